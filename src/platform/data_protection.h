@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/common/result.h"
+
+#include <QString>
+
+// Per-user protection of secrets at rest. Protected values carry a prefix, so a clear value
+// written by an older version is recognised and can be protected at its next write.
+class DataProtection
+{
+public:
+    // The key lives in keyFolder; the default is the user's config folder.
+    explicit DataProtection(QString keyFolder = {});
+
+    Result<QString> protect(const QString &clear) const;
+    // A clear (unprefixed) value comes back unchanged; a tampered one fails.
+    Result<QString> unprotect(const QString &stored) const;
+    static bool isProtected(const QString &stored);
+
+private:
+    QString m_keyFolder;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/common/result.h"
+
+#include <QString>
+
+// An exclusive lock on a whole file, taken without waiting. The file is created or truncated
+// to empty and is never deleted: removing it would let another process lock a fresh file
+// while this one still holds the old one.
+class FileLock
+{
+public:
+    FileLock() = default;
+    FileLock(FileLock &&other) noexcept;
+    FileLock &operator=(FileLock &&other) noexcept;
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+    ~FileLock();
+
+    // Fails at once, with the operating system's reason, when another process holds it.
+    static Result<FileLock> acquire(const QString &path);
+
+    bool isHeld() const;
+    void release();
+
+private:
+    qintptr m_handle = -1;
+};
