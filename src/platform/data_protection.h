@@ -2,7 +2,10 @@
 
 #include "core/common/result.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 // Per-user protection of secrets at rest. Protected values carry a prefix, so a clear value
 // written by an older version is recognised and can be protected at its next write.
@@ -18,5 +21,9 @@ public:
     static bool isProtected(const QString &stored);
 
 private:
+    Result<QByteArray> key() const;
+
     QString m_keyFolder;
+    // Read once: every secret of every record passes through here.
+    mutable std::optional<QByteArray> m_key;
 };

@@ -24,5 +24,10 @@ public:
     void release();
 
 private:
+    explicit FileLock(qintptr handle) : m_handle(handle) {}
+    static Result<FileLock> failure(const QString &path, const QString &reason);
+    // Closing the handle is what releases the lock; the file itself stays.
+    static void closeHandle(qintptr handle);
+
     qintptr m_handle = -1;
 };

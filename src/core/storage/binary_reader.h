@@ -3,6 +3,7 @@
 #include "core/storage/record_fields.h"
 #include "core/storage/store_key.h"
 #include "core/storage/store_value.h"
+#include "core/storage/value_tag.h"
 
 #include <QByteArrayView>
 
@@ -19,7 +20,10 @@ public:
     quint8 readU8();
     quint32 readU32();
     double readF64();
+    qint64 readInteger(); // an f64 truncated toward zero; NaN, infinite or out of range throws
+    QByteArrayView readBytes(qsizetype count);
     QString readUtf8(qsizetype byteCount); // strict: malformed UTF-8 throws
+    QString readShortUtf8(); // u8 byte count, then the bytes
     StoreKey readKey();
     StoreValue readValue();
     RecordFields readRecordFields();
@@ -28,6 +32,15 @@ public:
     qsizetype remaining() const { return m_bytes.size() - m_position; }
 
 private:
+    const char *take(qsizetype count);
+    void requireRoom(quint32 count, qsizetype minBytesEach) const;
+    quint32 readCount(qsizetype minBytesEach);
+    StoreValue readTagged(quint8 tag);
+    StoreValue readRegistered(quint8 tag);
+    StoreRefList readRefList();
+    template <typename List, typename ReadElement>
+    List readList(qsizetype minBytesEach, ReadElement readElement);
+
     const TypeRegistry &m_registry;
     QByteArrayView m_bytes;
     qsizetype m_position = 0;

@@ -3,6 +3,7 @@
 #include "core/storage/binary_reader.h"
 #include "core/storage/binary_writer.h"
 #include "core/storage/record_fields.h"
+#include "core/storage/stored_record.h"
 #include "core/storage/type_adapter.h"
 
 #include <memory>

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/common/result.h"
+#include "core/storage/store_box.h"
+#include "core/storage/store_engine.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The application's one entry to the store: picks the data folder, opens collections, and
+// keeps the version whose what's-new pages the user has dismissed for good.
+class StoreHelper
+{
+public:
+    using VersionDone = std::function<void(Result<std::optional<QString>>)>;
+
+    // Roots the process's store in the working folder, or in Documents when that is on drive C:.
+    static StoreHelper &instance();
+
+    StoreHelper(StoreEngine &engine, QString workingFolder, QString documentsFolder);
+
+    Status initStore();
+    void openBox(const QString &name, ValueKind kind, StoreEngine::OpenDone done);
+    // Records that the what's-new pages of this version were dismissed.
+    void put(StoreBox::Done done = {});
+    // The dismissed version, or nothing before the first dismissal.
+    void get(VersionDone done);
+
+private:
+    void openSettings(std::function<void(StoreBox &)> use, const std::function<void(QString)> &fail);
+
+    StoreEngine &m_engine;
+    QString m_workingFolder;
+    QString m_documentsFolder;
+};

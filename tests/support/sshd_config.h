@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/common/result.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The sshd_config of one fixture. Every file it names lies in the fixture's own folder; nothing comes from /etc/ssh.
+class SshdConfig
+{
+public:
+    SshdConfig(QString folder, quint16 port, QStringList hostKeyPaths, bool usePam);
+
+    // Holds one file per user name, named after the user.
+    static QString authorizedKeysFolder(const QString &folder);
+    QByteArray text() const;
+    Status writeTo(const QString &path) const;
+
+private:
+    QString m_folder;
+    quint16 m_port;
+    QStringList m_hostKeyPaths;
+    bool m_usePam;
+};

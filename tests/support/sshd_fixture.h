@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/common/result.h"
+#include "peer_process.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+// OpenSSH's sshd on 127.0.0.1 and a free port, with its own config, fresh host keys and a client key that
+// logs in as the current user and as the test account (TestAccount). Password and keyboard-interactive
+// logins work only when TestAccount::passwordLoginsAvailable() says so. Several fixtures run side by side,
+// which is how a jump chain is built. sshd's log (LogLevel VERBOSE) is in logPath(), for diagnosing failures.
+// sshd stops, and its folder goes, with the fixture.
+class SshdFixture
+{
+public:
+    Status start();
+    // The same address and port with freshly generated host keys, as a reinstalled server looks.
+    Status restartWithNewHostKey();
+    void stop();
+    bool isRunning() const;
+
+    static QString host();
+    quint16 port() const;
+    // Of the Ed25519 host key, the one libssh and OpenSSH clients choose first.
+    QString hostKeyFingerprint() const;
+    QString hostPublicKeyPath() const;
+    QString clientKeyPath() const;
+    QString logPath() const;
+    QString log() const;
+
+private:
+    QString filePath(const QString &name) const;
+    Status prepareFolder();
+    Status authorizeClientKey(const QString &user);
+    Status makeHostKeys();
+    Status launch(quint16 port);
+    Status waitUntilListening(qint64 logOffset);
+
+    QTemporaryDir m_folder;
+    PeerProcess m_process;
+    quint16 m_port = 0;
+    QString m_hostKeyFingerprint;
+};
