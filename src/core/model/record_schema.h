@@ -54,6 +54,17 @@ public:
         return record;
     }
 
+    // The JSON names of the fields that hold a secret in this record.
+    std::vector<QString> secretNames(const T &record) const
+    {
+        std::vector<QString> names;
+        for (const RecordField<T> &field : m_fields) {
+            if (field.isSecretIn(record))
+                names.push_back(QString::fromLatin1(field.name));
+        }
+        return names;
+    }
+
     JsonMembers toJson(const T &record) const
     {
         JsonMembers members;

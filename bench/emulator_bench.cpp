@@ -1,0 +1,122 @@
+// Our terminal emulator beside libvterm on the shared payloads, in one run, fed the same chunks.
+#include "core/term/terminal_emulator.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <vterm.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: emulator_bench PAYLOAD_DIR\n"
+    "  PAYLOAD_DIR holds scrolling.vte, alt-random.vte and unicode.vte, made by\n"
+    "  python3 shared/bench/vt_gen.py PAYLOAD_DIR [MiB]\n"
+    "  (100 MiB by default, the unicode payload a fifth of it; 10 is enough for a quick look).\n"
+    "  scripts/bench-emulator [MiB] makes them in a temporary folder and runs this.\n"
+    "Prints <payload>_ours and <payload>_libvterm in MB/s (10^6 bytes) and <payload>_ratio.\n";
+constexpr const char *kPayloads[] = {"scrolling", "alt-random", "unicode"};
+constexpr int kCols = 120;
+constexpr int kRows = 40;
+constexpr int kScrollback = 1000;
+constexpr qsizetype kChunkSize = 4096;
+constexpr double kBytesPerMegabyte = 1e6;
+
+using Sink = std::function<void(QByteArrayView)>;
+
+// libvterm as a client would run it: screen layer, alternate screen on, and a scrollback of the same
+// depth as ours that keeps the cells of every row pushed off the top.
+class LibvtermSink
+{
+public:
+    LibvtermSink() : m_vterm(vterm_new(kRows, kCols)), m_scrollback(kScrollback * kCols)
+    {
+        vterm_set_utf8(m_vterm, 1);
+        VTermScreen *screen = vterm_obtain_screen(m_vterm);
+        vterm_screen_set_callbacks(screen, &kCallbacks, this);
+        vterm_screen_enable_altscreen(screen, 1);
+        vterm_screen_reset(screen, 1);
+    }
+    ~LibvtermSink() { vterm_free(m_vterm); }
+    LibvtermSink(const LibvtermSink &) = delete;
+    LibvtermSink &operator=(const LibvtermSink &) = delete;
+
+    void write(QByteArrayView bytes)
+    {
+        vterm_input_write(m_vterm, bytes.data(), static_cast<size_t>(bytes.size()));
+    }
+
+private:
+    static int pushLine(int cols, const VTermScreenCell *cells, void *user)
+    {
+        auto *self = static_cast<LibvtermSink *>(user);
+        auto line = self->m_scrollback.begin() + self->m_nextLine * kCols;
+        std::copy(cells, cells + std::min(cols, kCols), line);
+        self->m_nextLine = (self->m_nextLine + 1) % kScrollback;
+        return 1;
+    }
+
+    static inline const VTermScreenCallbacks kCallbacks = {
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &pushLine, nullptr,
+    };
+
+    VTerm *m_vterm;
+    std::vector<VTermScreenCell> m_scrollback;
+    int m_nextLine = 0;
+};
+
+double megabytesPerSecond(const QByteArray &payload, const Sink &sink)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (qsizetype at = 0; at < payload.size(); at += kChunkSize)
+        sink(QByteArrayView(payload).sliced(at, std::min(kChunkSize, payload.size() - at)));
+    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    return static_cast<double>(payload.size()) / kBytesPerMegabyte / seconds;
+}
+
+double measureOurs(const QByteArray &payload)
+{
+    TerminalEmulator term(kCols, kRows, kScrollback);
+    return megabytesPerSecond(payload, [&term](QByteArrayView chunk) { term.write(chunk); });
+}
+
+double measureLibvterm(const QByteArray &payload)
+{
+    LibvtermSink sink;
+    return megabytesPerSecond(payload, [&sink](QByteArrayView chunk) { sink.write(chunk); });
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    for (const char *name : kPayloads) {
+        QFile file(folder.filePath(QStringLiteral("%1.vte").arg(QLatin1String(name))));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s: %s\n%s", qPrintable(file.fileName()),
+                         qPrintable(file.errorString()), kUsage);
+            return 1;
+        }
+        const QByteArray payload = file.readAll();
+        const double ours = measureOurs(payload);
+        const double libvterm = measureLibvterm(payload);
+        std::printf("%s_ours: %.1f MB/s\n%s_libvterm: %.1f MB/s\n%s_ratio: %.2f x\n", name, ours, name,
+                    libvterm, name, ours / libvterm);
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,69 @@
+#include "core/logic/config/config_service_logic.h"
+
+#include "core/common/locator.h"
+
+namespace {
+const QString collection = QString::fromLatin1(ConfigServiceLogic::collectionName);
+}
+
+ConfigServiceLogic::ConfigServiceLogic() : state(Locator::put<ConfigState>()), m_box(collection) {}
+
+void ConfigServiceLogic::onInit()
+{
+    initBox();
+}
+
+void ConfigServiceLogic::initBox()
+{
+    m_box.openThen([this] { state.fetchConfigs(m_box, {}); });
+}
+
+void ConfigServiceLogic::withBox(std::function<void(Result<RecordBox<ConfigItem>>)> use)
+{
+    if (m_box.isOpen())
+        return use(m_box);
+    RecordBox<ConfigItem>::open(collection, [this, use = std::move(use)](Result<RecordBox<ConfigItem>> box) {
+        if (box)
+            m_box = box.value();
+        use(std::move(box));
+    });
+}
+
+void ConfigServiceLogic::loadConfig(const QString &name, Loaded done)
+{
+    withBox([name, done](Result<RecordBox<ConfigItem>> box) {
+        if (!box)
+            return done(Result<Ptr>::failure(box.error()));
+        done(box.value().get(name));
+    });
+}
+
+void ConfigServiceLogic::saveConfig(Ptr item, Done done)
+{
+    withBox([item, done](Result<RecordBox<ConfigItem>> box) {
+        if (!box)
+            return ErrorHook::deliver(done, Status::failure(box.error()));
+        box.value().put(item->name, item, {}, done);
+    });
+}
+
+void ConfigServiceLogic::updateConfig(const QString &name, StoreValue value, Done done)
+{
+    withBox([this, name, value, done](Result<RecordBox<ConfigItem>> box) {
+        if (!box)
+            return ErrorHook::deliver(done, Status::failure(box.error()));
+        const Ptr stored = box.value().get(name);
+        if (!stored)
+            return ErrorHook::deliver(done, {});
+        stored->value = value;
+        box.value().put(name, stored, {}, [this, done](Status written) {
+            if (!written)
+                return ErrorHook::deliver(done, written);
+            state.fetchConfigs(m_box, [this, done](Status merged) {
+                if (merged)
+                    state.configs.refresh();
+                ErrorHook::deliver(done, merged);
+            });
+        });
+    });
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/common/observable.h"
+#include "core/common/observable_list.h"
+#include "core/logic/repository/record_box.h"
+#include "core/model/config_item.h"
+#include "core/model/config_option.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// All settings in order of their names, and the application's version.
+class ConfigState
+{
+public:
+    using Ptr = std::shared_ptr<ConfigItem>;
+
+    ObservableList<Ptr> configs;
+    Observable<QString> appVersion{QStringLiteral("2.1.1")};
+
+    // The default table, built anew; fails when the platform has no Downloads folder.
+    static Result<QList<Ptr>> getDefaultConfigs();
+    // Merges the default table into the stored settings and reloads configs.
+    void fetchConfigs(const RecordBox<ConfigItem> &box, StoreBox::Done done);
+    static bool areOptionsEqual(const std::vector<ConfigOption> &stored, const std::vector<ConfigOption> &defaults);
+    // The user's Downloads folder joined with "OvrantDownload".
+    static Result<QString> getDownLoadPath();
+
+private:
+    void removeUnknown(const RecordBox<ConfigItem> &box, const QSet<QString> &known, StoreBox::Done done);
+};

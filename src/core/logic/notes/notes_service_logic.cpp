@@ -1,0 +1,108 @@
+#include "core/logic/notes/notes_service_logic.h"
+
+#include "core/common/auto_sync_cloud.h"
+#include "core/common/locator.h"
+#include "core/logic/repository/first_by_key.h"
+
+#include <functional>
+
+namespace {
+
+const QString collection = QString::fromLatin1(NotesServiceLogic::collectionName);
+const QString allGroups = QStringLiteral("all");
+
+// Loads into the registered state, not into this object: a repository that the locator drops
+// is gone before its load completes.
+void loadAllNotes(NotesState &state)
+{
+    RecordBox<NoteModel>::open(collection, [&state](Result<RecordBox<NoteModel>> box) {
+        if (!box)
+            return ErrorHook::report(box.error());
+        state.fetchNotes(box.value());
+    });
+}
+
+} // namespace
+
+NotesServiceLogic::NotesServiceLogic() : state(Locator::put<NotesState>()), m_box(collection)
+{
+    loadAllNotes(state);
+}
+
+void NotesServiceLogic::onInit()
+{
+    initBox();
+}
+
+void NotesServiceLogic::initBox()
+{
+    m_box.openThen([this] { reload(); });
+}
+
+void NotesServiceLogic::reload()
+{
+    state.fetchNotes(m_box);
+}
+
+void NotesServiceLogic::addNote(Ptr note, Done done)
+{
+    const QString key = note->id;
+    m_box.put(key, std::move(note), [this] { reload(); AutoSyncCloud::run(); }, std::move(done));
+}
+
+void NotesServiceLogic::updateNote(Ptr note, Done done)
+{
+    if (const Ptr listed = getNoteById(note->id))
+        note->version = listed->version + 1;
+    addNote(std::move(note), std::move(done));
+}
+
+void NotesServiceLogic::deleteNote(const QString &id, Done done)
+{
+    m_box.remove(id, [this] { reload(); }, std::move(done));
+}
+
+NotesServiceLogic::Ptr NotesServiceLogic::getNoteById(const QString &id) const
+{
+    return firstByKey(state.notes.value(), &NoteModel::id, id);
+}
+
+Status NotesServiceLogic::fetchNotesByKeyword(const QString &keyword)
+{
+    if (keyword.isEmpty())
+        return showAll();
+    return showSelected([&keyword](const NoteModel &note) {
+        return note.title.contains(keyword) || note.plainText.contains(keyword);
+    });
+}
+
+Status NotesServiceLogic::fetchNotesByGroupId(const QString &groupId)
+{
+    if (groupId.isEmpty() || groupId == allGroups)
+        return showAll();
+    if (m_box.isOpen() && m_box.all().isEmpty())
+        return {};
+    return showSelected([&groupId](const NoteModel &note) { return note.groupId == groupId; });
+}
+
+Status NotesServiceLogic::showAll()
+{
+    if (Status open = m_box.checkOpen(); !open)
+        return open;
+    reload();
+    return {};
+}
+
+Status NotesServiceLogic::showSelected(const std::function<bool(const NoteModel &)> &keep)
+{
+    if (Status open = m_box.checkOpen(); !open)
+        return open;
+    QList<Ptr> notes;
+    for (Ptr &note : m_box.all()) {
+        if (keep(*note))
+            notes.append(std::move(note));
+    }
+    state.notes.assign(std::move(notes));
+    state.notes.refresh();
+    return {};
+}

@@ -1,0 +1,187 @@
+#include "core/term/term_grid.h"
+
+#include <algorithm>
+#include <cstring>
+
+TermGrid::TermGrid(int cols, int rows, int scrollbackLimit)
+    : m_lines(size_t(scrollbackLimit + rows)), m_count(rows), m_cols(cols), m_rows(rows), m_limit(scrollbackLimit)
+{
+    for (int row = 0; row < rows; ++row)
+        m_lines[size_t(row)] = newLine();
+}
+
+void TermGrid::erase(int y, int from, int to, const TermCell &blank)
+{
+    from = std::max(from, 0);
+    to = std::min(to, m_cols);
+    if (from >= to)
+        return;
+    breakWide(screenLine(y), m_cols, from, to);
+    std::fill_n(screenLine(y) + from, to - from, blank);
+    markDirty(y);
+}
+
+void TermGrid::insertCells(int y, int col, int count, const TermCell &blank)
+{
+    count = std::min(count, m_cols - col);
+    if (count <= 0)
+        return;
+    TermCell *cells = screenLine(y);
+    if (cells[col].isContinuation()) {
+        cells[col - 1].clearCharacter();
+        cells[col].clearCharacter();
+    }
+    std::move_backward(cells + col, cells + m_cols - count, cells + m_cols);
+    std::fill_n(cells + col, count, blank);
+    if (cells[m_cols - 1].has(TermCell::Wide))
+        cells[m_cols - 1].clearCharacter();
+    markDirty(y);
+}
+
+void TermGrid::deleteCells(int y, int col, int count, const TermCell &blank)
+{
+    count = std::min(count, m_cols - col);
+    if (count <= 0)
+        return;
+    TermCell *cells = screenLine(y);
+    if (cells[col].isContinuation())
+        cells[col - 1].clearCharacter();
+    if (col + count < m_cols && cells[col + count].isContinuation())
+        cells[col + count].clearCharacter();
+    std::move(cells + col + count, cells + m_cols, cells + col);
+    std::fill_n(cells + m_cols - count, count, blank);
+    markDirty(y);
+}
+
+void TermGrid::scrollUp(int top, int bottom, int count, const TermCell &blank, bool toScrollback)
+{
+    count = std::min(count, bottom - top + 1);
+    if (count <= 0)
+        return;
+    // Scrolling a whole region away only empties it, without filling the scrollback with it.
+    if (top == 0 && toScrollback && count < bottom + 1) {
+        for (int i = 0; i < count; ++i)
+            pushTop(bottom, blank);
+        if (bottom == m_rows - 1)
+            m_damage.scrolledLines += count;
+        markAllDirty();
+        return;
+    }
+    for (int y = top; y + count <= bottom; ++y)
+        std::swap(screenAt(y), screenAt(y + count));
+    for (int y = bottom - count + 1; y <= bottom; ++y)
+        clearLine(screenAt(y), blank);
+    for (int y = top; y <= bottom; ++y)
+        markDirty(y);
+}
+
+void TermGrid::scrollDown(int top, int bottom, int count, const TermCell &blank)
+{
+    count = std::min(count, bottom - top + 1);
+    if (count <= 0)
+        return;
+    for (int y = bottom; y - count >= top; --y)
+        std::swap(screenAt(y), screenAt(y - count));
+    for (int y = top; y < top + count; ++y)
+        clearLine(screenAt(y), blank);
+    for (int y = top; y <= bottom; ++y)
+        markDirty(y);
+}
+
+// The top screen row joins the scrollback (or leaves the buffer when it is full), and a blank row
+// takes the place of the region's bottom row; rows below the region keep their place.
+void TermGrid::pushTop(int bottom, const TermCell &blank)
+{
+    if (m_count < int(m_lines.size())) {
+        Line &next = m_lines[slot(m_count)];
+        if (!next.cells)
+            next = newLine();
+        ++m_count;
+    } else {
+        m_first = slot(1);
+        ++m_dropped;
+    }
+    clearLine(at(m_count - 1), blank);
+    for (int y = m_rows - 1; y > bottom; --y)
+        std::swap(screenAt(y), screenAt(y - 1));
+}
+
+void TermGrid::clearScrollback()
+{
+    std::vector<Line> lines;
+    for (int y = 0; y < m_rows; ++y)
+        lines.push_back(std::move(screenAt(y)));
+    m_dropped += uint64_t(m_count - m_rows);
+    rebuild(std::move(lines));
+}
+
+void TermGrid::resize(int cols, int rows, int dropBottom)
+{
+    std::vector<Line> lines;
+    for (int row = 0; row < m_count - dropBottom; ++row)
+        lines.push_back(std::move(at(row)));
+    if (cols != m_cols) {
+        for (Line &line : lines) {
+            auto cells = std::make_unique<TermCell[]>(size_t(cols));
+            std::copy_n(line.cells.get(), std::min(cols, m_cols), cells.get());
+            if (cols < m_cols && cells[cols - 1].has(TermCell::Wide))
+                cells[cols - 1].clearCharacter();
+            line.cells = std::move(cells);
+        }
+    }
+    m_cols = cols;
+    m_rows = rows;
+    while (int(lines.size()) < rows)
+        lines.push_back(newLine());
+    rebuild(std::move(lines));
+}
+
+void TermGrid::rebuild(std::vector<Line> lines)
+{
+    const size_t capacity = size_t(m_limit + m_rows);
+    const size_t drop = lines.size() > capacity ? lines.size() - capacity : 0;
+    m_dropped += drop;
+    m_lines.clear();
+    m_lines.resize(capacity);
+    std::move(lines.begin() + ptrdiff_t(drop), lines.end(), m_lines.begin());
+    m_first = 0;
+    m_count = int(lines.size() - drop);
+    markAllDirty();
+}
+
+void TermGrid::clearLine(Line &line, const TermCell &blank)
+{
+    // A default blank is all zero bits, which clears fastest.
+    if (blank.bg.isDefault())
+        std::memset(static_cast<void *>(line.cells.get()), 0, sizeof(TermCell) * size_t(m_cols));
+    else
+        std::fill_n(line.cells.get(), m_cols, blank);
+    line.wraps = false;
+}
+
+TermGrid::Line TermGrid::newLine() const
+{
+    Line line;
+    line.cells = std::make_unique<TermCell[]>(size_t(m_cols));
+    return line;
+}
+
+void TermGrid::markAllDirty()
+{
+    m_allDirty = true;
+    m_damage.firstRow = 0;
+    m_damage.lastRow = m_rows - 1;
+}
+
+bool TermGrid::isDirty(int y) const
+{
+    return m_allDirty || at(m_count - m_rows + y).dirty;
+}
+
+void TermGrid::clearDamage()
+{
+    for (int y = std::max(m_damage.firstRow, 0); y <= std::min(m_damage.lastRow, m_rows - 1); ++y)
+        screenAt(y).dirty = false;
+    m_damage = TermDamage{};
+    m_allDirty = false;
+}

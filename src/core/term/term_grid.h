@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/term/term_cell.h"
+#include "core/term/term_damage.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The rows of one screen and its scrollback in a ring: scrolling the whole screen moves the ring's
+// start instead of the cells, so a scrolled line costs one row clear. Row storage is allocated as
+// the buffer first grows, never afterwards. Screen rows (y) are the last rows() buffer rows.
+class TermGrid
+{
+public:
+    TermGrid(int cols, int rows, int scrollbackLimit);
+
+    int cols() const { return m_cols; }
+    int rows() const { return m_rows; }
+    int scrollbackLimit() const { return m_limit; }
+    int lineCount() const { return m_count; }
+    // Rows that ever left the top of the buffer; positions in it stay stable relative to this.
+    uint64_t droppedLines() const { return m_dropped; }
+
+    const TermCell *line(int row) const { return at(row).cells.get(); }
+    TermCell *line(int row) { return at(row).cells.get(); }
+    TermCell *screenLine(int y) { return line(m_count - m_rows + y); }
+    const TermCell *screenLine(int y) const { return line(m_count - m_rows + y); }
+    bool wrapsToNext(int row) const { return at(row).wraps; }
+    void setWraps(int y, bool wraps) { at(m_count - m_rows + y).wraps = wraps; }
+
+    // Editing in screen rows; erased cells become `blank`. Ranges are [from, to).
+    // Before cells from..to of a row are overwritten: wide characters cut by the range lose their
+    // other half.
+    static void breakWide(TermCell *cells, int cols, int from, int to)
+    {
+        if (from > 0 && cells[from].isContinuation())
+            cells[from - 1].clearCharacter();
+        if (to < cols && cells[to].isContinuation())
+            cells[to].clearCharacter();
+    }
+    void erase(int y, int from, int to, const TermCell &blank);
+    void insertCells(int y, int col, int count, const TermCell &blank);
+    void deleteCells(int y, int col, int count, const TermCell &blank);
+    // Scrolls rows top..bottom (inclusive). With toScrollback, rows leaving the top of the screen
+    // join the scrollback (deleted lines do not).
+    void scrollUp(int top, int bottom, int count, const TermCell &blank, bool toScrollback);
+    void scrollDown(int top, int bottom, int count, const TermCell &blank);
+    void clearScrollback();
+    // Drops dropBottom rows at the bottom first; then the screen is the last `rows` buffer rows,
+    // blank rows added below when the buffer is shorter.
+    void resize(int cols, int rows, int dropBottom);
+
+    void markDirty(int y)
+    {
+        at(m_count - m_rows + y).dirty = true;
+        if (m_damage.isEmpty()) {
+            m_damage.firstRow = m_damage.lastRow = y;
+            return;
+        }
+        m_damage.firstRow = y < m_damage.firstRow ? y : m_damage.firstRow;
+        m_damage.lastRow = y > m_damage.lastRow ? y : m_damage.lastRow;
+    }
+    void markAllDirty();
+    TermDamage damage() const { return m_damage; }
+    bool isDirty(int y) const;
+    void clearDamage();
+
+private:
+    struct Line
+    {
+        std::unique_ptr<TermCell[]> cells;
+        bool wraps = false;
+        bool dirty = false;
+    };
+
+    const Line &at(int row) const { return m_lines[slot(row)]; }
+    Line &at(int row) { return m_lines[slot(row)]; }
+    size_t slot(int row) const
+    {
+        size_t index = m_first + size_t(row);
+        return index >= m_lines.size() ? index - m_lines.size() : index;
+    }
+    Line &screenAt(int y) { return at(m_count - m_rows + y); }
+    void clearLine(Line &line, const TermCell &blank);
+    void pushTop(int bottom, const TermCell &blank);
+    Line newLine() const;
+    void rebuild(std::vector<Line> lines);
+
+    std::vector<Line> m_lines; // the ring, capacity scrollback + screen rows
+    size_t m_first = 0;
+    int m_count = 0;
+    int m_cols;
+    int m_rows;
+    int m_limit;
+    uint64_t m_dropped = 0;
+    TermDamage m_damage;
+    bool m_allDirty = false;
+};

@@ -1,0 +1,81 @@
+#include "core/term/term_parser_driver.h"
+
+#include "core/term/term_screen.h"
+
+TermParserDriver::TermParserDriver(TermScreen &screen, TermDispatcher::Reply reply)
+    : m_screen(screen), m_dispatcher(screen, std::move(reply))
+{
+}
+
+void TermParserDriver::write(const char *data, qsizetype size)
+{
+    const auto *p = reinterpret_cast<const uint8_t *>(data);
+    const uint8_t *end = p + size;
+    while (p != end) {
+        if (m_decoder.idle()) {
+            const uint8_t *next = m_parser.inGround() ? m_screen.printAscii(p, end) : m_parser.feedParams(p, end);
+            if (next != p) {
+                p = next;
+                continue;
+            }
+        }
+        m_decoder.push(*p++, [this](char32_t c) { feed(c); });
+    }
+}
+
+void TermParserDriver::writeText(QStringView text)
+{
+    const char16_t *p = text.utf16();
+    const char16_t *end = p + text.size();
+    while (p != end) {
+        if (m_parser.inGround() && m_highSurrogate == 0) {
+            const char16_t *next = m_screen.printAscii(p, end);
+            if (next != p) {
+                p = next;
+                continue;
+            }
+        }
+        const char16_t unit = *p++;
+        if (QChar::isHighSurrogate(unit)) {
+            if (m_highSurrogate)
+                feed(Utf8Decoder::Replacement);
+            m_highSurrogate = unit;
+            continue;
+        }
+        if (QChar::isLowSurrogate(unit)) {
+            feed(m_highSurrogate ? QChar::surrogateToUcs4(m_highSurrogate, unit) : Utf8Decoder::Replacement);
+            m_highSurrogate = 0;
+            continue;
+        }
+        if (m_highSurrogate) {
+            feed(Utf8Decoder::Replacement);
+            m_highSurrogate = 0;
+        }
+        feed(unit);
+    }
+}
+
+void TermParserDriver::feed(char32_t c)
+{
+    // Text outside sequences needs no state machine: C1 controls end at U+009F.
+    if (c >= 0xA0 && m_parser.inGround()) {
+        m_screen.print(c);
+        return;
+    }
+    switch (m_parser.feed(c)) {
+    case VtParser::Action::Print:
+        m_screen.print(c);
+        break;
+    case VtParser::Action::Execute:
+        m_dispatcher.execute(c);
+        break;
+    case VtParser::Action::EscDispatch:
+        m_dispatcher.escape(m_parser);
+        break;
+    case VtParser::Action::CsiDispatch:
+        m_dispatcher.csi(m_parser);
+        break;
+    case VtParser::Action::None:
+        break;
+    }
+}

@@ -1,0 +1,408 @@
+#include "core/term/term_screen.h"
+
+#include "core/term/char_width.h"
+
+namespace {
+
+bool isBlankRow(const TermCell *cells, int cols)
+{
+    return std::all_of(cells, cells + cols, [](const TermCell &cell) { return cell.isEmpty(); });
+}
+
+} // namespace
+
+TermScreen::TermScreen(int cols, int rows, int scrollbackLimit)
+    : m_main(cols, rows, scrollbackLimit), m_alt(cols, rows, 0), m_tabs(cols), m_bottom(rows - 1)
+{
+}
+
+void TermScreen::print(char32_t c)
+{
+    c = m_charsets.translate(c);
+    const int width = CharWidth::of(c);
+    if (width == 0) {
+        combine(c);
+        return;
+    }
+    if (m_pendingWrap && m_modes.autowrap)
+        wrapLine();
+    if (width == 2 && m_col == cols() - 1) {
+        // A wide character never splits: the line wraps before it; without autowrap there is no
+        // room for it.
+        if (!m_modes.autowrap)
+            return;
+        wrapLine();
+    }
+    if (m_modes.insertMode)
+        m_active->insertCells(m_row, m_col, width, blank());
+    put(c, width);
+}
+
+void TermScreen::put(char32_t c, int width)
+{
+    TermCell *cells = m_active->screenLine(m_row);
+    TermGrid::breakWide(cells, cols(), m_col, m_col + width);
+    TermCell cell = m_pen;
+    cell.ch = c;
+    if (width == 2) {
+        cell.attrs |= TermCell::Wide;
+        TermCell right = m_pen;
+        right.attrs |= TermCell::WideContinuation;
+        cells[m_col + 1] = right;
+    }
+    cells[m_col] = cell;
+    m_lastChar = c;
+    m_active->markDirty(m_row);
+    m_col += width;
+    if (m_col < cols())
+        return;
+    m_col = cols() - 1;
+    m_pendingWrap = true;
+}
+
+// A mark joins the character left of the cursor (the cursor's own cell while a wrap is pending).
+void TermScreen::combine(char32_t mark)
+{
+    int col = m_pendingWrap ? m_col : m_col - 1;
+    if (col < 0)
+        return;
+    TermCell *cells = m_active->screenLine(m_row);
+    if (cells[col].isContinuation() && col > 0)
+        --col;
+    TermCell &cell = cells[col];
+    if (cell.isEmpty())
+        return;
+    std::u32string cluster(cell.cluster ? m_clusters.at(cell.cluster) : std::u32string_view(&cell.ch, 1));
+    cluster += mark;
+    if (const uint16_t index = m_clusters.intern(cluster)) {
+        cell.cluster = index;
+        m_active->markDirty(m_row);
+    }
+}
+
+void TermScreen::repeatLast(int count)
+{
+    if (m_lastChar == 0)
+        return;
+    for (int i = 0; i < count; ++i)
+        print(m_lastChar);
+}
+
+void TermScreen::wrapLine()
+{
+    m_active->setWraps(m_row, true);
+    m_pendingWrap = false;
+    m_col = 0;
+    index();
+}
+
+TermCell TermScreen::blank() const
+{
+    TermCell cell;
+    cell.bg = m_pen.bg;
+    return cell;
+}
+
+void TermScreen::carriageReturn()
+{
+    m_col = 0;
+    m_pendingWrap = false;
+}
+
+void TermScreen::backspace()
+{
+    m_pendingWrap = false;
+    if (m_col > 0)
+        --m_col;
+}
+
+// A tab that cannot move the cursor keeps a pending wrap, so the next character still wraps.
+void TermScreen::tab(int count)
+{
+    int col = m_col;
+    for (int i = 0; i < count; ++i)
+        col = m_tabs.next(col);
+    if (col == m_col)
+        return;
+    m_col = col;
+    m_pendingWrap = false;
+}
+
+void TermScreen::backTab(int count)
+{
+    m_pendingWrap = false;
+    for (int i = 0; i < count; ++i)
+        m_col = m_tabs.previous(m_col);
+}
+
+void TermScreen::index()
+{
+    m_pendingWrap = false;
+    if (m_row == m_bottom)
+        m_active->scrollUp(m_top, m_bottom, 1, blank(), true);
+    else if (m_row < rows() - 1)
+        ++m_row;
+}
+
+void TermScreen::lineFeed()
+{
+    index();
+    if (m_modes.newlineMode)
+        m_col = 0;
+}
+
+void TermScreen::reverseIndex()
+{
+    m_pendingWrap = false;
+    if (m_row == m_top)
+        m_active->scrollDown(m_top, m_bottom, 1, blank());
+    else if (m_row > 0)
+        --m_row;
+}
+
+void TermScreen::nextLine()
+{
+    index();
+    m_col = 0;
+}
+
+void TermScreen::moveTo(int row, int col)
+{
+    m_pendingWrap = false;
+    m_row = m_modes.originMode ? std::clamp(row + m_top, m_top, m_bottom) : std::clamp(row, 0, rows() - 1);
+    m_col = std::clamp(col, 0, cols() - 1);
+}
+
+void TermScreen::moveUp(int count)
+{
+    m_pendingWrap = false;
+    m_row = std::max(m_row - count, m_row >= m_top ? m_top : 0);
+}
+
+void TermScreen::moveDown(int count)
+{
+    m_pendingWrap = false;
+    m_row = std::min(m_row + count, m_row <= m_bottom ? m_bottom : rows() - 1);
+}
+
+void TermScreen::moveRight(int count)
+{
+    m_pendingWrap = false;
+    m_col = std::min(m_col + count, cols() - 1);
+}
+
+void TermScreen::moveLeft(int count)
+{
+    m_pendingWrap = false;
+    m_col = std::max(m_col - count, 0);
+}
+
+void TermScreen::eraseInLine(int mode)
+{
+    if (mode == 1) {
+        m_active->erase(m_row, 0, m_col + 1, blank());
+        return;
+    }
+    if (mode != 0 && mode != 2)
+        return;
+    m_active->erase(m_row, mode == 0 ? m_col : 0, cols(), blank());
+    m_active->setWraps(m_row, false);
+}
+
+void TermScreen::eraseInDisplay(int mode)
+{
+    switch (mode) {
+    case 0:
+        eraseInLine(0);
+        eraseRows(m_row + 1, rows());
+        break;
+    case 1:
+        eraseRows(0, m_row);
+        eraseInLine(1);
+        break;
+    case 2:
+        eraseRows(0, rows());
+        break;
+    case 3:
+        m_active->clearScrollback();
+        break;
+    default:
+        break;
+    }
+}
+
+void TermScreen::eraseRows(int from, int to)
+{
+    for (int y = from; y < to; ++y) {
+        m_active->erase(y, 0, cols(), blank());
+        m_active->setWraps(y, false);
+    }
+}
+
+void TermScreen::eraseChars(int count)
+{
+    m_active->erase(m_row, m_col, m_col + count, blank());
+}
+
+void TermScreen::insertChars(int count)
+{
+    m_pendingWrap = false;
+    m_active->insertCells(m_row, m_col, count, blank());
+}
+
+void TermScreen::deleteChars(int count)
+{
+    m_pendingWrap = false;
+    m_active->deleteCells(m_row, m_col, count, blank());
+}
+
+void TermScreen::insertLines(int count)
+{
+    if (m_row < m_top || m_row > m_bottom)
+        return;
+    m_active->scrollDown(m_row, m_bottom, count, blank());
+    carriageReturn();
+}
+
+void TermScreen::deleteLines(int count)
+{
+    if (m_row < m_top || m_row > m_bottom)
+        return;
+    m_active->scrollUp(m_row, m_bottom, count, blank(), false);
+    carriageReturn();
+}
+
+void TermScreen::scrollUp(int count)
+{
+    m_active->scrollUp(m_top, m_bottom, count, blank(), true);
+}
+
+void TermScreen::scrollDown(int count)
+{
+    m_active->scrollDown(m_top, m_bottom, count, blank());
+}
+
+void TermScreen::setScrollRegion(int top, int bottom)
+{
+    bottom = std::min(bottom, rows() - 1);
+    if (top < 0 || top >= bottom)
+        return;
+    m_top = top;
+    m_bottom = bottom;
+    moveTo(0, 0);
+}
+
+void TermScreen::saveCursor()
+{
+    m_saved[altScreenActive()] = {m_row, m_col, m_pendingWrap, m_modes.originMode, m_pen, m_charsets};
+}
+
+void TermScreen::restoreCursor()
+{
+    const TermSavedCursor &saved = m_saved[altScreenActive()];
+    m_row = std::min(saved.row, rows() - 1);
+    m_col = std::min(saved.col, cols() - 1);
+    m_pendingWrap = saved.pendingWrap && m_col == cols() - 1;
+    m_modes.originMode = saved.originMode;
+    m_pen = saved.pen;
+    m_charsets = saved.charsets;
+}
+
+// 1049 saves and restores the cursor even when the screen does not change, as xterm does; every
+// switch to the alternate screen clears it.
+void TermScreen::setAltScreen(bool on, bool withCursor)
+{
+    if (on && withCursor)
+        saveCursor();
+    m_active = on ? &m_alt : &m_main;
+    if (on)
+        eraseRows(0, rows());
+    m_active->markAllDirty();
+    if (!on && withCursor)
+        restoreCursor();
+}
+
+void TermScreen::fullReset()
+{
+    m_active = &m_main;
+    m_modes = TermModes{};
+    m_pen = TermCell{};
+    m_charsets = TermCharsets{};
+    m_tabs.reset(cols());
+    m_saved[0] = m_saved[1] = TermSavedCursor{};
+    m_lastChar = 0;
+    m_top = 0;
+    m_bottom = rows() - 1;
+    eraseRows(0, rows());
+    moveTo(0, 0);
+}
+
+void TermScreen::softReset()
+{
+    m_modes.insertMode = false;
+    m_modes.originMode = false;
+    setAutowrap(true);
+    m_modes.cursorVisible = true;
+    m_modes.applicationCursor = false;
+    m_modes.applicationKeypad = false;
+    m_pen = TermCell{};
+    m_charsets = TermCharsets{};
+    m_saved[0] = m_saved[1] = TermSavedCursor{};
+    m_top = 0;
+    m_bottom = rows() - 1;
+}
+
+void TermScreen::clearAll()
+{
+    for (TermGrid *grid : {&m_main, &m_alt}) {
+        grid->clearScrollback();
+        for (int y = 0; y < grid->rows(); ++y) {
+            grid->erase(y, 0, grid->cols(), blank());
+            grid->setWraps(y, false);
+        }
+    }
+    moveTo(0, 0);
+}
+
+void TermScreen::alignmentTest()
+{
+    m_top = 0;
+    m_bottom = rows() - 1;
+    TermCell filled;
+    filled.ch = 'E';
+    for (int y = 0; y < rows(); ++y) {
+        m_active->erase(y, 0, cols(), filled);
+        m_active->setWraps(y, false);
+    }
+    m_modes.originMode = false;
+    moveTo(0, 0);
+}
+
+int TermScreen::blankRowsBelow(const TermGrid &grid, int row) const
+{
+    int count = 0;
+    for (int y = grid.rows() - 1; y > row && isBlankRow(grid.screenLine(y), grid.cols()); --y)
+        ++count;
+    return count;
+}
+
+// Rows that no longer fit leave from the bottom while they are blank and below the cursor, then
+// from the top into scrollback; a taller screen takes rows back from scrollback first.
+void TermScreen::resize(int cols, int rows)
+{
+    if (cols == this->cols() && rows == this->rows())
+        return;
+    const int shrink = std::max(0, this->rows() - rows);
+    TermGrid &active = *m_active;
+    TermGrid &other = altScreenActive() ? m_main : m_alt;
+    const int64_t cursorLine = int64_t(active.droppedLines()) + active.lineCount() - active.rows() + m_row;
+    other.resize(cols, rows, std::min(shrink, blankRowsBelow(other, -1)));
+    active.resize(cols, rows, std::min(shrink, blankRowsBelow(active, m_row)));
+    const int64_t cursorRow = cursorLine - int64_t(active.droppedLines()) - (active.lineCount() - rows);
+    m_row = int(std::clamp<int64_t>(cursorRow, 0, rows - 1));
+    m_col = std::min(m_col, cols - 1);
+    m_pendingWrap = false;
+    m_tabs.resize(cols);
+    m_top = 0;
+    m_bottom = rows - 1;
+}

@@ -1,0 +1,284 @@
+#include "core/term/terminal_emulator.h"
+
+#include "core/term/key_encoder.h"
+#include "core/term/term_parser_driver.h"
+#include "core/term/term_screen.h"
+#include "core/term/term_selection.h"
+#include "core/term/term_text.h"
+
+namespace {
+
+constexpr QLatin1StringView PasteStart("\033[200~");
+constexpr QLatin1StringView PasteEnd("\033[201~");
+
+// Pasted text must not end the bracket early; removing one marker can join the text around it
+// into a new one, so this runs until none is left.
+QString withoutPasteMarkers(QStringView text)
+{
+    QString result = text.toString();
+    while (result.contains(PasteStart) || result.contains(PasteEnd)) {
+        result.remove(PasteStart);
+        result.remove(PasteEnd);
+    }
+    return result;
+}
+
+} // namespace
+
+TerminalEmulator::TerminalEmulator(int cols, int rows, int scrollbackLimit)
+    : m_palette(std::make_unique<TermPalette>()),
+      m_screen(std::make_unique<TermScreen>(std::max(cols, 2), std::max(rows, 1), std::max(scrollbackLimit, 0))),
+      m_driver(std::make_unique<TermParserDriver>(*m_screen, [this](QByteArrayView bytes) { send(bytes); })),
+      m_selection(std::make_unique<TermSelection>()),
+      m_keys(std::make_unique<KeyEncoder>(m_screen->modes()))
+{
+}
+
+TerminalEmulator::~TerminalEmulator() = default;
+
+void TerminalEmulator::write(const char *data, qsizetype size)
+{
+    const bool alt = altScreenActive();
+    m_driver->write(data, size);
+    forgetSelectionOnScreenSwitch(alt);
+}
+
+void TerminalEmulator::writeText(QStringView text)
+{
+    const bool alt = altScreenActive();
+    m_driver->writeText(text);
+    forgetSelectionOnScreenSwitch(alt);
+}
+
+// A selection names cells of one screen; on the other one it would select unrelated text.
+void TerminalEmulator::forgetSelectionOnScreenSwitch(bool wasAlt)
+{
+    if (wasAlt != altScreenActive())
+        m_selection->clear();
+}
+
+void TerminalEmulator::clear()
+{
+    m_screen->clearAll();
+    m_selection->clear();
+}
+
+void TerminalEmulator::setOutputCallback(OutputCallback callback)
+{
+    m_output = std::move(callback);
+}
+
+void TerminalEmulator::setResizeCallback(ResizeCallback callback)
+{
+    m_resized = std::move(callback);
+}
+
+void TerminalEmulator::resize(int cols, int rows)
+{
+    cols = std::max(cols, 2);
+    rows = std::max(rows, 1);
+    if (cols == this->cols() && rows == this->rows())
+        return;
+    m_screen->resize(cols, rows);
+    if (m_resized)
+        m_resized(cols, rows);
+}
+
+int TerminalEmulator::cols() const
+{
+    return m_screen->cols();
+}
+
+int TerminalEmulator::rows() const
+{
+    return m_screen->rows();
+}
+
+int TerminalEmulator::scrollbackLimit() const
+{
+    return m_screen->grid().scrollbackLimit();
+}
+
+int TerminalEmulator::totalRows() const
+{
+    return m_screen->grid().lineCount();
+}
+
+const TermCell &TerminalEmulator::cell(int row, int col) const
+{
+    return m_screen->grid().line(row)[col];
+}
+
+std::u32string_view TerminalEmulator::cellChars(const TermCell &cell) const
+{
+    return text().chars(cell);
+}
+
+bool TerminalEmulator::wrapsToNext(int row) const
+{
+    return m_screen->grid().wrapsToNext(row);
+}
+
+QString TerminalEmulator::rowText(int row) const
+{
+    return lineText(row).text;
+}
+
+TermLineText TerminalEmulator::lineText(int row) const
+{
+    return text().line(row);
+}
+
+QString TerminalEmulator::bufferText() const
+{
+    return text().buffer();
+}
+
+TermCursor TerminalEmulator::cursor() const
+{
+    return {m_screen->cursorRow(), m_screen->cursorCol(), m_screen->modes().cursorVisible};
+}
+
+bool TerminalEmulator::altScreenActive() const
+{
+    return m_screen->altScreenActive();
+}
+
+bool TerminalEmulator::bracketedPaste() const
+{
+    return m_screen->modes().bracketedPaste;
+}
+
+bool TerminalEmulator::applicationCursorKeys() const
+{
+    return m_screen->modes().applicationCursor;
+}
+
+bool TerminalEmulator::applicationKeypad() const
+{
+    return m_screen->modes().applicationKeypad;
+}
+
+bool TerminalEmulator::reverseVideo() const
+{
+    return m_screen->modes().reverseVideo;
+}
+
+TermDamage TerminalEmulator::damage() const
+{
+    return m_screen->grid().damage();
+}
+
+bool TerminalEmulator::isRowDirty(int screenRow) const
+{
+    return m_screen->grid().isDirty(screenRow);
+}
+
+void TerminalEmulator::clearDamage()
+{
+    m_screen->grid().clearDamage();
+}
+
+void TerminalEmulator::setTheme(const Theme &theme)
+{
+    m_palette->setTheme(theme);
+    m_screen->grid().markAllDirty();
+}
+
+const TermPalette &TerminalEmulator::palette() const
+{
+    return *m_palette;
+}
+
+uint32_t TerminalEmulator::resolve(TermColor color, bool foreground) const
+{
+    return m_palette->resolve(color, foreground);
+}
+
+void TerminalEmulator::setCellColors(int row, int col, TermColor fg, TermColor bg)
+{
+    TermGrid &grid = m_screen->grid();
+    if (row < 0 || row >= grid.lineCount() || col < 0 || col >= grid.cols())
+        return;
+    TermCell &cell = grid.line(row)[col];
+    cell.fg = fg;
+    cell.bg = bg;
+    const int screenRow = row - screenTop();
+    if (screenRow >= 0)
+        grid.markDirty(screenRow);
+}
+
+bool TerminalEmulator::keyInput(TermKey key, TermModifiers modifiers)
+{
+    const QByteArray bytes = m_keys->key(key, modifiers);
+    send(bytes);
+    return !bytes.isEmpty();
+}
+
+bool TerminalEmulator::charInput(char32_t ch, TermModifiers modifiers)
+{
+    const QByteArray bytes = m_keys->character(ch, modifiers);
+    send(bytes);
+    return !bytes.isEmpty();
+}
+
+bool TerminalEmulator::textInput(QStringView text)
+{
+    const QByteArray bytes = text.toUtf8();
+    send(bytes);
+    return !bytes.isEmpty();
+}
+
+bool TerminalEmulator::paste(QStringView text)
+{
+    const QString clean = withoutPasteMarkers(text);
+    if (!bracketedPaste())
+        return textInput(clean);
+    return textInput(PasteStart + clean + PasteEnd);
+}
+
+std::optional<TermSelectionRange> TerminalEmulator::selection() const
+{
+    return m_selection->current(m_screen->grid().droppedLines());
+}
+
+void TerminalEmulator::setSelection(TermCellPos from, TermCellPos to)
+{
+    const auto clamp = [this](TermCellPos pos) {
+        return TermCellPos{std::clamp(pos.row, 0, totalRows() - 1), std::clamp(pos.col, 0, cols())};
+    };
+    m_selection->set(clamp(from), clamp(to), m_screen->grid().droppedLines());
+}
+
+void TerminalEmulator::clearSelection()
+{
+    m_selection->clear();
+}
+
+void TerminalEmulator::selectWord(TermCellPos pos)
+{
+    const TermSelectionRange word = text().wordAt(pos);
+    setSelection(word.start, word.end);
+}
+
+QString TerminalEmulator::selectedText() const
+{
+    const auto range = selection();
+    return range ? textOf(*range) : bufferText();
+}
+
+QString TerminalEmulator::textOf(const TermSelectionRange &range) const
+{
+    return text().range(range);
+}
+
+TermText TerminalEmulator::text() const
+{
+    return TermText(m_screen->grid(), m_screen->clusters());
+}
+
+void TerminalEmulator::send(QByteArrayView bytes) const
+{
+    if (m_output && !bytes.isEmpty())
+        m_output(bytes);
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+// The terminal emulator core: remote bytes in, a grid of cells with scrollback out, and the user's
+// keys and pastes turned into bytes for the remote side.
+//
+// Usage:
+//   TerminalEmulator term(120, 40, 1000);           // cols, rows, scrollback rows
+//   term.setOutputCallback([&](QByteArrayView b) { shell.send(b); });
+//   term.write(chunk);                              // UTF-8 from the remote side, split anywhere
+//   term.writeText(decoded);                        // or text already decoded (code pages, replay)
+//   for (int r = 0; r < term.totalRows(); ++r)      // row 0 is the oldest scrollback row;
+//       term.cell(r, c);                            // the screen is the last rows(): screenTop()...
+//   term.keyInput(TermKey::Up, {});                 // "\033[A", or "\033OA" in application mode
+//   term.paste(text);                               // bracketed while the remote asked for 2004
+//   TermDamage d = term.damage(); ...; term.clearDamage(); // repaint what changed, once per frame
+//
+// While the alternate screen is shown, the buffer is that screen alone (no scrollback).
+// All of it runs on one thread (the UI thread); nothing allocates per byte.
+
+#include "core/term/term_cell.h"
+#include "core/term/term_cell_pos.h"
+#include "core/term/term_cursor.h"
+#include "core/term/term_damage.h"
+#include "core/term/term_key.h"
+#include "core/term/term_line_text.h"
+#include "core/term/term_palette.h"
+#include "core/term/term_selection_range.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+class TermScreen;
+class TermParserDriver;
+class TermSelection;
+class TermText;
+class KeyEncoder;
+
+class TerminalEmulator
+{
+public:
+    using OutputCallback = std::function<void(QByteArrayView)>;
+    using ResizeCallback = std::function<void(int cols, int rows)>;
+    using Theme = TermPalette::Theme; // 23 ARGB colours: cursor, selection, fg, bg, 16 colours, 3 match colours
+
+    TerminalEmulator(int cols, int rows, int scrollbackLimit);
+    ~TerminalEmulator();
+    TerminalEmulator(const TerminalEmulator &) = delete;
+    TerminalEmulator &operator=(const TerminalEmulator &) = delete;
+
+    // Output of the remote side.
+    void write(const char *data, qsizetype size);
+    void write(QByteArrayView bytes) { write(bytes.data(), bytes.size()); }
+    void writeText(QStringView text);
+    // Empties screen and scrollback and puts the cursor home; modes and colours stay.
+    void clear();
+
+    // What the user's keys, pastes and the emulator's replies send to the remote side (UTF-8).
+    void setOutputCallback(OutputCallback callback);
+    // Called by resize() with the new size whenever it changes.
+    void setResizeCallback(ResizeCallback callback);
+    // Keeps the content: rows leaving the top go into scrollback, growing pulls them back.
+    void resize(int cols, int rows);
+
+    int cols() const;
+    int rows() const;
+    int scrollbackLimit() const;
+    // Rows of the current buffer: scrollback and screen, or the alternate screen alone.
+    int totalRows() const;
+    // Buffer row of the screen's first row: totalRows() - rows().
+    int screenTop() const { return totalRows() - rows(); }
+
+    // Buffer rows, 0 the oldest; col < cols().
+    const TermCell &cell(int row, int col) const;
+    const TermCell &screenCell(int screenRow, int col) const { return cell(screenTop() + screenRow, col); }
+    // The base character and its combining marks; empty for empty cells and right halves.
+    std::u32string_view cellChars(const TermCell &cell) const;
+    // True when the row's text goes on in the next row (autowrap at the right margin).
+    bool wrapsToNext(int row) const;
+    // The characters of the row's cells, left to right; empty cells and right halves give nothing.
+    QString rowText(int row) const;
+    TermLineText lineText(int row) const;
+    // Every row of the buffer, wrapped rows joined, others separated by "\n".
+    QString bufferText() const;
+
+    TermCursor cursor() const;
+    int cursorBufferRow() const { return screenTop() + cursor().row; }
+    bool altScreenActive() const;
+    bool bracketedPaste() const;
+    bool applicationCursorKeys() const;
+    bool applicationKeypad() const;
+    // DECSCNM: the program asked for the whole screen in reverse video.
+    bool reverseVideo() const;
+
+    TermDamage damage() const;
+    bool isRowDirty(int screenRow) const;
+    void clearDamage();
+
+    void setTheme(const Theme &theme);
+    const TermPalette &palette() const;
+    // ARGB of a cell colour under the current theme.
+    uint32_t resolve(TermColor color, bool foreground) const;
+    // Recolours one cell until the remote program writes it again (keyword highlighting); cells
+    // outside the buffer are ignored.
+    void setCellColors(int row, int col, TermColor fg, TermColor bg);
+
+    // User input; each answers whether it sent anything.
+    bool keyInput(TermKey key, TermModifiers modifiers = {});
+    bool charInput(char32_t ch, TermModifiers modifiers = {});
+    bool textInput(QStringView text);
+    // Strips any ESC[200~ / ESC[201~ from the text, then brackets it while mode 2004 is on.
+    bool paste(QStringView text);
+
+    std::optional<TermSelectionRange> selection() const;
+    // Both cells included, in any order; follows its text while lines scroll into scrollback.
+    void setSelection(TermCellPos from, TermCellPos to);
+    void clearSelection();
+    // The word (or run of blanks) under the cell, wrapped rows included.
+    void selectWord(TermCellPos pos);
+    // Text of the selection, rows joined as in bufferText(); bufferText() when nothing is selected.
+    QString selectedText() const;
+    // Text of a range as selectedText() makes it.
+    QString textOf(const TermSelectionRange &range) const;
+
+private:
+    void send(QByteArrayView bytes) const;
+    TermText text() const;
+    void forgetSelectionOnScreenSwitch(bool wasAlt);
+
+    std::unique_ptr<TermPalette> m_palette;
+    std::unique_ptr<TermScreen> m_screen;
+    std::unique_ptr<TermParserDriver> m_driver;
+    std::unique_ptr<TermSelection> m_selection;
+    std::unique_ptr<KeyEncoder> m_keys;
+    OutputCallback m_output;
+    ResizeCallback m_resized;
+};

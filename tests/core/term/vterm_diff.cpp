@@ -1,0 +1,15 @@
+#include "vterm_diff.h"
+
+#include "vterm_candidate.h"
+#include "vterm_comparison.h"
+#include "vterm_reference.h"
+
+std::optional<QString> vtermDivergence(QByteArrayView stream, int rows, int cols, qsizetype chunkSize,
+                                       VtermStrictness strictness)
+{
+    VtermCandidate ours(rows, cols);
+    VtermReference reference(rows, cols);
+    ours.write(stream, chunkSize);
+    reference.write(stream);
+    return vtermFirstDifference(ours.snapshot(), reference.snapshot(strictness), strictness);
+}
