@@ -23,7 +23,7 @@ struct BenchRun
 
 QString benchPath()
 {
-    return QDir(qEnvironmentVariable("OVRANT_TEST_BIN_DIR")).filePath(QStringLiteral("../bench/store_bench"));
+    return QDir(QStringLiteral(OVRANT_BENCH_DIR)).filePath(QStringLiteral("store_bench"));
 }
 
 BenchRun storeBench(const QStringList &arguments)

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/common/result.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+// Hands files, addresses and programs to the operating system. Nothing here goes through a
+// command interpreter: paths travel as single arguments, so "&", "^" or ";" in a name stay
+// part of the name. Tests put a stand-in in place of the real one.
+class PlatformOpener
+{
+public:
+    virtual ~PlatformOpener() = default;
+
+    // Opens the file with the program its type is associated with; does not wait for it.
+    virtual Status openFile(const QString &path);
+    // Fails when no handler accepts the address.
+    virtual Status openUrl(const QUrl &url);
+    // Starts the executable without arguments; its output is read and dropped. Does not wait.
+    virtual Status startProgram(const QString &path);
+
+    static PlatformOpener &instance();
+    // A null opener puts the real one back.
+    static void replace(std::unique_ptr<PlatformOpener> opener);
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+// What FakeOnlineService answers to one request.
+class FakeOnlineReply
+{
+public:
+    // The service's envelope.
+    static FakeOnlineReply ok(const QJsonValue &data = QJsonValue::Undefined);
+    static FakeOnlineReply refused(const QString &message);
+    static FakeOnlineReply signedOut();
+    static FakeOnlineReply envelope(const QJsonObject &envelope);
+    // A plain status with no envelope, such as 404 or 500.
+    static FakeOnlineReply status(int code);
+    static FakeOnlineReply text(const QByteArray &body, const QByteArray &contentType);
+    // The connection is cut without an answer.
+    static FakeOnlineReply dropped();
+
+    int statusCode = 200;
+    QByteArray body;
+    QByteArray contentType;
+    bool drop = false;
+};
