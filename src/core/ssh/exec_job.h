@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/common/result.h"
+#include "core/ssh/channel_pipe.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// One command run on its own channel. It never blocks: each round of the service loop moves it on by what
+// the server has answered, because the monitor and the directory tracker run several of these a second.
+class ExecJob
+{
+public:
+    using Done = std::function<void(Result<QByteArray> output)>;
+
+    ExecJob(QString command, Done done) : m_command(std::move(command)), m_done(std::move(done)) {}
+
+    // True once the job has reported its outcome.
+    bool advance(ssh_session session);
+    void fail(const QString &reason);
+
+private:
+    enum class Stage { Opening, Requesting, Reading };
+
+    bool open(ssh_session session);
+    bool request(ssh_session session);
+    bool read();
+    bool failWithSession(ssh_session session);
+
+    QString m_command;
+    Done m_done;
+    Stage m_stage = Stage::Opening;
+    std::unique_ptr<ChannelPipe> m_pipe;
+    QByteArray m_output;
+};

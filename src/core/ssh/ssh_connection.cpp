@@ -1,0 +1,179 @@
+#include "core/ssh/ssh_connection.h"
+
+#include "core/ssh/ssh_login.h"
+#include "core/ssh/ssh_worker.h"
+#include "platform/socket_pair.h"
+
+#include <QDir>
+#include <QPointer>
+
+namespace {
+
+const QString kKnownHostsFile = QStringLiteral("known_hosts");
+
+} // namespace
+
+SshConnection::SshConnection(QString knownHostsPath, SshPrompts prompts, QObject *parent)
+    : QObject(parent), m_worker(new SshWorker(std::move(knownHostsPath), std::move(prompts), this, m_abandoned))
+{
+    m_worker->moveToThread(&m_thread);
+    connectWorker();
+    m_thread.start();
+}
+
+SshConnection::~SshConnection()
+{
+    close();
+    m_thread.quit();
+    m_thread.wait();
+    delete m_worker;
+}
+
+QString SshConnection::knownHostsPathIn(const QString &dataFolder)
+{
+    return QDir(dataFolder).filePath(kKnownHostsFile);
+}
+
+void SshConnection::connectWorker()
+{
+    connect(m_worker, &SshWorker::transportReady, this, &SshConnection::transportReady, Qt::QueuedConnection);
+    connect(m_worker, &SshWorker::authenticated, this, &SshConnection::onAuthenticated, Qt::QueuedConnection);
+    connect(m_worker, &SshWorker::failed, this, &SshConnection::failed, Qt::QueuedConnection);
+    connect(m_worker, &SshWorker::shellOutput, this, &SshConnection::shellOutput, Qt::QueuedConnection);
+    connect(m_worker, &SshWorker::shellClosed, this, &SshConnection::shellClosed, Qt::QueuedConnection);
+    connect(m_worker, &SshWorker::forwardAccepted, this, &SshConnection::forwardAccepted, Qt::QueuedConnection);
+    connect(m_worker, &SshWorker::forwardData, this, &SshConnection::forwardData, Qt::QueuedConnection);
+    connect(m_worker, &SshWorker::forwardClosed, this, &SshConnection::forwardClosed, Qt::QueuedConnection);
+    connect(m_worker, &SshWorker::closed, this, &SshConnection::onEnded, Qt::QueuedConnection);
+}
+
+template <typename... Args>
+std::function<void(Args...)> SshConnection::here(std::function<void(Args...)> callback)
+{
+    QPointer<SshConnection> self(this);
+    return [self, callback = std::move(callback)](Args... args) {
+        QMetaObject::invokeMethod(self, [callback, args...] { callback(args...); });
+    };
+}
+
+void SshConnection::post(std::function<void(SshWorker &)> call)
+{
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, call = std::move(call)] { call(*worker); });
+}
+
+void SshConnection::open(const SshHop &hop, SshConnection *via)
+{
+    if (!via) {
+        start(hop, SshLogin::kNoTransport);
+        return;
+    }
+    QPointer<SshConnection> next(this);
+    via->openBridge(hop.address, hop.port, [next, hop](Result<qintptr> transport) {
+        // The next hop may have been closed while the channel was opened: then nobody takes the far end.
+        if (!next) {
+            if (transport)
+                SocketPair::closeHandle(transport.value());
+            return;
+        }
+        if (!transport) {
+            emit next->failed(SshFailure(SshFailure::Kind::Channel, transport.error()));
+            return;
+        }
+        next->start(hop, transport.value());
+    });
+}
+
+void SshConnection::start(const SshHop &hop, qintptr transport)
+{
+    post([hop, transport](SshWorker &worker) { worker.open(hop, transport); });
+}
+
+void SshConnection::close()
+{
+    *m_abandoned = true;
+    m_open = false;
+    post([](SshWorker &worker) { worker.shutdown(); });
+}
+
+void SshConnection::onAuthenticated()
+{
+    m_open = !*m_abandoned;
+    if (m_open)
+        emit authenticated();
+}
+
+void SshConnection::onEnded()
+{
+    m_open = false;
+    emit closed();
+}
+
+void SshConnection::openShell(const QString &terminalType, int columns, int rows, std::function<void(Status)> done)
+{
+    post([terminalType, columns, rows, done = here(std::move(done))](SshWorker &worker) {
+        worker.openShell(terminalType, columns, rows, done);
+    });
+}
+
+void SshConnection::writeShell(const QByteArray &data)
+{
+    post([data](SshWorker &worker) { worker.writeShell(data); });
+}
+
+void SshConnection::resizeShell(int columns, int rows)
+{
+    post([columns, rows](SshWorker &worker) { worker.resizeShell(columns, rows); });
+}
+
+void SshConnection::exec(const QString &command, std::function<void(Result<QByteArray>)> done)
+{
+    post([command, done = here(std::move(done))](SshWorker &worker) { worker.exec(command, done); });
+}
+
+void SshConnection::openSftp(std::function<void(Status)> done)
+{
+    post([done = here(std::move(done))](SshWorker &worker) { worker.openSftp(done); });
+}
+
+void SshConnection::listFolder(const QString &path, std::function<void(Result<QList<SftpEntry>>)> done)
+{
+    post([path, done = here(std::move(done))](SshWorker &worker) { worker.listFolder(path, done); });
+}
+
+void SshConnection::readFile(const QString &path, std::function<void(QByteArray)> chunk,
+                             std::function<void(Status)> done)
+{
+    post([path, chunk = here(std::move(chunk)), done = here(std::move(done))](SshWorker &worker) {
+        worker.readFile(path, chunk, done);
+    });
+}
+
+void SshConnection::openForward(const QString &host, quint16 port, std::function<void(Result<quint64>)> done)
+{
+    post([host, port, done = here(std::move(done))](SshWorker &worker) { worker.openForward(host, port, done); });
+}
+
+void SshConnection::writeForward(quint64 id, const QByteArray &data)
+{
+    post([id, data](SshWorker &worker) { worker.writeForward(id, data); });
+}
+
+void SshConnection::closeForward(quint64 id)
+{
+    post([id](SshWorker &worker) { worker.closeForward(id); });
+}
+
+void SshConnection::listenForward(const QString &address, quint16 port, std::function<void(Result<quint16>)> done)
+{
+    post([address, port, done = here(std::move(done))](SshWorker &worker) { worker.listenForward(address, port, done); });
+}
+
+void SshConnection::cancelListen(const QString &address, quint16 port)
+{
+    post([address, port](SshWorker &worker) { worker.cancelListen(address, port); });
+}
+
+void SshConnection::openBridge(const QString &host, quint16 port, std::function<void(Result<qintptr>)> done)
+{
+    post([host, port, done = here(std::move(done))](SshWorker &worker) { worker.openBridge(host, port, done); });
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/ssh/sftp_entry.h"
+#include "core/ssh/ssh_failure.h"
+#include "core/ssh/ssh_hop.h"
+#include "core/ssh/ssh_prompts.h"
+
+#include "core/common/result.h"
+
+#include <QList>
+#include <QObject>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class SshWorker;
+
+// One SSH client, used from the UI thread. Its libssh session lives on a thread of its own; every call here is
+// queued to that thread, and every callback and signal arrives back on the thread that made the connection.
+// Closing (or destroying) it abandons whatever is in progress, a question waiting for the user included.
+class SshConnection : public QObject
+{
+    Q_OBJECT
+
+public:
+    SshConnection(QString knownHostsPath, SshPrompts prompts, QObject *parent = nullptr);
+    ~SshConnection() override;
+
+    static QString knownHostsPathIn(const QString &dataFolder);
+
+    // Connects straight to the hop, or through a direct-tcpip channel of an open connection (a jump host).
+    void open(const SshHop &hop, SshConnection *via = nullptr);
+    void close();
+    bool isOpen() const { return m_open; }
+
+    void openShell(const QString &terminalType, int columns, int rows, std::function<void(Status)> done);
+    void writeShell(const QByteArray &data);
+    void resizeShell(int columns, int rows);
+    // Standard output of one command. At most eight channels are open at once; further commands wait.
+    void exec(const QString &command, std::function<void(Result<QByteArray>)> done);
+    void openSftp(std::function<void(Status)> done);
+    void listFolder(const QString &path, std::function<void(Result<QList<SftpEntry>>)> done);
+    void readFile(const QString &path, std::function<void(QByteArray)> chunk, std::function<void(Status)> done);
+    // A direct-tcpip channel to host:port as the server sees them; its bytes come through forwardData.
+    void openForward(const QString &host, quint16 port, std::function<void(Result<quint64>)> done);
+    void writeForward(quint64 id, const QByteArray &data);
+    void closeForward(quint64 id);
+    // tcpip-forward: the server listens on address:port (0 picks a port, which done reports) and every
+    // connection it takes arrives as forwardAccepted, then flows like a direct-tcpip channel.
+    void listenForward(const QString &address, quint16 port, std::function<void(Result<quint16>)> done);
+    void cancelListen(const QString &address, quint16 port);
+
+signals:
+    // The handshake and the host-key check are done; the login follows.
+    void transportReady();
+    void authenticated();
+    void failed(const SshFailure &failure);
+    void shellOutput(const QByteArray &data);
+    void shellClosed();
+    void forwardAccepted(quint64 id, quint16 listenPort);
+    void forwardData(quint64 id, const QByteArray &data);
+    void forwardClosed(quint64 id);
+    void closed();
+
+private:
+    void openBridge(const QString &host, quint16 port, std::function<void(Result<qintptr>)> done);
+    void start(const SshHop &hop, qintptr transport);
+    void onAuthenticated();
+    void onEnded();
+    void connectWorker();
+    // Runs on the worker's thread.
+    void post(std::function<void(SshWorker &)> call);
+    // A callback that runs on this object's thread, whichever thread calls it.
+    template <typename... Args>
+    std::function<void(Args...)> here(std::function<void(Args...)> callback);
+
+    std::shared_ptr<std::atomic_bool> m_abandoned = std::make_shared<std::atomic_bool>(false);
+    QThread m_thread;
+    SshWorker *m_worker;
+    bool m_open = false;
+};

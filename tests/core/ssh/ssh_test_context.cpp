@@ -1,0 +1,84 @@
+#include "ssh_test_context.h"
+
+#include "support/test_account.h"
+
+#include <QFile>
+#include <QTest>
+
+QString SshTestContext::knownHostsPath() const
+{
+    return SshConnection::knownHostsPathIn(m_data.filePath(QStringLiteral("Ovrant")));
+}
+
+SshPrompts SshTestContext::prompts()
+{
+    SshPrompts prompts;
+    prompts.askHostKey = [this](const HostKeyQuestion &question, std::function<void(bool)> answer) {
+        hostKeyQuestions.append(question);
+        if (holdHostKeyAnswer) {
+            heldAnswer = std::move(answer);
+            return;
+        }
+        answer(acceptHostKeys);
+    };
+    prompts.answerKeyboardInteractive = [this](const KeyboardInteractiveRequest &request,
+                                               std::function<void(QStringList)> answer) {
+        keyboardRequests.append(request);
+        answer(keyboardAnswers);
+    };
+    return prompts;
+}
+
+std::unique_ptr<SshConnection> SshTestContext::connection()
+{
+    return std::make_unique<SshConnection>(knownHostsPath(), prompts());
+}
+
+SshHop SshTestContext::hopTo(const SshdFixture &sshd)
+{
+    SshHop hop;
+    hop.name = QStringLiteral("sshd %1").arg(sshd.port());
+    hop.address = SshdFixture::host();
+    hop.port = sshd.port();
+    hop.username = TestAccount::currentUser();
+    hop.privateKey = readFile(sshd.clientKeyPath());
+    return hop;
+}
+
+QString SshTestContext::readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+bool SshTestContext::waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+std::optional<SshFailure> SshTestContext::open(SshConnection &connection, const SshHop &hop, SshConnection *via)
+{
+    std::optional<SshFailure> failure;
+    bool done = false;
+    QObject scope;
+    QObject::connect(&connection, &SshConnection::authenticated, &scope, [&] { done = true; });
+    QObject::connect(&connection, &SshConnection::failed, &scope, [&](const SshFailure &reason) {
+        failure = reason;
+        done = true;
+    });
+    connection.open(hop, via);
+    if (!waitFor([&] { return done; }))
+        return SshFailure(SshFailure::Kind::Network, QStringLiteral("the test gave up waiting"));
+    return failure;
+}
+
+Result<QByteArray> SshTestContext::exec(SshConnection &connection, const QString &command)
+{
+    std::optional<Result<QByteArray>> output;
+    connection.exec(command, [&](Result<QByteArray> result) { output = std::move(result); });
+    if (!waitFor([&] { return output.has_value(); }))
+        return Result<QByteArray>::failure(QStringLiteral("the test gave up waiting"));
+    return *output;
+}
