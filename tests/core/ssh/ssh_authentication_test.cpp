@@ -28,7 +28,7 @@ protected:
         const Result<QByteArray> made = CommandRunner::run(kKeygen, keygenArguments + QStringList{QStringLiteral("-q"), QStringLiteral("-f"), path});
         if (!made)
             return Result<QString>::failure(made.error());
-        const QString authorized = SshdConfig::authorizedKeysFolder(QFileInfo(sshd.logPath()).path()) + '/' + TestAccount::currentUser();
+        const QString authorized = SshdConfig::authorizedKeysFolder(QFileInfo(sshd.logPath()).path()) + '/' + SshTestContext::loginUser();
         QFile file(authorized);
         if (!file.open(QIODevice::Append) || file.write(SshTestContext::readFile(path + ".pub").toUtf8()) < 0)
             return Result<QString>::failure(authorized + ": " + file.errorString());

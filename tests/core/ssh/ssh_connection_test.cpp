@@ -92,6 +92,7 @@ TEST_F(SshConnectionTest, ManyExecsAtOnceAllComplete)
 TEST_F(SshConnectionTest, SftpListsAFolderAndReadsAFile)
 {
     QTemporaryDir folder;
+    SshTestContext::shareWithLoginUser(folder.path());
     QFile file(folder.filePath(QStringLiteral("data.bin")));
     QByteArray content;
     for (int i = 0; i < 300000; ++i)
@@ -137,6 +138,7 @@ TEST_F(SshConnectionTest, ShellKeepsFlowingDuringABigSftpRead)
     // The shell first has to be up: its start-up is slow here, and that is not what this test is about.
     ASSERT_TRUE(runInShell("echo ready").contains("ready\r\n"));
     QTemporaryDir folder;
+    SshTestContext::shareWithLoginUser(folder.path());
     const QString path = folder.filePath(QStringLiteral("big.bin"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

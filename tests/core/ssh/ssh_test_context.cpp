@@ -40,7 +40,7 @@ SshHop SshTestContext::hopTo(const SshdFixture &sshd)
     hop.name = QStringLiteral("sshd %1").arg(sshd.port());
     hop.address = SshdFixture::host();
     hop.port = sshd.port();
-    hop.username = TestAccount::currentUser();
+    hop.username = loginUser();
     hop.privateKey = readFile(sshd.clientKeyPath());
     return hop;
 }
@@ -51,6 +51,17 @@ QString SshTestContext::readFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
+}
+
+QString SshTestContext::loginUser()
+{
+    return TestAccount::runningAsRoot() && TestAccount::exists() ? TestAccount::name() : TestAccount::currentUser();
+}
+
+void SshTestContext::shareWithLoginUser(const QString &folder)
+{
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                      | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
 }
 
 bool SshTestContext::waitFor(const std::function<bool()> &condition, int timeoutMs)

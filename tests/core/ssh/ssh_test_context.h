@@ -26,6 +26,11 @@ public:
     // The fixture's client key as the host record holds it, for the current user.
     static SshHop hopTo(const SshdFixture &sshd);
     static QString readFile(const QString &path);
+    // Who the tests log in as: the test account when sshd runs as root (its shell starts fast,
+    // unlike a developer's root shell), else the current user.
+    static QString loginUser();
+    // Lets the login user read a temporary folder of ours (QTemporaryDir makes it 0700).
+    static void shareWithLoginUser(const QString &folder);
     static bool waitFor(const std::function<bool()> &condition, int timeoutMs = kWaitMs);
     // Nothing once authenticated, else why not.
     static std::optional<SshFailure> open(SshConnection &connection, const SshHop &hop, SshConnection *via = nullptr);

@@ -1,5 +1,8 @@
 #include "view/desktop/home/home_window.h"
 
+#include <QPainter>
+#include <QScreen>
+
 namespace {
 constexpr int kStartWidth = 1300;
 constexpr int kStartHeight = 800;
@@ -7,9 +10,24 @@ constexpr int kMinWidth = 1200;
 constexpr int kMinHeight = 800;
 }
 
-HomeWindow::HomeWindow(QWidget *parent) : QWidget(parent)
+HomeWindow::HomeWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
-    setWindowTitle(QStringLiteral("Ovrant"));
+    setAttribute(Qt::WA_TranslucentBackground);
     setMinimumSize(kMinWidth, kMinHeight);
     resize(kStartWidth, kStartHeight);
+}
+
+void HomeWindow::showCentred()
+{
+    if (const QScreen *shownOn = screen())
+        move(shownOn->availableGeometry().center() - rect().center());
+    show();
+    activateWindow();
+}
+
+void HomeWindow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect(), palette().window());
 }

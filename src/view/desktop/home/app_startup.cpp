@@ -1,0 +1,68 @@
+#include "view/desktop/home/app_startup.h"
+
+#include "core/common/current_term_theme.h"
+#include "core/common/error_hook.h"
+#include "core/common/locator.h"
+#include "core/common/theme_color_controller.h"
+#include "core/logic/active_status/active_status_service_logic.h"
+#include "core/logic/config/config_service_logic.h"
+#include "core/model/record_adapters.h"
+#include "core/storage/store_helper.h"
+#include "view/desktop/home/app_globals.h"
+#include "view/desktop/home/home_window.h"
+#include "view/desktop/home/my_app.h"
+
+#include <optional>
+
+namespace {
+
+std::optional<QString> storedText(const ConfigServiceLogic::Ptr &item)
+{
+    if (!item || item->value.kind() != StoreValue::Kind::Text)
+        return std::nullopt;
+    return item->value.toText();
+}
+
+} // namespace
+
+AppStartup::AppStartup(StoreHelper &store, TypeRegistry &registry, const DataProtection &protection, QUrl serviceUrl)
+    : m_store(store), m_registry(registry), m_protection(protection), m_serviceUrl(std::move(serviceUrl))
+{
+}
+
+AppStartup::~AppStartup() = default;
+
+void AppStartup::run()
+{
+    if (const Status rooted = m_store.initStore(); !rooted)
+        return ErrorHook::report(rooted.error());
+    // The repositories it registers only ask for their collections here; the first read comes
+    // from the event loop, after the serializers below are in.
+    Locator::put<HttpService>(m_serviceUrl);
+    if (const Status registered = registerRecordAdapters(m_registry, m_protection); !registered)
+        return ErrorHook::report(registered.error());
+    Locator::put<ConfigServiceLogic>();
+    AppGlobals &globals = AppGlobals::shared();
+    CurrentTermTheme &termTheme = Locator::put<CurrentTermTheme>();
+    Locator::put<ThemeColorController>(termTheme, globals.mainThemeModel, globals.backGroundOpa);
+    loadTermTheme();
+}
+
+void AppStartup::loadTermTheme()
+{
+    Locator::get<ConfigServiceLogic>().loadConfig(kTermThemeSetting, [this](Result<ConfigServiceLogic::Ptr> item) {
+        if (!item)
+            return ErrorHook::report(item.error());
+        Locator::get<CurrentTermTheme>().initTheme(storedText(item.value()));
+        Locator::put<ActiveStatusServiceLogic>();
+        openWindow();
+    });
+}
+
+void AppStartup::openWindow()
+{
+    m_window = std::make_unique<HomeWindow>();
+    m_window->showCentred();
+    m_app = std::make_unique<MyApp>(*m_window);
+    m_app->start();
+}

@@ -1,0 +1,65 @@
+#include "view/desktop/home/my_app.h"
+
+#include "core/common/error_hook.h"
+#include "core/common/locator.h"
+#include "core/common/theme_color_controller.h"
+#include "core/http/http_service.h"
+#include "core/logic/config/config_service_logic.h"
+#include "view/desktop/home/app_globals.h"
+#include "view/desktop/home/custom_app_theme.h"
+#include "view/desktop/home/home_window.h"
+
+#include <QCoreApplication>
+
+namespace {
+const QString kWrongKind = QStringLiteral("The setting %1 holds a value of another kind.");
+}
+
+MyApp::MyApp(HomeWindow &window, QObject *parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_globals(AppGlobals::shared())
+    , m_colors(Locator::get<ThemeColorController>())
+    , m_configs(Locator::getOrPut<ConfigServiceLogic>())
+{
+}
+
+void MyApp::start()
+{
+    // The command-hint index is built here once the hint search exists.
+    readSetting(kBackgroundImageSetting, StoreValue::Kind::Text,
+                [this](const StoreValue &value) { m_globals.backGroundImg.set(value.toText()); });
+    readSetting(kBackgroundOpacitySetting, StoreValue::Kind::Int, [this](const StoreValue &value) {
+        m_globals.backGroundOpa.set(int(value.toInt()));
+        m_colors.updateBackgroundOpacityPercent(m_globals.backGroundOpa.value());
+    });
+    // Only announces this client to the service; the reply is of no use.
+    HttpService::shared().get(kStartRequestPath);
+
+    QCoreApplication::installTranslator(&m_translator);
+    m_window.setWindowTitle(kTitle);
+    // The window frame with its menu and pages becomes the window's content here.
+    applyTheme();
+    connect(&m_globals.mainThemeModel, &ObservableBase::changed, this, &MyApp::applyTheme);
+    connect(&m_colors.lightBackground, &ObservableBase::changed, this, &MyApp::applyTheme);
+    connect(&m_colors.darkBackground, &ObservableBase::changed, this, &MyApp::applyTheme);
+}
+
+void MyApp::readSetting(QLatin1StringView name, StoreValue::Kind kind, std::function<void(const StoreValue &)> use)
+{
+    m_configs.loadConfig(name, [name, kind, use = std::move(use)](Result<ConfigServiceLogic::Ptr> item) {
+        if (!item)
+            return ErrorHook::report(item.error());
+        if (!item.value())
+            return;
+        if (item.value()->value.kind() != kind)
+            return ErrorHook::report(kWrongKind.arg(name));
+        use(item.value()->value);
+    });
+}
+
+void MyApp::applyTheme()
+{
+    const bool dark = m_globals.mainThemeModel.value() == ThemeColorController::kDarkThemeModel;
+    m_window.setPalette(dark ? CustomAppTheme::darkTheme() : CustomAppTheme::lightTheme());
+}

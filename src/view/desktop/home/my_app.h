@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/i18n/messages_translator.h"
+#include "core/storage/store_value.h"
+
+#include <QString>
+#include <QObject>
+
+#include <functional>
+
+class AppGlobals;
+class ConfigServiceLogic;
+class HomeWindow;
+class ThemeColorController;
+
+// The root view: loads the window background settings, sends the start-up request, and
+// dresses the window in the UI theme that follows the terminal theme.
+class MyApp : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr QLatin1StringView kTitle{"Ovrant"};
+    static constexpr QLatin1StringView kStartRequestPath{"/download/19"};
+    static constexpr QLatin1StringView kBackgroundImageSetting{"background_image"};
+    static constexpr QLatin1StringView kBackgroundOpacitySetting{"background_opa"};
+
+    explicit MyApp(HomeWindow &window, QObject *parent = nullptr);
+
+    // Runs once; none of its steps waits for another.
+    void start();
+
+private:
+    // A missing setting leaves its value alone; one of another kind is reported.
+    void readSetting(QLatin1StringView name, StoreValue::Kind kind, std::function<void(const StoreValue &)> use);
+    void applyTheme();
+
+    HomeWindow &m_window;
+    AppGlobals &m_globals;
+    ThemeColorController &m_colors;
+    ConfigServiceLogic &m_configs;
+    MessagesTranslator m_translator;
+};

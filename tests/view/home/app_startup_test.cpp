@@ -1,0 +1,215 @@
+#include "view/desktop/home/app_startup.h"
+
+#include "core/common/current_term_theme.h"
+#include "core/common/error_hook.h"
+#include "core/common/locator.h"
+#include "core/common/theme_color_controller.h"
+#include "core/logic/active_status/active_status_service_logic.h"
+#include "core/logic/certificate/certificate_service_logic.h"
+#include "core/logic/command/command_service_logic.h"
+#include "core/logic/config/config_service_logic.h"
+#include "core/logic/forward/forward_service_logic.h"
+#include "core/logic/group/group_service_logic.h"
+#include "core/logic/host/host_service_logic.h"
+#include "core/logic/note_groups/note_groups_service_logic.h"
+#include "core/logic/notes/notes_service_logic.h"
+#include "core/logic/user/user_service_logic.h"
+#include "core/storage/store_engine.h"
+#include "core/storage/store_helper.h"
+#include "platform/data_protection.h"
+#include "support/fake_online_service.h"
+#include "support/temp_data_folder.h"
+#include "view/desktop/home/app_globals.h"
+#include "view/desktop/home/home_window.h"
+#include "view/desktop/home/my_app.h"
+#include "view/home/registry_watching_backend.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using app_startup_test::RegistryWatchingBackend;
+
+namespace {
+
+// What the main window looked like when it was first shown and first painted.
+class FirstFrame : public QObject
+{
+public:
+    std::optional<QString> themeAtShow;
+    std::optional<QColor> backgroundAtPaint;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const auto *window = qobject_cast<HomeWindow *>(watched);
+        if (!window)
+            return false;
+        if (event->type() == QEvent::Show && !themeAtShow)
+            themeAtShow = Locator::get<CurrentTermTheme>().currentThemeName.value();
+        if (event->type() == QEvent::Paint && !backgroundAtPaint)
+            backgroundAtPaint = window->palette().color(QPalette::Window);
+        return false;
+    }
+};
+
+class AppStartupTest : public ::testing::Test
+{
+protected:
+    AppStartupTest() : m_protection(m_folder.filePath(QStringLiteral("keys")))
+    {
+        ErrorHook::setHandler([this](const QString &error) { hookErrors.append(error); });
+    }
+
+    ~AppStartupTest() override
+    {
+        stop();
+        ErrorHook::setHandler({});
+    }
+
+    // Runs the whole sequence on the temporary folder and lets what it started finish.
+    void start()
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(m_fake.isListening());
+        auto backend = std::make_unique<RegistryWatchingBackend>();
+        m_backend = backend.get();
+        m_engine = std::make_unique<StoreEngine>(std::move(backend));
+        m_backend->registry = &m_engine->registry();
+        StoreHelper &helper = Locator::put<StoreHelper>(*m_engine, m_folder.path(), QString());
+        m_frame.emplace();
+        qApp->installEventFilter(&*m_frame);
+        m_startup = std::make_unique<AppStartup>(helper, m_engine->registry(), m_protection, m_fake.baseUrl());
+        m_startup->run();
+        QDeadlineTimer deadline(20000);
+        while (!(m_frame->backgroundAtPaint && started()) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        settle();
+    }
+
+    void stop()
+    {
+        if (!m_engine)
+            return;
+        settle();
+        qApp->removeEventFilter(&*m_frame);
+        m_startup.reset();
+        Locator::reset();
+        bool closed = false;
+        m_engine->close([&closed] { closed = true; });
+        QDeadlineTimer deadline(10000);
+        while (!closed && !deadline.hasExpired())
+            QCoreApplication::processEvents();
+        m_engine.reset();
+    }
+
+    void restart()
+    {
+        stop();
+        m_fake.clearRequests();
+        start();
+    }
+
+    bool started() const { return !m_fake.requestsTo(MyApp::kStartRequestPath).isEmpty(); }
+
+    static void settle()
+    {
+        for (int turn = 0; turn < 4000; ++turn)
+            QCoreApplication::processEvents();
+    }
+
+    void updateSetting(const QString &name, const StoreValue &value)
+    {
+        std::optional<Status> written;
+        Locator::get<ConfigServiceLogic>().updateConfig(name, value, [&written](Status status) { written = status; });
+        QDeadlineTimer deadline(10000);
+        while (!written && !deadline.hasExpired())
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(written && written->ok());
+    }
+
+    quint32 windowBackground() const
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *window = qobject_cast<HomeWindow *>(widget))
+                return window->palette().color(QPalette::Window).rgba();
+        }
+        return 0;
+    }
+
+    QString dataFolder() const { return m_folder.filePath(QStringLiteral("Ovrant")); }
+
+    QStringList hookErrors;
+    TempDataFolder m_folder;
+    DataProtection m_protection;
+    FakeOnlineService m_fake;
+    std::unique_ptr<StoreEngine> m_engine;
+    RegistryWatchingBackend *m_backend = nullptr;
+    std::optional<FirstFrame> m_frame;
+    std::unique_ptr<AppStartup> m_startup;
+};
+
+TEST_F(AppStartupTest, FirstStartOpensEveryCollectionAfterAllSerializersAndShowsTheDarkDefault)
+{
+    start();
+    EXPECT_TRUE(hookErrors.isEmpty()) << hookErrors.join('\n').toStdString();
+    EXPECT_TRUE(m_backend->openedEarly.isEmpty()) << m_backend->openedEarly.join('\n').toStdString();
+    EXPECT_EQ(m_fake.requestsTo(MyApp::kStartRequestPath).size(), 1);
+
+    for (const char *collection :
+         {UserServiceLogic::collectionName, ConfigServiceLogic::collectionName, HostServiceLogic::collectionName,
+          GroupServiceLogic::collectionName, CertificateServiceLogic::collectionName,
+          CommandServiceLogic::commandCollectionName, CommandServiceLogic::groupCollectionName,
+          NotesServiceLogic::collectionName, NoteGroupsServiceLogic::collectionName,
+          ForwardServiceLogic::collectionName, ActiveStatusServiceLogic::collectionName}) {
+        const QString file = StoreEngine::joinPath(dataFolder(), QString::fromLatin1(collection).toLower() + ".kvs");
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    }
+    EXPECT_TRUE(Locator::get<ActiveStatusServiceLogic>().state.activeStatus.value());
+
+    EXPECT_EQ(m_frame->themeAtShow, QStringLiteral("One Dark"));
+    EXPECT_EQ(AppGlobals::shared().mainThemeModel.value(), ThemeColorController::kDarkThemeModel);
+    EXPECT_EQ(m_frame->backgroundAtPaint.value_or(QColor()).rgba(), ThemeColorController::kInitialDarkBackground);
+
+    // Picking a light terminal theme turns the window light at once.
+    Locator::get<CurrentTermTheme>().currentThemeName.set(QStringLiteral("Nord Light"));
+    EXPECT_EQ(AppGlobals::shared().mainThemeModel.value(), ThemeColorController::kLightThemeModel);
+    EXPECT_EQ(windowBackground(), 0xFFECEFF4u);
+}
+
+TEST_F(AppStartupTest, ARestartShowsTheStoredThemeFromTheFirstFrame)
+{
+    start();
+    updateSetting(QStringLiteral("term_theme"), QStringLiteral("Nord Light"));
+    updateSetting(MyApp::kBackgroundOpacitySetting, qint64(80));
+    restart();
+    EXPECT_TRUE(hookErrors.isEmpty()) << hookErrors.join('\n').toStdString();
+    EXPECT_TRUE(m_backend->openedEarly.isEmpty()) << m_backend->openedEarly.join('\n').toStdString();
+
+    EXPECT_EQ(m_frame->themeAtShow, QStringLiteral("Nord Light"));
+    // The transparency may or may not be loaded by the first frame; the colour is the theme's either way.
+    EXPECT_EQ(m_frame->backgroundAtPaint.value_or(QColor()).rgb(), 0xFFECEFF4);
+    EXPECT_EQ(AppGlobals::shared().mainThemeModel.value(), ThemeColorController::kLightThemeModel);
+    EXPECT_EQ(AppGlobals::shared().backGroundOpa.value(), 80);
+    // 80 % transparency leaves alpha 0.2.
+    EXPECT_EQ(windowBackground(), 0x33ECEFF4u);
+}
+
+TEST_F(AppStartupTest, ASettingOfAnotherKindFailsOnlyItsOwnStep)
+{
+    start();
+    updateSetting(MyApp::kBackgroundImageSetting, QStringLiteral("/pictures/sea.png"));
+    updateSetting(MyApp::kBackgroundOpacitySetting, QStringLiteral("eighty"));
+    restart();
+    ASSERT_EQ(hookErrors.size(), 1);
+    EXPECT_TRUE(hookErrors.first().contains(MyApp::kBackgroundOpacitySetting)) << hookErrors.first().toStdString();
+    hookErrors.clear();
+    EXPECT_EQ(AppGlobals::shared().backGroundImg.value(), QStringLiteral("/pictures/sea.png"));
+    EXPECT_EQ(AppGlobals::shared().backGroundOpa.value(), 0);
+    EXPECT_TRUE(started());
+}
+
+} // namespace
