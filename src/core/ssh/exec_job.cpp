@@ -16,6 +16,8 @@ bool ExecJob::advance(ssh_session session)
         return request(session);
     case Stage::Reading:
         return read();
+    case Stage::Closing:
+        return closing();
     }
     return false;
 }
@@ -31,8 +33,11 @@ bool ExecJob::open(ssh_session session)
     const int code = ssh_channel_open_session(m_pipe->channel());
     if (code == SSH_AGAIN)
         return false;
-    if (code != SSH_OK)
-        return failWithSession(session);
+    if (code != SSH_OK) {
+        m_refusal = kExecRefused.arg(QString::fromUtf8(ssh_get_error(session)));
+        m_pipe.reset();
+        return true;
+    }
     m_stage = Stage::Requesting;
     return request(session);
 }
@@ -58,13 +63,26 @@ bool ExecJob::read()
         return true;
     }
     m_done(m_output);
-    return true;
+    m_stage = Stage::Closing;
+    return closing();
+}
+
+bool ExecJob::closing()
+{
+    m_pipe->readAvailable();
+    return m_pipe->failed() || ssh_channel_is_closed(m_pipe->channel());
 }
 
 bool ExecJob::failWithSession(ssh_session session)
 {
     fail(kExecRefused.arg(QString::fromUtf8(ssh_get_error(session))));
     return true;
+}
+
+void ExecJob::retry()
+{
+    m_refusal.clear();
+    m_stage = Stage::Opening;
 }
 
 void ExecJob::fail(const QString &reason)

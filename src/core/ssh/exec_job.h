@@ -17,16 +17,22 @@ public:
 
     ExecJob(QString command, Done done) : m_command(std::move(command)), m_done(std::move(done)) {}
 
-    // True once the job has reported its outcome.
+    // True once the job has reported its outcome and the server has closed its channel: sshd counts
+    // a session until then, and opening another too early would exceed its limit.
     bool advance(ssh_session session);
     void fail(const QString &reason);
+    // Set when the server refused to open the channel; nothing is reported yet, so the queue can
+    // try again once another of its channels has closed.
+    const QString &refusal() const { return m_refusal; }
+    void retry();
 
 private:
-    enum class Stage { Opening, Requesting, Reading };
+    enum class Stage { Opening, Requesting, Reading, Closing };
 
     bool open(ssh_session session);
     bool request(ssh_session session);
     bool read();
+    bool closing();
     bool failWithSession(ssh_session session);
 
     QString m_command;
@@ -34,4 +40,5 @@ private:
     Stage m_stage = Stage::Opening;
     std::unique_ptr<ChannelPipe> m_pipe;
     QByteArray m_output;
+    QString m_refusal;
 };

@@ -16,10 +16,14 @@ public:
     void add(std::unique_ptr<ExecJob> job) { m_waiting.push_back(std::move(job)); }
     void advance(ssh_session session);
     void failAll(const QString &reason);
-    bool busy() const { return !m_waiting.empty() || !m_running.empty(); }
+    bool busy() const { return !m_waiting.empty() || !m_running.empty() || !m_held.empty(); }
 
 private:
+    void settle(std::unique_ptr<ExecJob> job, bool othersRunning);
+
     ChannelBudget &m_budget;
     std::deque<std::unique_ptr<ExecJob>> m_waiting;
     std::vector<std::unique_ptr<ExecJob>> m_running;
+    // Refused by the server while other channels were open: tried again when one closes.
+    std::deque<std::unique_ptr<ExecJob>> m_held;
 };
