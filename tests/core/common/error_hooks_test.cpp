@@ -2,7 +2,7 @@
 
 #include "core/common/error_hook.h"
 #include "core/common/guarded_zone.h"
-#include "core/storage/store_engine_console_capture.h"
+#include "support/console_capture.h"
 #include "support/temp_data_folder.h"
 
 #include <QCoreApplication>
@@ -15,7 +15,6 @@
 #include <exception>
 #include <stdexcept>
 
-using store_engine_test::ConsoleCapture;
 
 namespace {
 

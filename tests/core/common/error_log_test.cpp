@@ -1,6 +1,6 @@
 #include "core/common/error_log.h"
 
-#include "core/storage/store_engine_console_capture.h"
+#include "support/console_capture.h"
 #include "support/temp_data_folder.h"
 
 #include <QCoreApplication>
@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-using store_engine_test::ConsoleCapture;
 
 namespace {
 

@@ -1,12 +1,11 @@
 #include "core/common/external_open.h"
 
-#include "core/storage/store_engine_console_capture.h"
+#include "support/console_capture.h"
 #include "platform/platform_opener.h"
 #include "support/is_ok.h"
 
 #include <gtest/gtest.h>
 
-using store_engine_test::ConsoleCapture;
 
 namespace {
 

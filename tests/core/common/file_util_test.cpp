@@ -1,6 +1,6 @@
 #include "core/common/file_util.h"
 
-#include "core/storage/store_engine_console_capture.h"
+#include "support/console_capture.h"
 #include "support/is_ok.h"
 
 #include <QDir>
@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-using store_engine_test::ConsoleCapture;
 
 namespace {
 

@@ -1,12 +1,11 @@
 #include "core/common/time_format.h"
 
-#include "core/storage/store_engine_console_capture.h"
+#include "support/console_capture.h"
 
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
-using store_engine_test::ConsoleCapture;
 
 namespace {
 

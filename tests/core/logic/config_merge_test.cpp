@@ -1,4 +1,4 @@
-#include "../storage/store_engine_console_capture.h"
+#include "support/console_capture.h"
 #include "core/logic/config/config_service_logic.h"
 #include "core/model/store_json.h"
 #include "logic_fixture.h"
@@ -156,7 +156,7 @@ TEST_F(ConfigMergeTest, KeysOutsideTheTableAreDeletedAtTheNextMerge)
     ASSERT_TRUE(isOk(wait([&](auto done) { configs.updateConfig("no_such_key", qint64(1), done); })));
     EXPECT_NE(loaded(configs, "legacy"), nullptr);
 
-    store_engine_test::ConsoleCapture console;
+    ConsoleCapture console;
     ASSERT_TRUE(isOk(wait([&](auto done) { configs.updateConfig("term_font_size", qint64(20), done); })));
     EXPECT_EQ(loaded(configs, "legacy"), nullptr);
     EXPECT_EQ(loaded(configs, "term_font_size")->value, qint64(20));

@@ -1,4 +1,4 @@
-#include "store_engine_console_capture.h"
+#include "support/console_capture.h"
 #include "store_engine_faulty_backend.h"
 #include "store_engine_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "store_engine_console_capture.h"
+#include "support/console_capture.h"
 #include "store_engine_fixture.h"
 #include "store_engine_note.h"
 #include "store_engine_note_adapter.h"

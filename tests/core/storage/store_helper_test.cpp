@@ -1,5 +1,5 @@
 #include "core/storage/store_helper.h"
-#include "store_engine_console_capture.h"
+#include "support/console_capture.h"
 #include "store_engine_fixture.h"
 
 #include <QFile>

@@ -1,6 +1,4 @@
-#include "store_engine_console_capture.h"
-
-namespace store_engine_test {
+#include "support/console_capture.h"
 
 namespace {
 ConsoleCapture *current = nullptr;
@@ -24,4 +22,3 @@ void ConsoleCapture::collect(QtMsgType, const QMessageLogContext &, const QStrin
         current->m_lines.append(message);
 }
 
-} // namespace store_engine_test

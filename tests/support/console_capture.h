@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-namespace store_engine_test {
 
 // Collects the console lines printed while it lives.
 class ConsoleCapture
@@ -23,4 +22,3 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
-} // namespace store_engine_test
