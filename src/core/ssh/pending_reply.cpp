@@ -23,10 +23,10 @@ void PendingReply::deliver(QVariant value)
 std::optional<QVariant> PendingReply::wait(const std::atomic_bool &abandoned)
 {
     std::unique_lock lock(m_mutex);
-    while (!m_value) {
-        if (abandoned)
-            return std::nullopt;
+    while (!m_value && !abandoned)
         m_delivered.wait_for(lock, kCheckInterval);
-    }
+    // An answer that arrives after the attempt was abandoned belongs to nobody.
+    if (abandoned)
+        return std::nullopt;
     return m_value;
 }

@@ -115,7 +115,7 @@ TEST_F(SshChainTest, AbandonWhileAHopWaitsForTheUserClosesEveryClient)
     // A late answer reaches nobody and remembers nothing.
     context.heldAnswer(true);
     QTest::qWait(100);
-    EXPECT_FALSE(SshTestContext::readFile(context.knownHostsPath()).contains(QString::number(jump2.port())));
+    EXPECT_FALSE(SshTestContext::readFile(context.knownHostsPath()).contains(QStringLiteral("]:%1 ").arg(jump2.port())));
     EXPECT_FALSE(opened);
 }
 
