@@ -1,5 +1,6 @@
 // Our terminal emulator beside libvterm on the shared payloads, in one run, fed the same chunks.
 #include "core/term/terminal_emulator.h"
+#include "vt_payloads.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -23,14 +24,7 @@ constexpr char kUsage[] =
     "  (100 MiB by default, the unicode payload a fifth of it; 10 is enough for a quick look).\n"
     "  scripts/bench-emulator [MiB] makes them in a temporary folder and runs this.\n"
     "Prints <payload>_ours and <payload>_libvterm in MB/s (10^6 bytes) and <payload>_ratio.\n";
-constexpr const char *kPayloads[] = {"scrolling", "alt-random", "unicode"};
-constexpr int kCols = 120;
-constexpr int kRows = 40;
-constexpr int kScrollback = 1000;
-constexpr qsizetype kChunkSize = 4096;
-constexpr double kBytesPerMegabyte = 1e6;
-
-using Sink = std::function<void(QByteArrayView)>;
+using namespace VtPayloads;
 
 // libvterm as a client would run it: screen layer, alternate screen on, and a scrollback of the same
 // depth as ours that keeps the cells of every row pushed off the top.
@@ -75,12 +69,7 @@ private:
 
 double megabytesPerSecond(const QByteArray &payload, const Sink &sink)
 {
-    QElapsedTimer timer;
-    timer.start();
-    for (qsizetype at = 0; at < payload.size(); at += kChunkSize)
-        sink(QByteArrayView(payload).sliced(at, std::min(kChunkSize, payload.size() - at)));
-    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    return static_cast<double>(payload.size()) / kBytesPerMegabyte / seconds;
+    return VtPayloads::megabytesPerSecond(payload.size(), secondsToFeed(payload, sink));
 }
 
 double measureOurs(const QByteArray &payload)
@@ -104,14 +93,11 @@ int main(int argc, char **argv)
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
-    for (const char *name : kPayloads) {
-        QFile file(folder.filePath(QStringLiteral("%1.vte").arg(QLatin1String(name))));
-        if (!file.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "cannot read %s: %s\n%s", qPrintable(file.fileName()),
-                         qPrintable(file.errorString()), kUsage);
+    for (const char *name : kNames) {
+        const std::optional<QByteArray> read = VtPayloads::read(folder, name, kUsage);
+        if (!read)
             return 1;
-        }
-        const QByteArray payload = file.readAll();
+        const QByteArray &payload = *read;
         const double ours = measureOurs(payload);
         const double libvterm = measureLibvterm(payload);
         std::printf("%s_ours: %.1f MB/s\n%s_libvterm: %.1f MB/s\n%s_ratio: %.2f x\n", name, ours, name,

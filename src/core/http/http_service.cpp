@@ -112,6 +112,13 @@ void HttpService::postForm(const QString &path, const QVariantMap &fields, Compl
     start(m_client.service().resolve(path), send, {}, std::move(done));
 }
 
+// Nothing to upload yet: the cloud backup fills this in with the encrypted upload, its
+// password dialog and its toasts.
+void HttpService::autoSync(std::function<void(Status)> done)
+{
+    done(Status());
+}
+
 void HttpService::start(const Result<QUrl> &url, const Sender &send, RequestCallbacks callbacks, Completion done)
 {
     if (url)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/result.h"
 #include "core/http/http_client.h"
 #include "core/http/request_callbacks.h"
 #include "core/model/api_envelope.h"
@@ -47,6 +48,8 @@ public:
                   Completion done = {}, RequestCallbacks callbacks = {});
     // Each field is one text part of a multipart form.
     void postForm(const QString &path, const QVariantMap &fields, Completion done = {});
+    // The backup upload the quit flow waits for; done runs once it is over.
+    void autoSync(std::function<void(Status)> done);
 
 private:
     using Sender = std::function<QNetworkReply *(const QUrl &url)>;

@@ -64,7 +64,7 @@ void TermGrid::scrollUp(int top, int bottom, int count, const TermCell &blank, b
             pushTop(bottom, blank);
         if (bottom == m_rows - 1)
             m_damage.scrolledLines += count;
-        markAllDirty();
+        markScreenMoved();
         return;
     }
     for (int y = top; y + count <= bottom; ++y)
@@ -102,8 +102,12 @@ void TermGrid::pushTop(int bottom, const TermCell &blank)
         ++m_dropped;
     }
     clearLine(at(m_count - 1), blank);
-    for (int y = m_rows - 1; y > bottom; --y)
+    at(m_count - 1).dirty = true;
+    // Rows below the region keep their place on screen but not in the buffer: marked as changed.
+    for (int y = m_rows - 1; y > bottom; --y) {
         std::swap(screenAt(y), screenAt(y - 1));
+        screenAt(y).dirty = true;
+    }
 }
 
 void TermGrid::clearScrollback()
@@ -167,6 +171,14 @@ TermGrid::Line TermGrid::newLine() const
 }
 
 void TermGrid::markAllDirty()
+{
+    ++m_redraws;
+    markScreenMoved();
+}
+
+// Every screen row shows other content, yet each row keeps its own mark: rows that only moved
+// need no new layout.
+void TermGrid::markScreenMoved()
 {
     m_allDirty = true;
     m_damage.firstRow = 0;

@@ -62,8 +62,14 @@ public:
         m_damage.lastRow = y > m_damage.lastRow ? y : m_damage.lastRow;
     }
     void markAllDirty();
+    // A recoloured scrollback row: no damage of the screen, but a view showing it must redraw.
+    void markScrollbackChanged() { ++m_redraws; }
     TermDamage damage() const { return m_damage; }
     bool isDirty(int y) const;
+    // The row's own mark: a scroll of the whole screen moves rows without setting it.
+    bool isLineDirty(int y) const { return at(m_count - m_rows + y).dirty; }
+    // Counts changes no row mark covers (resize, screen switch, recoloured scrollback).
+    uint64_t redraws() const { return m_redraws; }
     void clearDamage();
 
 private:
@@ -86,6 +92,7 @@ private:
     void pushTop(int bottom, const TermCell &blank);
     Line newLine() const;
     void rebuild(std::vector<Line> lines);
+    void markScreenMoved();
 
     std::vector<Line> m_lines; // the ring, capacity scrollback + screen rows
     size_t m_first = 0;
@@ -94,6 +101,7 @@ private:
     int m_rows;
     int m_limit;
     uint64_t m_dropped = 0;
+    uint64_t m_redraws = 0;
     TermDamage m_damage;
     bool m_allDirty = false;
 };

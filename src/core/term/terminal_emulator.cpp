@@ -174,6 +174,21 @@ bool TerminalEmulator::isRowDirty(int screenRow) const
     return m_screen->grid().isDirty(screenRow);
 }
 
+bool TerminalEmulator::isLineDirty(int screenRow) const
+{
+    return m_screen->grid().isLineDirty(screenRow);
+}
+
+uint64_t TerminalEmulator::redrawCount() const
+{
+    return m_screen->grid().redraws();
+}
+
+uint64_t TerminalEmulator::droppedLines() const
+{
+    return m_screen->grid().droppedLines();
+}
+
 void TerminalEmulator::clearDamage()
 {
     m_screen->grid().clearDamage();
@@ -204,8 +219,11 @@ void TerminalEmulator::setCellColors(int row, int col, TermColor fg, TermColor b
     cell.fg = fg;
     cell.bg = bg;
     const int screenRow = row - screenTop();
-    if (screenRow >= 0)
-        grid.markDirty(screenRow);
+    if (screenRow < 0) {
+        grid.markScrollbackChanged();
+        return;
+    }
+    grid.markDirty(screenRow);
 }
 
 bool TerminalEmulator::keyInput(TermKey key, TermModifiers modifiers)

@@ -100,6 +100,14 @@ public:
 
     TermDamage damage() const;
     bool isRowDirty(int screenRow) const;
+    // Whether the row's own content changed; a scroll of the whole screen moves rows without it,
+    // so a view that keys its row images by line number (droppedLines() + buffer row) reuses them.
+    bool isLineDirty(int screenRow) const;
+    // Changes when cells changed that no row mark covers: resize, screen switch, theme, reverse
+    // video, a recoloured scrollback row. A view then lays out every row again.
+    uint64_t redrawCount() const;
+    // Rows that ever left the top of the current buffer.
+    uint64_t droppedLines() const;
     void clearDamage();
 
     void setTheme(const Theme &theme);

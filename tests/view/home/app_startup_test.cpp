@@ -131,6 +131,15 @@ protected:
         ASSERT_TRUE(written && written->ok());
     }
 
+    // The theme blends in; this waits until the window shows `expected` or gives up.
+    quint32 windowBackgroundOnceItIs(quint32 expected) const
+    {
+        QDeadlineTimer deadline(5000);
+        while (windowBackground() != expected && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return windowBackground();
+    }
+
     quint32 windowBackground() const
     {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -174,10 +183,10 @@ TEST_F(AppStartupTest, FirstStartOpensEveryCollectionAfterAllSerializersAndShows
     EXPECT_EQ(AppGlobals::shared().mainThemeModel.value(), ThemeColorController::kDarkThemeModel);
     EXPECT_EQ(m_frame->backgroundAtPaint.value_or(QColor()).rgba(), ThemeColorController::kInitialDarkBackground);
 
-    // Picking a light terminal theme turns the window light at once.
+    // Picking a light terminal theme turns the window light.
     Locator::get<CurrentTermTheme>().currentThemeName.set(QStringLiteral("Nord Light"));
     EXPECT_EQ(AppGlobals::shared().mainThemeModel.value(), ThemeColorController::kLightThemeModel);
-    EXPECT_EQ(windowBackground(), 0xFFECEFF4u);
+    EXPECT_EQ(windowBackgroundOnceItIs(0xFFECEFF4u), 0xFFECEFF4u);
 }
 
 TEST_F(AppStartupTest, ARestartShowsTheStoredThemeFromTheFirstFrame)
@@ -195,7 +204,7 @@ TEST_F(AppStartupTest, ARestartShowsTheStoredThemeFromTheFirstFrame)
     EXPECT_EQ(AppGlobals::shared().mainThemeModel.value(), ThemeColorController::kLightThemeModel);
     EXPECT_EQ(AppGlobals::shared().backGroundOpa.value(), 80);
     // 80 % transparency leaves alpha 0.2.
-    EXPECT_EQ(windowBackground(), 0x33ECEFF4u);
+    EXPECT_EQ(windowBackgroundOnceItIs(0x33ECEFF4u), 0x33ECEFF4u);
 }
 
 TEST_F(AppStartupTest, ASettingOfAnotherKindFailsOnlyItsOwnStep)

@@ -1,6 +1,7 @@
 #include "view/desktop/home/home_window.h"
 
 #include <QPainter>
+#include <QVBoxLayout>
 #include <QScreen>
 
 namespace {
@@ -25,9 +26,16 @@ void HomeWindow::showCentred()
     activateWindow();
 }
 
+void HomeWindow::setPage(QWidget *page)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+}
+
 void HomeWindow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(rect(), palette().window());
+    painter.fillRect(rect(), Qt::transparent);
 }

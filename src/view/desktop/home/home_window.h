@@ -12,8 +12,11 @@ public:
 
     // Centres the window on its screen, shows it and gives it the focus.
     void showCentred();
+    // The page fills the window from edge to edge; the window takes it.
+    void setPage(QWidget *page);
 
 protected:
-    // The page background, at the opacity of the background transparency setting.
+    // Clears to transparent: the pages paint the background at the opacity of the background
+    // transparency setting, and what they leave shows the desktop.
     void paintEvent(QPaintEvent *event) override;
 };

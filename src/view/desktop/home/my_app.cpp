@@ -7,9 +7,12 @@
 #include "core/logic/config/config_service_logic.h"
 #include "view/desktop/home/app_globals.h"
 #include "view/desktop/home/custom_app_theme.h"
+#include "view/desktop/home/home_page.h"
 #include "view/desktop/home/home_window.h"
+#include "view/common/toast_host.h"
+#include "view/common/ui_font.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 namespace {
 const QString kWrongKind = QStringLiteral("The setting %1 holds a value of another kind.");
@@ -21,6 +24,7 @@ MyApp::MyApp(HomeWindow &window, QObject *parent)
     , m_globals(AppGlobals::shared())
     , m_colors(Locator::get<ThemeColorController>())
     , m_configs(Locator::getOrPut<ConfigServiceLogic>())
+    , m_transition([this](const QPalette &palette) { applyPalette(palette); })
 {
 }
 
@@ -38,8 +42,10 @@ void MyApp::start()
 
     QCoreApplication::installTranslator(&m_translator);
     m_window.setWindowTitle(kTitle);
-    // The window frame with its menu and pages becomes the window's content here.
+    UiFont::install();
     applyTheme();
+    m_window.setPage(new HomePage(&m_window));
+    ToastHost::install(&m_window);
     connect(&m_globals.mainThemeModel, &ObservableBase::changed, this, &MyApp::applyTheme);
     connect(&m_colors.lightBackground, &ObservableBase::changed, this, &MyApp::applyTheme);
     connect(&m_colors.darkBackground, &ObservableBase::changed, this, &MyApp::applyTheme);
@@ -61,5 +67,26 @@ void MyApp::readSetting(QLatin1StringView name, StoreValue::Kind kind, std::func
 void MyApp::applyTheme()
 {
     const bool dark = m_globals.mainThemeModel.value() == ThemeColorController::kDarkThemeModel;
-    m_window.setPalette(dark ? CustomAppTheme::darkTheme() : CustomAppTheme::lightTheme());
+    const QString sheet = dark ? CustomAppTheme::darkStyleSheet() : CustomAppTheme::lightStyleSheet();
+    if (qApp->styleSheet() != sheet)
+        qApp->setStyleSheet(sheet);
+    const QPalette palette = dark ? CustomAppTheme::darkTheme() : CustomAppTheme::lightTheme();
+    // The first frame already shows the theme; later changes blend into it.
+    if (m_themed)
+        return m_transition.blendTo(palette);
+    m_themed = true;
+    m_transition.jumpTo(palette);
+}
+
+// The window gets it too: a top-level widget picks up an application palette only later, and
+// the first frame must already be in the theme.
+void MyApp::applyPalette(const QPalette &palette)
+{
+    QApplication::setPalette(palette);
+    m_window.setPalette(palette);
+}
+
+bool MyApp::isChangingTheme() const
+{
+    return m_transition.isRunning();
 }

@@ -2,6 +2,7 @@
 
 #include "core/i18n/messages_translator.h"
 #include "core/storage/store_value.h"
+#include "view/desktop/home/theme_transition.h"
 
 #include <QString>
 #include <QObject>
@@ -13,8 +14,8 @@ class ConfigServiceLogic;
 class HomeWindow;
 class ThemeColorController;
 
-// The root view: loads the window background settings, sends the start-up request, and
-// dresses the window in the UI theme that follows the terminal theme.
+// The root view: loads the window background settings, sends the start-up request, puts the
+// window frame into the window and dresses the UI in the theme that follows the terminal theme.
 class MyApp : public QObject
 {
     Q_OBJECT
@@ -28,15 +29,20 @@ public:
 
     // Runs once; none of its steps waits for another.
     void start();
+    // True while the UI blends from one theme into the next.
+    bool isChangingTheme() const;
 
 private:
     // A missing setting leaves its value alone; one of another kind is reported.
     void readSetting(QLatin1StringView name, StoreValue::Kind kind, std::function<void(const StoreValue &)> use);
     void applyTheme();
+    void applyPalette(const QPalette &palette);
 
     HomeWindow &m_window;
     AppGlobals &m_globals;
     ThemeColorController &m_colors;
     ConfigServiceLogic &m_configs;
     MessagesTranslator m_translator;
+    ThemeTransition m_transition;
+    bool m_themed = false;
 };

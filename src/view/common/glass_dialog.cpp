@@ -1,0 +1,139 @@
+#include "view/common/glass_dialog.h"
+
+#include "core/common/color_util.h"
+#include "core/common/theme_color_controller.h"
+#include "view/common/backdrop_blur.h"
+#include "view/common/rounded_region.h"
+#include "view/desktop/home/app_globals.h"
+#include "view/desktop/home/custom_app_theme.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+constexpr qreal kLightFactor = 0.85;
+constexpr qreal kDarkFactor = 1.5;
+constexpr qreal kLightOpacity = 0.65;
+constexpr qreal kDarkOpacity = 0.5;
+constexpr int kShadowOffset = 2;
+
+// The window the user works in: the active one, else the first one shown.
+QWidget *hostWindow()
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->isWindow())
+            return widget;
+    return nullptr;
+}
+
+QPainterPath roundedPath(const QRectF &rect, qreal radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    return path;
+}
+}
+
+GlassDialog *GlassDialog::showNewDialog(bool glass, QWidget *child, qreal width, qreal height, qreal padding)
+{
+    const ThemeColorController &colors = CustomAppTheme::c();
+    const bool dark = AppGlobals::shared().mainThemeModel.value() == ThemeColorController::kDarkThemeModel;
+    const QColor page = QColor::fromRgba(dark ? colors.darkBackground.value() : colors.lightBackground.value());
+    auto *dialog = new GlassDialog(hostWindow(), child, colorFor(glass, dark, page), QSizeF(width, height), padding);
+    // A window of its own inherits nothing from the window below it.
+    dialog->setPalette(dark ? CustomAppTheme::darkTheme() : CustomAppTheme::lightTheme());
+    dialog->open();
+    return dialog;
+}
+
+QColor GlassDialog::colorFor(bool glass, bool dark, const QColor &pageBackground)
+{
+    if (!glass)
+        return QColor(pageBackground.rgb());
+    QColor color = ColorUtil::adjustColorBrightness(pageBackground, dark ? kDarkFactor : kLightFactor);
+    color.setAlphaF(dark ? kDarkOpacity : kLightOpacity);
+    return color;
+}
+
+GlassDialog::GlassDialog(QWidget *window, QWidget *child, const QColor &color, QSizeF size, qreal padding)
+    : QDialog(window, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_panel(new QWidget(this))
+    , m_color(color)
+    , m_size(size)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_TranslucentBackground);
+    const int margin = qRound(padding);
+    auto *layout = new QVBoxLayout(m_panel);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->addWidget(child);
+    if (window)
+        window->installEventFilter(this);
+    followWindow();
+}
+
+void GlassDialog::paintEvent(QPaintEvent *)
+{
+    const QPainterPath panel = roundedPath(panelRect(), kPanelRadius);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawImage(QPoint(0, 0), m_backdrop);
+    painter.setClipPath(panel);
+    painter.drawImage(QPoint(0, 0), m_blurred);
+    painter.setClipping(false);
+    painter.fillRect(rect(), QColor::fromRgba(kBarrier));
+    // The shadow only shows beside the panel, also under a translucent one.
+    QPainterPath beside;
+    beside.addRect(rect());
+    painter.setClipPath(beside - panel);
+    painter.fillPath(panel.translated(0, kShadowOffset), QColor::fromRgba(kShadow));
+    painter.setClipping(false);
+    painter.fillPath(panel, m_color);
+}
+
+void GlassDialog::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (!panelRect().contains(event->position().toPoint()))
+        reject();
+}
+
+bool GlassDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != parentWidget())
+        return false;
+    if (event->type() == QEvent::Move)
+        move(parentWidget()->pos());
+    if (event->type() == QEvent::Resize)
+        followWindow();
+    return false;
+}
+
+void GlassDialog::followWindow()
+{
+    QWidget *window = parentWidget();
+    setGeometry(window ? window->geometry() : QApplication::primaryScreen()->availableGeometry());
+    m_backdrop = window ? window->grab().toImage() : QImage();
+    m_blurred = m_backdrop.isNull() ? QImage() : BackdropBlur::blurred(m_backdrop, kBlurRadius);
+    const QRect panel = panelRect();
+    m_panel->setGeometry(panel);
+    m_panel->setMask(RoundedRegion::of(panel.size(), kPanelRadius));
+    update();
+}
+
+QRect GlassDialog::panelRect() const
+{
+    const qreal width = std::min(m_size.width(), qreal(this->width() - 2 * kInsetX));
+    const qreal height = std::min(m_size.height(), qreal(this->height() - 2 * kInsetY));
+    QRect panel(0, 0, qMax(0, qRound(width)), qMax(0, qRound(height)));
+    panel.moveCenter(rect().center());
+    return panel;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QImage>
+#include <QRgb>
+
+// A modal panel over the active window with a blurred backdrop; a click beside the panel closes
+// it. With `glass` the panel is the page background made lighter (dark UI) or darker (light UI)
+// and partly transparent.
+class GlassDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr qreal kDefaultPadding = 16;
+    static constexpr qreal kPanelRadius = 20;
+    static constexpr qreal kBlurRadius = 5;
+    static constexpr QRgb kShadow = 0x42000000;
+    // Dims the window beside the panel, as modal dialogs do.
+    static constexpr QRgb kBarrier = 0x8A000000;
+    // The room the panel leaves to the window's sides, also when asked to be wider.
+    static constexpr int kInsetX = 40;
+    static constexpr int kInsetY = 24;
+
+    // Shows `child` (the dialog takes it) on a panel of `width` x `height`, clamped to the
+    // window; a width of infinity fills it. Returns at once; the dialog deletes itself on close.
+    static GlassDialog *showNewDialog(bool glass, QWidget *child, qreal width, qreal height, qreal padding = kDefaultPadding);
+    static QColor colorFor(bool glass, bool dark, const QColor &pageBackground);
+
+    QWidget *panel() const { return m_panel; }
+    QColor color() const { return m_color; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    GlassDialog(QWidget *window, QWidget *child, const QColor &color, QSizeF size, qreal padding);
+    void followWindow();
+    QRect panelRect() const;
+
+    QWidget *m_panel;
+    QColor m_color;
+    QSizeF m_size;
+    // The window as it was under the dialog, plain and blurred.
+    QImage m_backdrop;
+    QImage m_blurred;
+};

@@ -1,0 +1,50 @@
+#include "view/desktop/index/route_table.h"
+
+#include "view/desktop/index/index_state.h"
+#include "view/desktop/index/placeholder_page.h"
+
+#include <QObject>
+
+#include <iterator>
+
+namespace {
+
+constexpr char kHostsTitle[] = "主机列表";
+constexpr char kTermTitle[] = "终端";
+constexpr char kNoteTitle[] = "笔记";
+constexpr char kSettingTitle[] = "设置";
+constexpr char kCommandMarketTitle[] = "命令市场";
+constexpr char kLoginTitle[] = "登录";
+
+template <const char *title>
+QWidget *placeholder()
+{
+    return new PlaceholderPage(QObject::tr(title));
+}
+
+struct Route
+{
+    QLatin1StringView name;
+    QWidget *(*make)();
+};
+
+// The first route is also the page of every unknown name.
+const Route kRoutes[] = {
+    {QLatin1StringView(IndexState::kHostsRoute), placeholder<kHostsTitle>},
+    {RouteTable::kTermRoute, placeholder<kTermTitle>},
+    {QLatin1StringView("/note"), placeholder<kNoteTitle>},
+    {QLatin1StringView("/setting"), placeholder<kSettingTitle>},
+    {QLatin1StringView("/command_market"), placeholder<kCommandMarketTitle>},
+    {QLatin1StringView(IndexState::kLoginRoute), placeholder<kLoginTitle>},
+};
+
+} // namespace
+
+QWidget *RouteTable::pageFor(const QString &route)
+{
+    for (const Route &candidate : kRoutes) {
+        if (candidate.name == route)
+            return candidate.make();
+    }
+    return std::begin(kRoutes)->make();
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "core/common/term_theme_colors.h"
+#include "core/term/term_cell_pos.h"
+#include "view/desktop/term/terminal/cell_metrics.h"
+#include "view/desktop/term/terminal/terminal_damage_tracker.h"
+#include "view/desktop/term/terminal/terminal_glyph_cache.h"
+#include "view/desktop/term/terminal/terminal_input_method.h"
+#include "view/desktop/term/terminal/terminal_row_cache.h"
+#include "view/desktop/term/terminal/terminal_scroll_position.h"
+#include "view/desktop/term/terminal/terminal_selection_controller.h"
+#include "view/desktop/term/terminal/terminal_text_style.h"
+
+#include <QMargins>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QVariantAnimation;
+class TerminalEmulator;
+
+// Paints a terminal emulator and feeds it the user's input. It polls the emulator's damage once
+// per frame (whoever writes into the emulator needs not tell the view) and lays out only rows
+// whose content changed. It binds no shortcut of its own: every key goes to the key callback
+// first, and what that passes on goes to the shell (Ctrl+C, Ctrl+V and Tab included).
+//
+//   TerminalView view(session.terminal());
+//   view.setTheme(theme); view.setTextStyle({family, 16});
+//   view.setKeyCallback([&](QKeyEvent *e) { return handleKeyEvent(e); }); // true: consumed
+//   view.setSelectionFinishedCallback([](const QString &text) { ... });
+class TerminalView : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kReadOnlyScrollback = 10000;
+    static constexpr QMargins kDefaultPadding{20, 10, 8, 10};
+    static constexpr int kFrameMs = 16;
+    // Under a flood of output the frames space out to three times their painting time, so painting
+    // never takes more than a third of the time the emulator could use.
+    static constexpr int kPaintShareDivisor = 3;
+    static constexpr int kSlowestFrameMs = 100;
+    static constexpr int kAutoScrollMs = 150;
+    static constexpr int kWheelRows = 3;
+
+    using KeyCallback = std::function<bool(QKeyEvent *event)>;
+    using InsertCallback = std::function<void(const QString &text, const QRect &caretInView, const QRect &caretInWindow)>;
+    using TextCallback = std::function<void(const QString &text)>;
+    using ResizeCallback = std::function<void(int cols, int rows)>;
+    using PointCallback = std::function<void(const QPoint &position)>;
+
+    explicit TerminalView(TerminalEmulator &term, QWidget *parent = nullptr);
+    // The replay variant: owns a terminal with kReadOnlyScrollback rows of scrollback, takes no
+    // keys and no input method; selection and scrolling still work.
+    static TerminalView *createReadOnly(QWidget *parent = nullptr);
+    ~TerminalView() override;
+
+    TerminalEmulator &terminal() const { return *m_term; }
+    // Shows another terminal (the pane's active session), sized to the view.
+    void setTerminal(TerminalEmulator &term);
+
+    void setTheme(const TermThemeColors &theme);
+    // 0 leaves the theme's background unpainted (a window picture shows through), 1 paints it.
+    void setBackgroundOpacity(qreal opacity);
+    void setPadding(const QMargins &padding);
+    // Re-measures the cell and gives the terminal the columns and rows that now fit; content stays.
+    void setTextStyle(const TerminalTextStyle &style);
+    const TerminalTextStyle &textStyle() const { return m_style; }
+    const CellMetrics &cellMetrics() const { return m_metrics; }
+
+    void setKeyCallback(KeyCallback callback) { m_onKey = std::move(callback); }
+    // Typed and input-method text, with the cursor cell before the text goes in; not pastes.
+    void setInsertCallback(InsertCallback callback) { m_onInsert = std::move(callback); }
+    // The selected text when a selection drag ends; not for clicks or double-click words.
+    void setSelectionFinishedCallback(TextCallback callback) { m_onSelectionFinished = std::move(callback); }
+    void setResizeCallback(ResizeCallback callback) { m_onResize = std::move(callback); }
+    // The right button going down, at the pointer in view coordinates.
+    void setRightClickCallback(PointCallback callback) { m_onRightClick = std::move(callback); }
+
+    int topRow() const;
+    void setTopRow(int row);
+    void scrollToBottom();
+    // The cursor cell, in view and in window coordinates.
+    QRect caretRect() const;
+    QRect caretRectInWindow() const;
+    TermCellPos cellAt(const QPoint &position) const;
+
+    // Brings the picture up to date with the emulator now instead of at the next frame.
+    void updateFrame();
+    // Rows laid out since the view was made; unchanged rows never add to it.
+    int laidOutRows() const { return m_cache.laidOutRows(); }
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    QSize sizeHint() const override;
+
+protected:
+    bool event(QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void fitTerminal();
+    void typeText(const QString &text);
+    void autoScroll(int y);
+    void scrollTo(int row);
+    void invalidateAll();
+    QRect rowRect(int viewRow) const;
+    QRect cellRect(int bufferRow, int col, int cells) const;
+    void paintSelection(QPainter &painter, int top, int bottom) const;
+    void paintCursor(QPainter &painter, int top, int bottom);
+    void paintPreedit(QPainter &painter) const;
+    void paceFrames(qint64 paintNs);
+
+    std::unique_ptr<TerminalEmulator> m_owned;
+    TerminalEmulator *m_term;
+    bool m_readOnly = false;
+    TermThemeColors m_theme{};
+    bool m_hasTheme = false;
+    qreal m_backgroundOpacity = 1;
+    QMargins m_padding = kDefaultPadding;
+    TerminalTextStyle m_style;
+    CellMetrics m_metrics;
+    TerminalGlyphCache m_glyphs{m_metrics};
+    TerminalRowCache m_cache;
+    TerminalDamageTracker m_damage;
+    TerminalScrollPosition m_scroll;
+    TerminalSelectionController m_selection;
+    TerminalInputMethod m_inputMethod;
+    QTimer m_frameTimer;
+    QVariantAnimation *m_scrollAnimation;
+    uint64_t m_shownTopLine = UINT64_MAX;
+    int m_wheelUnits = 0;
+    KeyCallback m_onKey;
+    InsertCallback m_onInsert;
+    TextCallback m_onSelectionFinished;
+    ResizeCallback m_onResize;
+    PointCallback m_onRightClick;
+};

@@ -1,0 +1,88 @@
+#include "core/term/terminal_emulator.h"
+
+#include <gtest/gtest.h>
+
+#include <QList>
+
+#include <functional>
+
+namespace {
+
+QList<int> dirtyLines(const TerminalEmulator &term)
+{
+    QList<int> rows;
+    for (int y = 0; y < term.rows(); ++y) {
+        if (term.isLineDirty(y))
+            rows << y;
+    }
+    return rows;
+}
+
+// A full screen of text with the marks cleared, as a view leaves it after a frame.
+void settle(TerminalEmulator &term)
+{
+    term.write("a\r\nb\r\nc\r\nd");
+    term.clearDamage();
+}
+
+TEST(TermLineMarks, OnlyRowsWhoseContentChangedAreMarked)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        QList<int> dirty;
+    };
+    const Case cases[] = {
+        {"one cell written", "\033[2;3Hx", {1}},
+        {"newline at the bottom: rows move, only the new row changed", "\r\n", {3}},
+        {"region from the top: rows below it change their buffer row", "\033[1;2r\033[2;1H\n", {1, 2, 3}},
+        {"region in the middle", "\033[2;3r\033[3;1H\n", {1, 2}},
+    };
+    for (const Case &c : cases) {
+        TerminalEmulator term(10, 4, 10);
+        settle(term);
+        term.write(c.bytes);
+        EXPECT_EQ(dirtyLines(term), c.dirty) << c.name;
+    }
+}
+
+TEST(TermLineMarks, RedrawCountMovesOnlyForChangesNoRowMarkCovers)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(TerminalEmulator &)> change;
+        bool redraw;
+    };
+    const Case cases[] = {
+        {"scrolling", [](TerminalEmulator &t) { t.write("\r\n\r\n"); }, false},
+        {"writing", [](TerminalEmulator &t) { t.write("xyz"); }, false},
+        {"resize", [](TerminalEmulator &t) { t.resize(12, 4); }, true},
+        {"alternate screen", [](TerminalEmulator &t) { t.write("\033[?1049h"); }, true},
+        {"theme", [](TerminalEmulator &t) { t.setTheme(TerminalEmulator::Theme{}); }, true},
+        {"recoloured scrollback row", [](TerminalEmulator &t) { t.setCellColors(0, 0, TermColor::indexed(1), {}); }, true},
+        {"recoloured screen row", [](TerminalEmulator &t) { t.setCellColors(t.screenTop(), 0, TermColor::indexed(1), {}); }, false},
+    };
+    for (const Case &c : cases) {
+        TerminalEmulator term(10, 4, 10);
+        settle(term);
+        term.write("\r\ne\r\nf");
+        term.clearDamage();
+        const uint64_t before = term.redrawCount();
+        c.change(term);
+        EXPECT_EQ(term.redrawCount() != before, c.redraw) << c.name;
+    }
+}
+
+TEST(TermLineMarks, LineNumbersStayOnTheirTextWhileTheBufferDropsRows)
+{
+    TerminalEmulator term(10, 2, 3);
+    term.write("0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6");
+    const int row = term.totalRows() - 1;
+    const uint64_t line = term.droppedLines() + uint64_t(row);
+    term.write("\r\n7\r\n8");
+    EXPECT_EQ(term.rowText(int(line - term.droppedLines())), "6");
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+#include "view/term/terminal/terminal_view_fixture.h"
+
+namespace {
+
+using TerminalViewPaint = TerminalViewFixture;
+
+TEST_F(TerminalViewPaint, CellsPaintInTheirColours)
+{
+    term.write("\033[41m  \033[0m \033[48;5;21mX\033[0m \033[48;2;10;200;30m \033[0m");
+    const QImage image = picture();
+    struct Case
+    {
+        const char *name;
+        int col;
+        QRgb expected;
+    };
+    const Case cases[] = {
+        {"palette red background", 1, theme().palette(1)},
+        {"untouched cell keeps the theme background", 2, theme().background()},
+        {"256-colour cube entry 21 (pure blue)", 3, 0xFF0000FF},
+        {"24-bit background", 5, 0xFF0AC81E},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(image.pixel(cellRect(0, c.col).topLeft() + QPoint(1, 1)), c.expected) << c.name;
+}
+
+TEST_F(TerminalViewPaint, WideCharactersCoverTwoCellsAndTheNextCellStaysOnTheGrid)
+{
+    term.write("\033[2;1H\033[44m\xe4\xb8\xad\033[0mx");
+    const QImage image = picture();
+    EXPECT_EQ(image.pixel(cellRect(1, 1).center()), theme().palette(4)) << "right half takes the colour";
+    EXPECT_EQ(image.pixel(cellRect(1, 1).bottomRight()), theme().palette(4));
+    EXPECT_GT(inkIn(image, cellRect(1, 2)), 0) << "x is drawn in the third cell";
+    term.write("\033[?25l\033[3;1H\xe4\xb8\xad\xe4\xb8\xad");
+    const QImage glyphs = picture();
+    EXPECT_GT(inkIn(glyphs, cellRect(2, 1)), 0) << "the glyph reaches into its second cell";
+    EXPECT_GT(inkIn(glyphs, cellRect(2, 2, 2)), 0);
+    EXPECT_EQ(inkIn(glyphs, cellRect(2, 4, 2)), 0);
+}
+
+TEST_F(TerminalViewPaint, ColourEmojiComeFromTheFallbackFont)
+{
+    term.write("\xf0\x9f\x98\x80");
+    const QImage image = picture();
+    const QRect cells = cellRect(0, 0, 2);
+    bool coloured = false;
+    for (int y = cells.top(); y <= cells.bottom() && !coloured; ++y) {
+        for (int x = cells.left(); x <= cells.right() && !coloured; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            coloured = c.saturation() > 150 && c.value() > 150 && c.rgb() != QColor::fromRgb(theme().cursor()).rgb();
+        }
+    }
+    EXPECT_TRUE(coloured) << "a yellow face, not a monochrome glyph";
+    EXPECT_EQ(term.cursor().col, 2);
+}
+
+TEST_F(TerminalViewPaint, BlockCursorStandsWhereTheTerminalPutsIt)
+{
+    term.write("ab\033[4;6H");
+    ASSERT_TRUE(view->hasFocus());
+    const QImage image = picture();
+    EXPECT_EQ(image.pixel(cellRect(3, 5).center()), theme().cursor());
+    EXPECT_EQ(image.pixel(cellRect(0, 2).center()), theme().background()) << "no cursor left behind";
+    EXPECT_EQ(view->caretRect(), cellRect(3, 5));
+    term.write("\033[?25l");
+    EXPECT_EQ(picture().pixel(cellRect(3, 5).center()), theme().background()) << "hidden by the program";
+}
+
+TEST_F(TerminalViewPaint, BackgroundOpacityZeroLeavesTheBackgroundUnpainted)
+{
+    view->setBackgroundOpacity(0);
+    QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    view->render(&image, {}, {}, QWidget::DrawChildren);
+    EXPECT_EQ(qAlpha(image.pixel(cellRect(5, 5).center())), 0);
+}
+
+TEST_F(TerminalViewPaint, OnlyRowsWhoseContentChangedAreLaidOutAgain)
+{
+    writeRows(kRows);
+    picture();
+    const int settled = view->laidOutRows();
+    picture();
+    EXPECT_EQ(view->laidOutRows(), settled) << "a repaint of unchanged rows";
+    term.write("\033[5;1Hchanged");
+    picture();
+    EXPECT_EQ(view->laidOutRows(), settled + 1) << "one changed row";
+    term.write("\033[24;1H\r\nnew bottom row");
+    picture();
+    EXPECT_EQ(view->laidOutRows(), settled + 2) << "a scrolled screen reuses every row that only moved";
+    term.write("\033[?25l");
+    const QImage cached = picture();
+    TerminalView fresh(term);
+    fresh.setTheme(theme());
+    fresh.resize(view->size());
+    EXPECT_EQ(cached, fresh.grab().toImage()) << "reused rows show what a new layout shows";
+}
+
+TEST_F(TerminalViewPaint, ManyWritesBetweenFramesLayOutARowOnce)
+{
+    picture();
+    const int settled = view->laidOutRows();
+    for (int i = 0; i < 50; ++i)
+        term.write("\033[1;1H" + QByteArray::number(i));
+    QTest::qWait(3 * TerminalView::kFrameMs);
+    view->grab();
+    EXPECT_EQ(view->laidOutRows(), settled + 1);
+    EXPECT_EQ(term.rowText(term.screenTop()), "49");
+}
+
+TEST_F(TerminalViewPaint, AnotherTerminalIsShownSizedToTheViewInTheViewsTheme)
+{
+    term.write("\033[41m \033[0m");
+    TerminalEmulator other(40, 10, 100);
+    other.write("\033[?25l\033[44m \033[0m");
+    view->setTerminal(other);
+    EXPECT_EQ(other.cols(), kCols);
+    EXPECT_EQ(other.rows(), kRows);
+    const QImage image = picture();
+    EXPECT_EQ(image.pixel(cellRect(0, 0).topLeft() + QPoint(1, 1)), theme().palette(4));
+    EXPECT_EQ(image.pixel(cellRect(5, 5).center()), theme().background());
+}
+
+} // namespace
