@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-SshdConfig::SshdConfig(QString folder, quint16 port, QStringList hostKeyPaths, bool usePam)
-    : m_folder(std::move(folder)), m_port(port), m_hostKeyPaths(std::move(hostKeyPaths)), m_usePam(usePam)
+SshdConfig::SshdConfig(QString folder, quint16 port, QStringList hostKeyPaths, Options options)
+    : m_folder(std::move(folder)), m_port(port), m_hostKeyPaths(std::move(hostKeyPaths)), m_options(options)
 {
 }
 
@@ -14,7 +14,7 @@ QString SshdConfig::authorizedKeysFolder(const QString &folder)
 
 QByteArray SshdConfig::text() const
 {
-    const QString pam = m_usePam ? QStringLiteral("yes") : QStringLiteral("no");
+    const QString pam = m_options.usePam ? QStringLiteral("yes") : QStringLiteral("no");
     QStringList lines{
         QStringLiteral("ListenAddress 127.0.0.1"),
         QStringLiteral("Port %1").arg(m_port),
@@ -31,10 +31,13 @@ QByteArray SshdConfig::text() const
         QStringLiteral("PermitRootLogin yes"),
         QStringLiteral("AllowTcpForwarding yes"),
         QStringLiteral("GatewayPorts no"),
-        QStringLiteral("Subsystem sftp internal-sftp"),
         QStringLiteral("UseDNS no"),
         QStringLiteral("LogLevel VERBOSE"),
+        // Many sessions log in at once in some tests; the default starts dropping them after ten.
+        QStringLiteral("MaxStartups 100"),
     };
+    if (m_options.sftp)
+        lines << QStringLiteral("Subsystem sftp internal-sftp");
     for (const QString &key : m_hostKeyPaths)
         lines << QStringLiteral("HostKey %1").arg(key);
     return lines.join(QLatin1Char('\n')).toUtf8() + '\n';

@@ -10,7 +10,13 @@
 class SshdConfig
 {
 public:
-    SshdConfig(QString folder, quint16 port, QStringList hostKeyPaths, bool usePam);
+    struct Options
+    {
+        bool usePam = false;
+        bool sftp = true;
+    };
+
+    SshdConfig(QString folder, quint16 port, QStringList hostKeyPaths, Options options);
 
     // Holds one file per user name, named after the user.
     static QString authorizedKeysFolder(const QString &folder);
@@ -21,5 +27,5 @@ private:
     QString m_folder;
     quint16 m_port;
     QStringList m_hostKeyPaths;
-    bool m_usePam;
+    Options m_options;
 };

@@ -44,6 +44,11 @@ bool makeReadableByAll(const QString &path)
 
 } // namespace
 
+void SshdFixture::setSftpEnabled(bool enabled)
+{
+    m_sftp = enabled;
+}
+
 Status SshdFixture::start()
 {
     if (isRunning())
@@ -149,6 +154,14 @@ Status SshdFixture::authorizeClientKey(const QString &user)
     return {};
 }
 
+Status SshdFixture::authorizeKey(const QString &user, const QByteArray &publicKey)
+{
+    QFile file(SshdConfig::authorizedKeysFolder(m_folder.path()) + '/' + user);
+    if (!file.open(QIODevice::Append) || file.write(publicKey) < 0)
+        return Status::failure(file.fileName() + ": " + file.errorString());
+    return {};
+}
+
 Status SshdFixture::makeHostKeys()
 {
     if (Status ed25519 = SshKeygen::generate(filePath(kEd25519HostKey), SshKeygen::Type::Ed25519); !ed25519)
@@ -165,7 +178,8 @@ Status SshdFixture::makeHostKeys()
 Status SshdFixture::launch(quint16 port)
 {
     const bool root = TestAccount::runningAsRoot();
-    const SshdConfig config(m_folder.path(), port, {filePath(kEd25519HostKey), filePath(kRsaHostKey)}, root);
+    const SshdConfig config(m_folder.path(), port, {filePath(kEd25519HostKey), filePath(kRsaHostKey)},
+                            {.usePam = root, .sftp = m_sftp});
     if (Status written = config.writeTo(filePath(kConfig)); !written)
         return written;
     // sshd's privilege separation needs this folder; it is not there on a machine where sshd never ran.

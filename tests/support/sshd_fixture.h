@@ -14,6 +14,8 @@
 class SshdFixture
 {
 public:
+    // Before start(): a server without the SFTP subsystem, which refuses every SFTP client.
+    void setSftpEnabled(bool enabled);
     Status start();
     // The same address and port with freshly generated host keys, as a reinstalled server looks.
     Status restartWithNewHostKey();
@@ -28,6 +30,8 @@ public:
     QString clientKeyPath() const;
     QString logPath() const;
     QString log() const;
+    // Lets one more public key (OpenSSH text) log in as the user.
+    Status authorizeKey(const QString &user, const QByteArray &publicKey);
 
 private:
     QString filePath(const QString &name) const;
@@ -41,4 +45,5 @@ private:
     PeerProcess m_process;
     quint16 m_port = 0;
     QString m_hostKeyFingerprint;
+    bool m_sftp = true;
 };

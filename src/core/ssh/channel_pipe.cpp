@@ -15,7 +15,7 @@ ChannelPipe::~ChannelPipe()
     ssh_channel_free(m_channel);
 }
 
-QByteArray ChannelPipe::readAvailable()
+QByteArray ChannelPipe::readAvailable(QByteArray *errors)
 {
     QByteArray output;
     char buffer[kReadSize];
@@ -27,7 +27,9 @@ QByteArray ChannelPipe::readAvailable()
         }
         output.append(buffer, count);
     }
-    while (ssh_channel_read_nonblocking(m_channel, buffer, sizeof buffer, 1) > 0) {
+    for (int count; (count = ssh_channel_read_nonblocking(m_channel, buffer, sizeof buffer, 1)) > 0;) {
+        if (errors)
+            errors->append(buffer, count);
     }
     return output;
 }

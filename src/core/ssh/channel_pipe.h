@@ -16,8 +16,8 @@ public:
 
     ssh_channel channel() const { return m_channel; }
     // What arrived on standard output since the last call, at most a fair share so other channels get a turn;
-    // error output is drained and dropped.
-    QByteArray readAvailable();
+    // error output is drained into errors, or dropped when none is given.
+    QByteArray readAvailable(QByteArray *errors = nullptr);
     void queue(const QByteArray &data) { m_pending += data; }
     // Sends what the window takes; false once the channel has failed.
     bool flush();

@@ -5,9 +5,11 @@
 SshChain::SshChain(QString knownHostsPath, SshPrompts prompts, QObject *parent)
     : QObject(parent), m_knownHostsPath(std::move(knownHostsPath)), m_prompts(std::move(prompts))
 {
+    m_pause.setSingleShot(true);
+    connect(&m_pause, &QTimer::timeout, this, &SshChain::openNext);
 }
 
-void SshChain::open(const QList<SshHop> &jumpHosts, const SshHop &target)
+void SshChain::open(const QList<Result<SshHop>> &jumpHosts, const SshHop &target)
 {
     abandon();
     m_hops = jumpHosts;
@@ -22,16 +24,28 @@ int SshChain::currentNumber() const
 
 void SshChain::openNext()
 {
+    const Result<SshHop> &hop = m_hops.at(m_clients.size());
+    if (!hop) {
+        const int number = int(m_clients.size()) + 1;
+        abandon();
+        emit failed(number, SshFailure(SshFailure::Kind::Unresolved, hop.error()));
+        return;
+    }
     SshConnection *via = m_clients.isEmpty() ? nullptr : m_clients.back();
     auto *connection = new SshConnection(m_knownHostsPath, m_prompts, this);
-    const SshHop &hop = m_hops.at(m_clients.size());
     m_clients.append(connection);
     const int number = currentNumber();
     connect(connection, &SshConnection::transportReady, this, [this, number] { emit hopTransportReady(number); });
     connect(connection, &SshConnection::authenticated, this, &SshChain::onAuthenticated);
     connect(connection, &SshConnection::failed, this, &SshChain::onFailed);
     emit hopConnecting(number);
-    connection->open(hop, via);
+    connection->open(hop.value(), via);
+}
+
+void SshChain::pauseBeforeNext()
+{
+    const bool targetNext = m_clients.size() + 1 == m_hops.size();
+    m_pause.start(targetNext ? kHopPauseMs + kTargetPauseMs : kHopPauseMs);
 }
 
 void SshChain::onAuthenticated()
@@ -42,7 +56,7 @@ void SshChain::onAuthenticated()
         emit opened();
         return;
     }
-    openNext();
+    pauseBeforeNext();
 }
 
 void SshChain::onFailed(const SshFailure &failure)
@@ -54,6 +68,7 @@ void SshChain::onFailed(const SshFailure &failure)
 
 void SshChain::abandon()
 {
+    m_pause.stop();
     for (SshConnection *client : std::as_const(m_clients)) {
         client->disconnect(this);
         client->close();

@@ -40,6 +40,7 @@ void SshConnection::connectWorker()
     connect(m_worker, &SshWorker::authenticated, this, &SshConnection::onAuthenticated, Qt::QueuedConnection);
     connect(m_worker, &SshWorker::failed, this, &SshConnection::failed, Qt::QueuedConnection);
     connect(m_worker, &SshWorker::shellOutput, this, &SshConnection::shellOutput, Qt::QueuedConnection);
+    connect(m_worker, &SshWorker::shellErrorOutput, this, &SshConnection::shellErrorOutput, Qt::QueuedConnection);
     connect(m_worker, &SshWorker::shellClosed, this, &SshConnection::shellClosed, Qt::QueuedConnection);
     connect(m_worker, &SshWorker::forwardAccepted, this, &SshConnection::forwardAccepted, Qt::QueuedConnection);
     connect(m_worker, &SshWorker::forwardData, this, &SshConnection::forwardData, Qt::QueuedConnection);

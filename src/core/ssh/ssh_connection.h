@@ -58,6 +58,8 @@ signals:
     void authenticated();
     void failed(const SshFailure &failure);
     void shellOutput(const QByteArray &data);
+    // The shell's error output; with a pty most programs write their errors to standard output instead.
+    void shellErrorOutput(const QByteArray &data);
     void shellClosed();
     void forwardAccepted(quint64 id, quint16 listenPort);
     void forwardData(quint64 id, const QByteArray &data);

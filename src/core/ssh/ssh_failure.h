@@ -12,6 +12,7 @@ public:
         HostKey,        // refused by the user, or changed since it was accepted
         Key,            // the stored key does not parse, or the passphrase is wrong
         Channel,        // a channel, pty, shell or SFTP refused by the server
+        Unresolved,     // a jump host that is not stored
         Abandoned,      // the attempt was given up from this side
     };
 

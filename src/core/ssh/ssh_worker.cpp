@@ -226,9 +226,14 @@ void SshWorker::advanceShell()
 {
     if (!m_shell)
         return;
-    const QByteArray output = m_shell->readAvailable();
-    if (!output.isEmpty())
+    QByteArray errors;
+    const QByteArray output = m_shell->readAvailable(&errors);
+    // While output flows the next poll does not wait: the server is held up by our window, not by us.
+    m_shellFlowing = !output.isEmpty();
+    if (m_shellFlowing)
         emit shellOutput(output);
+    if (!errors.isEmpty())
+        emit shellErrorOutput(errors);
     if (m_shell->flush() && !m_shell->atEnd())
         return;
     m_shell.reset();
@@ -247,7 +252,7 @@ void SshWorker::advanceBridges()
 
 bool SshWorker::hasWork() const
 {
-    return (m_shell && m_shell->hasPending()) || m_execs.busy() || m_sftp->busy() || !m_bridges.empty();
+    return (m_shell && (m_shell->hasPending() || m_shellFlowing)) || m_execs.busy() || m_sftp->busy() || !m_bridges.empty();
 }
 
 void SshWorker::end()

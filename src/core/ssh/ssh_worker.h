@@ -52,6 +52,7 @@ signals:
     void authenticated();
     void failed(const SshFailure &failure);
     void shellOutput(const QByteArray &data);
+    void shellErrorOutput(const QByteArray &data);
     void shellClosed();
     void forwardAccepted(quint64 id, quint16 listenPort);
     void forwardData(quint64 id, const QByteArray &data);
@@ -74,6 +75,7 @@ private:
     ssh_event m_event = nullptr;
     ChannelBudget m_budget;
     std::unique_ptr<ChannelPipe> m_shell;
+    bool m_shellFlowing = false;
     ExecQueue m_execs{m_budget};
     std::unique_ptr<SftpService> m_sftp;
     ForwardChannels m_forwards;

@@ -2,11 +2,8 @@
 
 #include "support/command_runner.h"
 #include "support/is_ok.h"
-#include "support/sshd_config.h"
 #include "support/test_account.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -28,10 +25,8 @@ protected:
         const Result<QByteArray> made = CommandRunner::run(kKeygen, keygenArguments + QStringList{QStringLiteral("-q"), QStringLiteral("-f"), path});
         if (!made)
             return Result<QString>::failure(made.error());
-        const QString authorized = SshdConfig::authorizedKeysFolder(QFileInfo(sshd.logPath()).path()) + '/' + SshTestContext::loginUser();
-        QFile file(authorized);
-        if (!file.open(QIODevice::Append) || file.write(SshTestContext::readFile(path + ".pub").toUtf8()) < 0)
-            return Result<QString>::failure(authorized + ": " + file.errorString());
+        if (Status authorized = sshd.authorizeKey(SshTestContext::loginUser(), SshTestContext::readFile(path + ".pub").toUtf8()); !authorized)
+            return Result<QString>::failure(authorized.error());
         return SshTestContext::readFile(path);
     }
 

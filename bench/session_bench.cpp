@@ -1,0 +1,239 @@
+// A UTF-8 session's whole output road beside the OpenSSH client, in one run against one sshd: `cat` of the
+// scrolling payload through TermModel's shell into the emulator core, and `ssh ... cat` into /dev/null.
+#include "core/common/locator.h"
+#include "core/logic/certificate/certificate_service_logic.h"
+#include "core/logic/config/config_service_logic.h"
+#include "core/logic/forward/forward_service_logic.h"
+#include "core/logic/host/host_service_logic.h"
+#include "core/model/record_adapters.h"
+#include "core/model/term_model.h"
+#include "core/session/data_written_sink.h"
+#include "core/session/session_services.h"
+#include "core/ssh/ssh_connection.h"
+#include "core/storage/store_engine.h"
+#include "core/storage/store_helper.h"
+#include "core/term/terminal_emulator.h"
+#include "platform/data_protection.h"
+#include "support/sshd_fixture.h"
+#include "support/test_account.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: session_bench [MiB]\n"
+    "  Makes the scrolling payload of shared/bench/vt_gen.py (100 MiB by default), starts an sshd on\n"
+    "  127.0.0.1 (run as root: key login as root) and prints session and openssh in MB/s (10^6 bytes)\n"
+    "  and their ratio. The session's figure runs from the typed command to the last byte in the emulator;\n"
+    "  OpenSSH's is the run of `ssh cat` less a run of `ssh true`, so both leave the login out.\n";
+const QString kGenerator = QStringLiteral("/work/shared/bench/vt_gen.py");
+const QByteArray kReadyMarker = "bench-ready-marker";
+const QByteArray kDoneMarker = "bench-done-marker";
+constexpr int kCols = 120;
+constexpr int kRows = 40;
+constexpr int kScrollback = 1000;
+constexpr int kTimeoutMs = 600000;
+constexpr double kBytesPerMegabyte = 1e6;
+constexpr int kSettleTurns = 4000;
+
+class NoEvents : public DataWrittenSink
+{
+public:
+    void add(const QStringList &) override {}
+};
+
+class AcceptingAsker : public HostKeyAsker
+{
+public:
+    void ask(const HostKeyQuestion &, Answer answer) override { answer(true); }
+};
+
+bool fail(const QString &why)
+{
+    std::fprintf(stderr, "session_bench: %s\n", qPrintable(why));
+    return false;
+}
+
+bool waitFor(const std::function<bool()> &condition)
+{
+    QDeadlineTimer deadline(kTimeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
+}
+
+bool makePayload(const QString &folder, const QString &mebibytes)
+{
+    QProcess generator;
+    generator.start(QStringLiteral("python3"), {kGenerator, folder, mebibytes});
+    return generator.waitForFinished(kTimeoutMs) && generator.exitCode() == 0;
+}
+
+// Seconds of one `ssh` run of the command, its output thrown away.
+double opensshSeconds(const SshdFixture &sshd, const QString &command)
+{
+    QProcess ssh;
+    ssh.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    ssh.start(QStringLiteral("ssh"), {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("/dev/null"),
+                                      QStringLiteral("-o"), QStringLiteral("StrictHostKeyChecking=no"),
+                                      QStringLiteral("-o"), QStringLiteral("UserKnownHostsFile=/dev/null"),
+                                      QStringLiteral("-i"), sshd.clientKeyPath(), QStringLiteral("-p"),
+                                      QString::number(sshd.port()), TestAccount::currentUser() + "@" + SshdFixture::host(),
+                                      command});
+    ssh.waitForFinished(kTimeoutMs);
+    return timer.nsecsElapsed() / 1e9;
+}
+
+// The store and repositories a session reads while it connects, in a folder of their own.
+class SessionWorld
+{
+public:
+    explicit SessionWorld(const QString &folder)
+        : m_protection(folder + "/keys")
+    {
+        registerRecordAdapters(m_engine.registry(), m_protection);
+        Locator::put<StoreHelper>(m_engine, folder, folder + "/documents").initStore();
+        Locator::put<ConfigServiceLogic>();
+        Locator::put<HostServiceLogic>();
+        Locator::put<CertificateServiceLogic>();
+        Locator::put<ForwardServiceLogic>();
+        SessionServices &services = Locator::put<SessionServices>(SshConnection::knownHostsPathIn(folder));
+        services.hostKeyAsker = std::make_shared<AcceptingAsker>();
+        // The repositories open their collections on the event loop, one queued step after another.
+        for (int turn = 0; turn < kSettleTurns; ++turn)
+            QCoreApplication::processEvents();
+    }
+
+    ~SessionWorld() { Locator::reset(); }
+    SessionWorld(const SessionWorld &) = delete;
+    SessionWorld &operator=(const SessionWorld &) = delete;
+
+    bool storeKey(const QString &id, const QString &keyPath)
+    {
+        QFile file(keyPath);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        auto key = std::make_shared<CertificateModel>();
+        key->id = id;
+        key->privateKey = QString::fromUtf8(file.readAll());
+        std::optional<Status> stored;
+        Locator::get<CertificateServiceLogic>().addCertificate(key, [&](Status status) { stored = status; });
+        if (!waitFor([&] { return stored.has_value(); }))
+            return false;
+        if (!stored->ok())
+            std::fprintf(stderr, "session_bench: %s\n", qPrintable(stored->error()));
+        return stored->ok();
+    }
+
+private:
+    DataProtection m_protection;
+    StoreEngine m_engine;
+};
+
+// Whether the shell's output has shown a marker yet, looking only at the end of each chunk.
+class MarkerWatch
+{
+public:
+    explicit MarkerWatch(QByteArray marker) : m_marker(std::move(marker)) {}
+
+    void onChunk(const QByteArray &chunk)
+    {
+        m_tail = (m_tail + chunk.right(m_marker.size() * 2)).right(m_marker.size() * 2);
+        seen = seen || m_tail.contains(m_marker);
+    }
+
+    bool seen = false;
+
+private:
+    QByteArray m_marker;
+    QByteArray m_tail;
+};
+
+// Types `command; echo marker` with the marker split in the typed line, so only echo's output holds it
+// whole, and waits for it.
+bool runInShell(TermModel &model, const QString &command, const QByteArray &marker)
+{
+    MarkerWatch watch(marker);
+    const QMetaObject::Connection tap = QObject::connect(model.sshClient, &SshConnection::shellOutput, model.sshClient,
+                                                         [&watch](const QByteArray &chunk) { watch.onChunk(chunk); });
+    model.terminal.textInput(QStringLiteral("%1; echo %2''%3\r")
+                                 .arg(command, QString::fromLatin1(marker.left(5)), QString::fromLatin1(marker.mid(5))));
+    const bool seen = waitFor([&watch] { return watch.seen; });
+    QObject::disconnect(tap);
+    return seen;
+}
+
+bool run(const QString &mebibytes)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid() || !makePayload(folder.path(), mebibytes))
+        return fail(QStringLiteral("could not make the payload with ") + kGenerator);
+    const QString payload = folder.filePath(QStringLiteral("scrolling.vte"));
+    const qint64 size = QFileInfo(payload).size();
+    SshdFixture sshd;
+    if (Status started = sshd.start(); !started)
+        return fail(started.error());
+
+    SessionWorld world(folder.filePath(QStringLiteral("data")));
+    if (!world.storeKey(QStringLiteral("bench-key"), sshd.clientKeyPath()))
+        return fail(QStringLiteral("could not store the client key"));
+    auto host = std::make_shared<HostModel>();
+    host->id = QStringLiteral("bench");
+    host->ipAddress = SshdFixture::host();
+    host->port = sshd.port();
+    host->username = TestAccount::currentUser();
+    host->encoding = QStringLiteral("utf-8");
+    host->certificateId = QStringLiteral("bench-key");
+    TerminalEmulator terminal(kCols, kRows, kScrollback);
+    TermModel model(terminal, host, host->id, nullptr);
+    NoEvents events;
+    model.reConnect(events);
+    if (!waitFor([&] { return model.hasSftp || model.status.value() == TermModel::kDisconnected; }) || !model.hasSftp)
+        return fail(QStringLiteral("the session did not connect: ") + terminal.bufferText());
+
+    // The login shell's start-up is no part of the figure.
+    if (!runInShell(model, QStringLiteral("true"), kReadyMarker))
+        return fail(QStringLiteral("the shell did not start"));
+    QElapsedTimer timer;
+    timer.start();
+    if (!runInShell(model, QStringLiteral("cat ") + payload, kDoneMarker))
+        return fail(QStringLiteral("the payload did not arrive"));
+    const double sessionSeconds = timer.nsecsElapsed() / 1e9;
+
+    const double opensshLogin = opensshSeconds(sshd, QStringLiteral("true"));
+    const double opensshCat = opensshSeconds(sshd, QStringLiteral("cat ") + payload) - opensshLogin;
+    const double session = size / sessionSeconds / kBytesPerMegabyte;
+    const double openssh = size / opensshCat / kBytesPerMegabyte;
+    std::printf("session: %.1f MB/s\nopenssh: %.1f MB/s\nratio: %.2f x\n", session, openssh, session / openssh);
+    model.close();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    if (arguments.size() > 1 || (arguments.size() == 1 && arguments.first().startsWith('-'))) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    return run(arguments.value(0, QStringLiteral("100"))) ? 0 : 1;
+}

@@ -1,0 +1,49 @@
+#include "hop_resolver.h"
+
+#include "core/logic/certificate/certificate_service_logic.h"
+#include "core/logic/host/host_service_logic.h"
+
+namespace {
+
+const QString kUnknownJumpHost = QStringLiteral("jump host %1 is not among the stored hosts");
+
+} // namespace
+
+HopResolver::HopResolver(const HostServiceLogic &hosts, const CertificateServiceLogic &certificates)
+    : m_hosts(hosts), m_certificates(certificates)
+{
+}
+
+QList<Result<SshHop>> HopResolver::jumpHosts(const HostModel &target) const
+{
+    QList<Result<SshHop>> hops;
+    for (const QString &id : target.jumpHostIds.value_or(QStringList()))
+        hops.append(jumpHost(id));
+    return hops;
+}
+
+Result<SshHop> HopResolver::jumpHost(const QString &id) const
+{
+    for (const HostServiceLogic::Ptr &host : m_hosts.state.hosts.value()) {
+        if (host->id == id)
+            return hopOf(*host);
+    }
+    return Result<SshHop>::failure(kUnknownJumpHost.arg(id));
+}
+
+SshHop HopResolver::hopOf(const HostModel &host) const
+{
+    SshHop hop;
+    hop.name = host.name;
+    hop.address = host.ipAddress;
+    hop.port = quint16(host.port);
+    hop.username = host.username;
+    hop.password = host.password.value_or(QString());
+    if (!host.certificateId)
+        return hop;
+    if (const CertificateServiceLogic::Ptr key = m_certificates.getCertificateById(*host.certificateId)) {
+        hop.privateKey = key->privateKey;
+        hop.passphrase = key->privateKeyPassword;
+    }
+    return hop;
+}

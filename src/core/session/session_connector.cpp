@@ -1,0 +1,74 @@
+#include "session_connector.h"
+
+#include "session_services.h"
+#include "ssh_road.h"
+#include "core/common/error_hook.h"
+#include "core/common/locator.h"
+#include "core/logic/config/config_service_logic.h"
+#include "core/model/term_model.h"
+#include "core/serial/serial_port.h"
+#include "core/session/info_timer.h"
+#include "core/term/terminal_emulator.h"
+
+#include <QPointer>
+
+namespace {
+
+constexpr qint64 kSerialHost = 1;
+
+bool isOn(const ConfigServiceLogic::Ptr &setting)
+{
+    return setting && setting->value.kind() == StoreValue::Kind::Bool && setting->value.toBool();
+}
+
+} // namespace
+
+SessionConnector::SessionConnector(TermModel &model) : m_model(model)
+{
+}
+
+SessionConnector::~SessionConnector() = default;
+
+void SessionConnector::reConnect(DataWrittenSink &dataWritten)
+{
+    if (m_attempting)
+        return;
+    m_attempting = true;
+    QPointer<TermModel> model(&m_model);
+    Locator::get<ConfigServiceLogic>().loadConfig(QLatin1String(kAutoStartLogSetting),
+                                                  [this, model, &dataWritten](Result<ConfigServiceLogic::Ptr> setting) {
+                                                      if (!model)
+                                                          return;
+                                                      if (!setting) {
+                                                          m_attempting = false;
+                                                          ErrorHook::report(setting.error());
+                                                          return;
+                                                      }
+                                                      if (isOn(setting.value()))
+                                                          m_model.startTermLog();
+                                                      connect(dataWritten);
+                                                  });
+}
+
+void SessionConnector::connect(DataWrittenSink &dataWritten)
+{
+    close();
+    if (m_model.host->hostType.value_or(0) == kSerialHost) {
+        m_attempting = false;
+        m_model.openSerial();
+        return;
+    }
+    m_attempting = true;
+    m_road = std::make_unique<SshRoad>(m_model, Locator::get<SessionServices>(), dataWritten);
+    QObject::connect(m_road.get(), &SshRoad::settled, m_road.get(), [this] { m_attempting = false; });
+    m_road->start();
+}
+
+void SessionConnector::close()
+{
+    m_attempting = false;
+    m_model.monitorTimer.reset();
+    m_road.reset();
+    m_model.serialPort.reset();
+    m_model.terminal.setOutputCallback({});
+}
