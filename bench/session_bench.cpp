@@ -36,8 +36,9 @@ constexpr char kUsage[] =
     "  Makes the scrolling payload of shared/bench/vt_gen.py (100 MiB by default), starts an sshd on\n"
     "  127.0.0.1 (run as root: key login as root) and prints session and openssh in MB/s (10^6 bytes)\n"
     "  and their ratio. The session's figure runs from the typed command to the last byte in the emulator;\n"
-    "  OpenSSH's is the run of `ssh cat` less a run of `ssh true`, so both leave the login out.\n";
-const QString kGenerator = QStringLiteral("/work/shared/bench/vt_gen.py");
+    "  OpenSSH's is the run of `ssh cat` less a run of `ssh true`, so both leave the login out; openssh_pty\n"
+    "  is the same with a pty (ssh -tt), which the session's shell always has.\n";
+const QString kGenerator = QStringLiteral(OVRANT_SHARED_DIR "/bench/vt_gen.py");
 const QByteArray kReadyMarker = "bench-ready-marker";
 const QByteArray kDoneMarker = "bench-done-marker";
 constexpr int kCols = 120;
@@ -83,14 +84,16 @@ bool makePayload(const QString &folder, const QString &mebibytes)
     return generator.waitForFinished(kTimeoutMs) && generator.exitCode() == 0;
 }
 
-// Seconds of one `ssh` run of the command, its output thrown away.
-double opensshSeconds(const SshdFixture &sshd, const QString &command)
+// Seconds of one `ssh` run of the command, its output thrown away; with a pty (-tt) the server's terminal
+// layer carries the output as it does for a session.
+double opensshSeconds(const SshdFixture &sshd, const QString &command, bool pty)
 {
     QProcess ssh;
     ssh.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer timer;
     timer.start();
-    ssh.start(QStringLiteral("ssh"), {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("/dev/null"),
+    ssh.start(QStringLiteral("ssh"), {pty ? QStringLiteral("-tt") : QStringLiteral("-T"), QStringLiteral("-q"),
+                                      QStringLiteral("-F"), QStringLiteral("/dev/null"),
                                       QStringLiteral("-o"), QStringLiteral("StrictHostKeyChecking=no"),
                                       QStringLiteral("-o"), QStringLiteral("UserKnownHostsFile=/dev/null"),
                                       QStringLiteral("-i"), sshd.clientKeyPath(), QStringLiteral("-p"),
@@ -216,11 +219,15 @@ bool run(const QString &mebibytes)
         return fail(QStringLiteral("the payload did not arrive"));
     const double sessionSeconds = timer.nsecsElapsed() / 1e9;
 
-    const double opensshLogin = opensshSeconds(sshd, QStringLiteral("true"));
-    const double opensshCat = opensshSeconds(sshd, QStringLiteral("cat ") + payload) - opensshLogin;
     const double session = size / sessionSeconds / kBytesPerMegabyte;
-    const double openssh = size / opensshCat / kBytesPerMegabyte;
-    std::printf("session: %.1f MB/s\nopenssh: %.1f MB/s\nratio: %.2f x\n", session, openssh, session / openssh);
+    const auto opensshRate = [&](bool pty) {
+        const double login = opensshSeconds(sshd, QStringLiteral("true"), pty);
+        return size / (opensshSeconds(sshd, QStringLiteral("cat ") + payload, pty) - login) / kBytesPerMegabyte;
+    };
+    const double openssh = opensshRate(false);
+    const double opensshPty = opensshRate(true);
+    std::printf("session: %.1f MB/s\nopenssh: %.1f MB/s\nratio: %.2f x\nopenssh_pty: %.1f MB/s\nratio_pty: %.2f x\n",
+                session, openssh, session / openssh, opensshPty, session / opensshPty);
     model.close();
     return true;
 }
