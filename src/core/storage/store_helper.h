@@ -22,6 +22,8 @@ public:
     StoreHelper(StoreEngine &engine, QString workingFolder, QString documentsFolder);
 
     Status initStore();
+    // The folder the store was rooted in; empty before initStore.
+    const QString &dataFolder() const { return m_engine.folder(); }
     void openBox(const QString &name, ValueKind kind, StoreEngine::OpenDone done);
     // Records that the what's-new pages of this version were dismissed.
     void put(StoreBox::Done done = {});

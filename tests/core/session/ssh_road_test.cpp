@@ -5,9 +5,12 @@
 #include "core/ssh/ssh_connection.h"
 #include "support/is_ok.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -187,6 +190,30 @@ TEST_F(SshRoadTest, EndOfTheShellDisconnectsTheSession)
     ASSERT_TRUE(connects());
     model.terminal.textInput(QStringLiteral("exit\r"));
     EXPECT_TRUE(waitFor([&] { return model.status.value() == TermModel::kDisconnected; }));
+}
+
+TEST_F(SshRoadTest, HistoryIsReadFromTheServersHistoryFileWithoutRepeats)
+{
+    TermModel &model = openSession(storeHost(target, QStringLiteral("direct")));
+    model.reConnect(*this);
+    ASSERT_TRUE(connects());
+    std::optional<Result<QByteArray>> written;
+    model.sshClient->exec(QStringLiteral("printf 'ls\\n#1700000000\\ncd /tmp\\nls\\n  df -h  \\n' > ~/.bash_history"),
+                          [&](Result<QByteArray> output) { written = std::move(output); });
+    ASSERT_TRUE(waitFor([&] { return written.has_value(); }));
+    ASSERT_TRUE(written->ok()) << written->error().toStdString();
+
+    // Shells of other tests may append to the same account's file meanwhile, so only what this file
+    // decides is checked: each command once at its last place, trimmed, without the time stamp line.
+    model.history.assign({});
+    model.getHistory();
+    ASSERT_TRUE(waitFor([&] { return model.history.value().contains(QStringLiteral("df -h")); }));
+    const QStringList history = model.history.value();
+    EXPECT_EQ(QSet<QString>(history.begin(), history.end()).size(), history.size()) << history.join('|').toStdString();
+    EXPECT_LT(history.indexOf(QStringLiteral("cd /tmp")), history.indexOf(QStringLiteral("ls")));
+    EXPECT_LT(history.indexOf(QStringLiteral("ls")), history.indexOf(QStringLiteral("df -h")));
+    EXPECT_GE(history.indexOf(QStringLiteral("cd /tmp")), 0);
+    EXPECT_FALSE(history.contains(QStringLiteral("#1700000000")));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "core/logic/note_groups/note_groups_service_logic.h"
 #include "core/logic/notes/notes_service_logic.h"
 #include "core/logic/user/user_service_logic.h"
+#include "core/session/session_services.h"
 #include "core/storage/store_engine.h"
 #include "core/storage/store_helper.h"
 #include "platform/data_protection.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -178,6 +180,11 @@ TEST_F(AppStartupTest, FirstStartOpensEveryCollectionAfterAllSerializersAndShows
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
     }
     EXPECT_TRUE(Locator::get<ActiveStatusServiceLogic>().state.activeStatus.value());
+
+    // Sessions keep their host keys in the data folder and ask the user through the dialogs.
+    const SessionServices &sessions = Locator::get<SessionServices>();
+    EXPECT_EQ(QFileInfo(sessions.knownHostsPath()).absolutePath(), QFileInfo(dataFolder()).absoluteFilePath());
+    EXPECT_TRUE(sessions.hostKeyAsker && sessions.keyboardInteractivePrompter);
 
     EXPECT_EQ(m_frame->themeAtShow, QStringLiteral("One Dark"));
     EXPECT_EQ(AppGlobals::shared().mainThemeModel.value(), ThemeColorController::kDarkThemeModel);

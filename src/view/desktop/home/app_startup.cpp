@@ -7,10 +7,14 @@
 #include "core/logic/active_status/active_status_service_logic.h"
 #include "core/logic/config/config_service_logic.h"
 #include "core/model/record_adapters.h"
+#include "core/session/session_services.h"
+#include "core/ssh/ssh_connection.h"
 #include "core/storage/store_helper.h"
 #include "view/desktop/home/app_globals.h"
 #include "view/desktop/home/home_window.h"
 #include "view/desktop/home/my_app.h"
+#include "view/desktop/term/dialogs/host_key_dialog_asker.h"
+#include "view/desktop/term/dialogs/keyboard_interactive_dialog_prompter.h"
 
 #include <optional>
 
@@ -42,10 +46,18 @@ void AppStartup::run()
     if (const Status registered = registerRecordAdapters(m_registry, m_protection); !registered)
         return ErrorHook::report(registered.error());
     Locator::put<ConfigServiceLogic>();
+    registerSessionServices();
     AppGlobals &globals = AppGlobals::shared();
     CurrentTermTheme &termTheme = Locator::put<CurrentTermTheme>();
     Locator::put<ThemeColorController>(termTheme, globals.mainThemeModel, globals.backGroundOpa);
     loadTermTheme();
+}
+
+void AppStartup::registerSessionServices()
+{
+    auto &services = Locator::put<SessionServices>(SshConnection::knownHostsPathIn(m_store.dataFolder()));
+    services.hostKeyAsker = std::make_shared<HostKeyDialogAsker>();
+    services.keyboardInteractivePrompter = std::make_shared<KeyboardInteractiveDialogPrompter>();
 }
 
 void AppStartup::loadTermTheme()

@@ -30,6 +30,8 @@ public:
     void run();
 
 private:
+    // Where sessions keep accepted host keys, and the dialogs they ask the user with.
+    void registerSessionServices();
     void loadTermTheme();
     void openWindow();
 
