@@ -113,8 +113,9 @@ TEST_F(SshRoadTest, EachHopFailingEndsTheAttemptAndClosesTheHopsBeforeIt)
         EXPECT_TRUE(printed().last().startsWith(kConnectionFailed));
         EXPECT_FALSE(printed().last().endsWith(QLatin1Char('\n')));
         EXPECT_EQ(model.sshClient, nullptr);
-        if (failing.hopsThrough > 0)
+        if (failing.hopsThrough > 0) {
             EXPECT_TRUE(waitFor([&] { return clientsGone(jump1) > jump1Gone; }));
+        }
     }
 }
 
