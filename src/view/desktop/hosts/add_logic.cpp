@@ -1,0 +1,176 @@
+#include "view/desktop/hosts/add_logic.h"
+
+#include "core/common/error_hook.h"
+#include "core/common/locator.h"
+#include "core/common/toast.h"
+#include "core/logic/group/group_service_logic.h"
+#include "core/logic/host/host_service_logic.h"
+#include "view/desktop/hosts/hosts_logic.h"
+
+#include <QUuid>
+
+namespace {
+
+constexpr QLatin1StringView kComPortKey{"comPort"};
+constexpr QLatin1StringView kBaudRateKey{"baudRate"};
+
+// A number or text of the serial parameters, as the form shows it; empty when absent.
+QString paramText(const std::optional<StoreMap> &params, QLatin1StringView key)
+{
+    if (!params)
+        return {};
+    for (const StoreMapEntry &entry : *params) {
+        if (entry.key.kind() != StoreValue::Kind::Text || entry.key.toText() != key)
+            continue;
+        if (entry.value.kind() == StoreValue::Kind::Int)
+            return QString::number(entry.value.toInt());
+        if (entry.value.kind() == StoreValue::Kind::Text)
+            return entry.value.toText();
+        return {};
+    }
+    return {};
+}
+
+std::optional<qint64> wholeNumber(const QString &text)
+{
+    bool ok = false;
+    const qint64 number = text.toLongLong(&ok);
+    return ok ? std::optional(number) : std::nullopt;
+}
+
+} // namespace
+
+AddLogic::AddLogic()
+    : m_groupService(Locator::getOrPut<GroupServiceLogic>()), m_hostService(Locator::getOrPut<HostServiceLogic>())
+{
+}
+
+void AddLogic::edit()
+{
+    if (m_state.id.value().isEmpty())
+        return;
+    const Ptr host = m_hostService.getHostById(m_state.id.value());
+    if (!host)
+        return;
+    const qint64 hostType = host->hostType.value_or(0);
+    m_state.hostType.set(int(hostType));
+    m_state.name = host->name;
+    m_state.order = QString::number(host->order.value_or(0));
+    m_state.remark = host->remark.value_or(QString());
+    m_state.groupId.set(host->groupId);
+    m_state.encoding.set(host->encoding);
+    for (const QString &hop : host->jumpHostIds.value_or(QStringList()))
+        m_state.jumpHostIds.append(hop);
+    if (host->lastConnection)
+        m_state.lastConnection.set(host->lastConnection);
+    if (!m_groupService.getGroupById(host->groupId))
+        m_state.groupId.set(QString(AddState::kDefaultGroup));
+    if (hostType == 0)
+        loadSsh(*host);
+    if (hostType == 1)
+        loadSerial(*host);
+}
+
+void AddLogic::loadSsh(const HostModel &host)
+{
+    m_state.ipAddress = host.ipAddress;
+    m_state.port = QString::number(host.port);
+    m_state.username = host.username;
+    m_state.password = host.password.value_or(QString());
+    m_state.certificateId.set(host.certificateId.value_or(QString()));
+    m_state.connectionType.set(int(host.connectionType));
+}
+
+void AddLogic::loadSerial(const HostModel &host)
+{
+    m_state.comPort = paramText(host.extraParams, kComPortKey);
+    const QString baudRate = paramText(host.extraParams, kBaudRateKey);
+    m_state.baudRate = baudRate.isEmpty() ? QString::number(kDefaultBaudRate) : baudRate;
+}
+
+Result<AddLogic::Ptr> AddLogic::buildHost() const
+{
+    auto host = std::make_shared<HostModel>();
+    const QString &id = m_state.id.value();
+    host->id = id.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : id;
+    host->hostType = m_state.hostType.value();
+    host->name = m_state.name.trimmed();
+    host->order = wholeNumber(m_state.order);
+    host->remark = m_state.remark;
+    host->encoding = m_state.encoding.value();
+    host->ipAddress = m_state.ipAddress.trimmed();
+    host->username = m_state.username.trimmed();
+    host->password = m_state.password.trimmed();
+    host->certificateId = m_state.certificateId.value();
+    host->connectionType = m_state.connectionType.value();
+    host->extraParams = StoreMap();
+    host->groupId = m_state.groupId.value();
+    host->lastConnection = m_state.lastConnection.value();
+    host->jumpHostIds = m_state.jumpHostIds.value();
+    host->syncStatus = 0;
+    host->version = 1;
+    host->connectStatus = 0;
+    // An empty port text of an SSH host means 22, which is also what any non-number gives.
+    host->port = wholeNumber(m_state.port.trimmed()).value_or(kDefaultPort);
+    return m_state.hostType.value() == 1 ? checkSerial(std::move(host)) : checkSsh(std::move(host));
+}
+
+Result<AddLogic::Ptr> AddLogic::checkSsh(Ptr host) const
+{
+    if (host->ipAddress.isEmpty())
+        return Result<Ptr>::failure(QString(kNoAddressText));
+    if (host->username.isEmpty())
+        host->username = QString(kDefaultUser);
+    if (host->name.isEmpty())
+        host->name = host->ipAddress;
+    if (host->connectionType == 1 && host->certificateId->isEmpty())
+        return Result<Ptr>::failure(QString(kNoCertificateText));
+    return host;
+}
+
+Result<AddLogic::Ptr> AddLogic::checkSerial(Ptr host) const
+{
+    const QString comPort = m_state.comPort.trimmed();
+    const QString baudText = m_state.baudRate.trimmed();
+    if (comPort.isEmpty() || baudText.isEmpty())
+        return Result<Ptr>::failure(QString(kNoSerialText));
+    const qint64 baudRate = wholeNumber(baudText).value_or(kDefaultBaudRate);
+    host->extraParams = StoreMap{{QString(kComPortKey), comPort}, {QString(kBaudRateKey), baudRate}};
+    return host;
+}
+
+void AddLogic::saveHost(bool connect, std::function<void(bool saved)> done)
+{
+    const auto report = [done](bool saved) {
+        if (done)
+            done(saved);
+    };
+    Result<Ptr> built = buildHost();
+    if (!built) {
+        Toast::show(QString(kCheckFailedTitle), built.error(), Toast::Kind::Error);
+        return report(false);
+    }
+    const Ptr host = built.value();
+    const bool editing = !m_state.id.value().isEmpty();
+    const auto stored = [this, id = host->id, editing, connect, report](Status status) {
+        if (!status) {
+            ErrorHook::report(status.error());
+            return report(false);
+        }
+        if (editing && autoSyncCloud)
+            autoSyncCloud();
+        finish(id, connect);
+        report(true);
+    };
+    if (editing)
+        return m_hostService.updateHost(host, stored);
+    m_hostService.addHost(host, stored);
+}
+
+void AddLogic::finish(const QString &id, bool connect)
+{
+    if (connect)
+        Locator::getOrPut<HostsLogic>().newConnectTerm(id);
+    if (close)
+        close();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/common/observable.h"
+#include "core/common/result.h"
+#include "core/model/host_model.h"
+#include "view/desktop/hosts/add_state.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class GroupServiceLogic;
+class HostServiceLogic;
+
+// The host editor's controller: loads a stored host into the form and saves the form back.
+class AddLogic
+{
+public:
+    using Ptr = std::shared_ptr<HostModel>;
+    using Action = std::function<void()>;
+
+    static constexpr QLatin1StringView kCheckFailedTitle{"参数校验异常"};
+    static constexpr QLatin1StringView kNoAddressText{"请输入IP地址"};
+    static constexpr QLatin1StringView kNoCertificateText{"请选择您的证书"};
+    static constexpr QLatin1StringView kNoSerialText{"请输入串口号和波特率"};
+    static constexpr QLatin1StringView kDefaultUser{"root"};
+    static constexpr int kDefaultPort = 22;
+    static constexpr int kDefaultBaudRate = 115200;
+
+    AddLogic();
+
+    AddState &state() { return m_state; }
+    Observable<int> tabIndex{0};
+
+    void changeTab(int index) { tabIndex.set(index); }
+    // Does nothing when the form's id is empty or names no stored host.
+    void edit();
+    // The record the form saves, or the check's message when the form is not complete.
+    Result<Ptr> buildHost() const;
+    // On a failed check shows its toast and keeps the dialog open; otherwise stores the host,
+    // connects it when asked, then closes the dialog. `done` says whether it was stored.
+    void saveHost(bool connect, std::function<void(bool saved)> done = {});
+
+    // Closes the dialog; set by the view that shows it.
+    Action close;
+    // The automatic backup check after an edit.
+    Action autoSyncCloud;
+
+private:
+    void loadSsh(const HostModel &host);
+    void loadSerial(const HostModel &host);
+    Result<Ptr> checkSsh(Ptr host) const;
+    Result<Ptr> checkSerial(Ptr host) const;
+    void finish(const QString &id, bool connect);
+
+    AddState m_state;
+    GroupServiceLogic &m_groupService;
+    HostServiceLogic &m_hostService;
+};

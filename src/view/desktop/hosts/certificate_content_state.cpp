@@ -1,0 +1,55 @@
+#include "view/desktop/hosts/certificate_content_state.h"
+
+#include "core/common/error_hook.h"
+#include "core/common/locator.h"
+#include "core/logic/certificate/certificate_service_logic.h"
+
+#include <QUuid>
+
+CertificateContentState::CertificateContentState()
+    : m_certificateService(Locator::getOrPut<CertificateServiceLogic>())
+{
+}
+
+QString CertificateContentState::newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+CertificateContentState::Ptr CertificateContentState::build(const QString &id, const Fields &fields, qint64 version)
+{
+    auto key = std::make_shared<CertificateModel>();
+    key->id = id;
+    key->name = fields.name;
+    key->privateKey = fields.privateKey;
+    key->length = fields.privateKey.size();
+    if (!fields.password.isEmpty())
+        key->privateKeyPassword = fields.password;
+    key->version = version;
+    return key;
+}
+
+std::function<void(Status)> CertificateContentState::reporting(Done done)
+{
+    return [done = std::move(done)](Status status) {
+        if (!status)
+            ErrorHook::report(status.error());
+        if (done)
+            done(status.ok());
+    };
+}
+
+void CertificateContentState::addCertificate(const QString &id, const Fields &fields, Done done)
+{
+    m_certificateService.addCertificate(build(id, fields, 1), reporting(std::move(done)));
+}
+
+void CertificateContentState::updateCertificate(const CertificateModel &key, const Fields &fields, Done done)
+{
+    m_certificateService.updateCertificate(build(key.id, fields, key.version), reporting(std::move(done)));
+}
+
+void CertificateContentState::deleteCertificate(const QString &id)
+{
+    m_certificateService.deleteCertificate(id);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/common/observable.h"
+#include "core/model/group_model.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class GroupServiceLogic;
+
+// The group tab's state: the colour the group dialogs offer, kept between dialogs while the
+// tab is shown. Groups are stored at once; nothing is checked, an empty name included.
+class GroupsContentState
+{
+public:
+    using Ptr = std::shared_ptr<GroupModel>;
+
+    static constexpr quint32 kInitialColor = 0xFF2196F3;
+
+    GroupsContentState();
+
+    // ARGB as the picker reports it.
+    Observable<quint32> currentColor{kInitialColor};
+
+    // Eight upper-case hexadecimal digits, AARRGGBB.
+    static QString colorText(quint32 argb);
+    static std::optional<quint32> parseColor(const QString &text);
+
+    void addGroup(const QString &name);
+    // Before the edit dialog opens: it starts at the group's colour.
+    void beginEdit(const GroupModel &group);
+    void saveGroup(const GroupModel &group, const QString &name);
+    void deleteGroup(const QString &id);
+
+private:
+    GroupServiceLogic &m_groupService;
+};

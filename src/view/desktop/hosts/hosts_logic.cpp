@@ -1,0 +1,118 @@
+#include "view/desktop/hosts/hosts_logic.h"
+
+#include "core/common/locator.h"
+#include "core/logic/host/host_service_logic.h"
+#include "core/logic/user/user_service_logic.h"
+#include "core/net/latency_probe.h"
+#include "view/desktop/index/index_logic.h"
+#include "view/desktop/menu/menu_logic.h"
+#include "view/desktop/term/term_logic.h"
+
+#include <QPointer>
+
+HostsLogic::HostsLogic(Hooks hooks)
+    : hooks(std::move(hooks)),
+      m_hostService(Locator::getOrPut<HostServiceLogic>()),
+      m_menuLogic(Locator::get<MenuLogic>()),
+      m_indexLogic(Locator::getOrPut<IndexLogic>())
+{
+    if (!this->hooks.connect) {
+        this->hooks.connect = [](Ptr host) {
+            Locator::getOrPut<TermLogic>().createTerm(std::move(host), TermState::kMainPane);
+        };
+    }
+    Locator::getOrPut<UserServiceLogic>();
+}
+
+void HostsLogic::onInit()
+{
+    if (hooks.checkUpdate)
+        hooks.checkUpdate();
+}
+
+void HostsLogic::syncNow()
+{
+    if (hooks.sync)
+        hooks.sync();
+}
+
+Result<QList<HostsLogic::Ptr>> HostsLogic::listedHosts() const
+{
+    const QString &filter = m_state.groupFilter.value();
+    const QString groupId = filter == HostsState::kAllGroups ? QString() : filter;
+    return m_hostService.fetchHostByGroupIdAndKeyword(groupId, m_state.keyword.value());
+}
+
+void HostsLogic::chooseGroup(const QString &groupId)
+{
+    if (groupId.isEmpty())
+        return;
+    m_state.groupFilter.set(groupId);
+}
+
+void HostsLogic::typeSearch(const QString &text)
+{
+    m_state.searchText.set(text);
+    m_state.keyword.set(text.trimmed());
+}
+
+void HostsLogic::setTicked(const QString &hostId, bool ticked)
+{
+    QStringList ids = m_state.selectedHosts.value();
+    if (ticked == ids.contains(hostId))
+        return;
+    if (ticked)
+        ids.append(hostId);
+    else
+        ids.removeOne(hostId);
+    m_state.selectedHosts.set(ids);
+}
+
+bool HostsLogic::isTicked(const QString &hostId) const
+{
+    return m_state.selectedHosts.value().contains(hostId);
+}
+
+void HostsLogic::connectSelected()
+{
+    const QStringList ids = m_state.selectedHosts.value();
+    for (const QString &id : ids)
+        newConnectTerm(id);
+    m_state.selectedHosts.set({});
+}
+
+void HostsLogic::toggleHideAddress()
+{
+    m_state.hideAddress.set(!m_state.hideAddress.value());
+}
+
+void HostsLogic::refreshPing()
+{
+    m_state.pingByAddress.set({});
+}
+
+void HostsLogic::newConnectTerm(const QString &id)
+{
+    const Ptr host = m_hostService.getHostById(id);
+    if (!host)
+        return;
+    if (hooks.connect)
+        hooks.connect(host);
+    m_menuLogic.selectMenu(QString(kTermMenu));
+    m_indexLogic.navigate(QString(kTermRoute));
+}
+
+void HostsLogic::getPing(const QString &address, QObject *context, PingDone done)
+{
+    LatencyProbe &probe = Locator::getOrPut<LatencyProbe>();
+    const QPointer<QObject> guard(context);
+    probe.measure(address, &m_alive, [this, address, guard, done = std::move(done)](LatencyProbe::Outcome outcome) {
+        if (!outcome.failed) {
+            QHash<QString, int> cache = m_state.pingByAddress.value();
+            cache.insert(address, outcome.milliseconds);
+            m_state.pingByAddress.set(cache);
+        }
+        if (done && guard)
+            done(outcome.milliseconds);
+    });
+}

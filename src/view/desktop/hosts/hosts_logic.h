@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/model/host_model.h"
+#include "view/desktop/hosts/hosts_state.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class HostServiceLogic;
+class IndexLogic;
+class MenuLogic;
+
+// The host list's controller, and the one way the rest of the application opens a session
+// for a stored host.
+class HostsLogic
+{
+public:
+    using Ptr = std::shared_ptr<HostModel>;
+    using Action = std::function<void()>;
+    using PingDone = std::function<void(int milliseconds)>;
+
+    static constexpr QLatin1StringView kTermMenu{"term"};
+    static constexpr QLatin1StringView kTermRoute{"/term"};
+
+    // What the host list calls outside itself. Given at construction: the update check runs
+    // in onInit, which the locator calls right after constructing.
+    struct Hooks
+    {
+        // Opens a session for the host; by default in the session manager's main pane.
+        std::function<void(Ptr)> connect;
+        // The silent update check at start.
+        Action checkUpdate;
+        // The manual backup upload of "同步".
+        Action sync;
+    };
+
+    explicit HostsLogic(Hooks hooks = {});
+
+    void onInit();
+
+    HostsState &state() { return m_state; }
+
+    // The rows of the table for the current group filter and keyword.
+    Result<QList<Ptr>> listedHosts() const;
+    // A choice without a value is ignored.
+    void chooseGroup(const QString &groupId);
+    void typeSearch(const QString &text);
+    void setTicked(const QString &hostId, bool ticked);
+    bool isTicked(const QString &hostId) const;
+    // Connects every ticked host in ticking order, then clears the ticks.
+    void connectSelected();
+    void toggleHideAddress();
+    // Empties the latency cache, so every row measures again.
+    void refreshPing();
+
+    // Does nothing for an id that names no stored host.
+    void newConnectTerm(const QString &id);
+    // Caches the value unless the probe itself failed, even when `context` is gone by then;
+    // only `done` is dropped with `context`.
+    void getPing(const QString &address, QObject *context, PingDone done = {});
+
+    void syncNow();
+
+    Hooks hooks;
+
+private:
+    HostsState m_state;
+    HostServiceLogic &m_hostService;
+    MenuLogic &m_menuLogic;
+    IndexLogic &m_indexLogic;
+    // Probe results that arrive after this controller is gone are dropped with it.
+    QObject m_alive;
+};

@@ -1,0 +1,316 @@
+#include "view/desktop/term/term_logic.h"
+
+#include "core/common/locator.h"
+#include "core/logic/certificate/certificate_service_logic.h"
+#include "core/logic/config/config_service_logic.h"
+#include "core/logic/host/host_service_logic.h"
+#include "core/model/host_model.h"
+#include "core/term/terminal_emulator.h"
+#include "view/desktop/index/index_logic.h"
+#include "view/desktop/menu/open_term_count.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QPointer>
+#include <QTimer>
+#include <QUuid>
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+const QString kIdSeparator = QStringLiteral("&&");
+const QString kAutoOpenPanelSetting = QStringLiteral("term_auto_open_panel");
+const QString kAutoCloseMenuSetting = QStringLiteral("term_auto_close_menu");
+const QString kFontFamilySetting = QStringLiteral("font_family_term");
+const QString kDefaultFontFamily = QStringLiteral("默认");
+const QString kNotFoundBefore = QStringLiteral("Term with key ");
+const QString kNotFoundAfter = QStringLiteral(" not found.");
+const QString kClientClosedBefore = QStringLiteral("SSH client for term ");
+const QString kShellClosedBefore = QStringLiteral("SSH session for term ");
+const QString kClosedAfter = QStringLiteral(" closed.");
+const QString kRemovedAfter = QStringLiteral(" removed from terms.");
+const QString kNoTermsToSwitch = QStringLiteral("No terms available to switch.");
+const QString kSwitchedToNext = QStringLiteral("Switched to next term: ");
+const QString kSwitchedToPrevious = QStringLiteral("Switched to previous term: ");
+
+void console(const QString &text)
+{
+    qInfo().noquote() << text;
+}
+
+} // namespace
+
+TermLogic::TermLogic(Clipboard clipboard)
+    : m_hostService(Locator::getOrPut<HostServiceLogic>()),
+      m_configService(Locator::getOrPut<ConfigServiceLogic>()),
+      m_indexState(Locator::getOrPut<IndexLogic>().state()), m_openTermCount(Locator::getOrPut<OpenTermCount>()),
+      m_shortcuts(m_configService, state.keyBindings), m_clipboard(std::move(clipboard))
+{
+    Locator::getOrPut<CertificateServiceLogic>();
+    for (TermMap *pane : {&state.mainTerms, &state.splitTerms})
+        connect(pane, &ObservableBase::changed, this, &TermLogic::countOpenTerms);
+}
+
+// Sessions go before the locator's other objects they use, so none outlives its services.
+TermLogic::~TermLogic()
+{
+    for (int pane : {TermState::kMainPane, TermState::kSplitPane})
+        for (const QString &id : state.terms(pane).ids())
+            closeSession(*state.terms(pane).remove(id));
+}
+
+void TermLogic::onInit()
+{
+    loadFontFamilyTerm([this] { createShortcutsModel(); });
+}
+
+std::shared_ptr<TermModel> TermLogic::createTerm(std::shared_ptr<HostModel> host, int pane)
+{
+    const QString id = newTermId(*host);
+    stampLastConnection(host);
+    std::shared_ptr<TermModel> model = newTerm(std::move(host), id);
+    state.terms(pane).put(id, model);
+    state.activeKey(pane).set(id);
+    if (!state.splitTerms.isEmpty()) {
+        connectTerm(id, pane);
+        return model;
+    }
+    applyPanelSettings([this, id, pane] { connectTerm(id, pane); });
+    return model;
+}
+
+QString TermLogic::newTermId(const HostModel &host)
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces) + kIdSeparator + host.id + QLatin1Char('_') +
+           host.username;
+}
+
+// The model holds its terminal by reference, so the terminal goes only after it.
+std::shared_ptr<TermModel> TermLogic::newTerm(std::shared_ptr<HostModel> host, const QString &id)
+{
+    auto *terminal = new TerminalEmulator(kColumns, kRows, kScrollback);
+    return std::shared_ptr<TermModel>(new TermModel(*terminal, std::move(host), id, nullptr),
+                                      [terminal](TermModel *model) {
+                                          delete model;
+                                          delete terminal;
+                                      });
+}
+
+void TermLogic::stampLastConnection(const std::shared_ptr<HostModel> &host)
+{
+    host->lastConnection = QDateTime::currentDateTime();
+    m_hostService.updateHost(host);
+    console(host->toString());
+}
+
+void TermLogic::applyPanelSettings(std::function<void()> then)
+{
+    readSwitch(kAutoOpenPanelSetting, [this, then = std::move(then)](std::optional<bool> open) {
+        if (open)
+            state.panelWidth.set(*open ? TermState::kPanelWidth : 0);
+        readSwitch(kAutoCloseMenuSetting, [this, then](std::optional<bool> close) {
+            if (close.value_or(false))
+                m_indexState.menuWidth.set(0);
+            then();
+        });
+    });
+}
+
+// Empty when the record is missing or does not hold a switch.
+void TermLogic::readSwitch(const QString &name, std::function<void(std::optional<bool>)> use)
+{
+    readSetting(name, [use = std::move(use)](const StoreValue *value) {
+        const bool present = value && value->kind() == StoreValue::Kind::Bool;
+        use(present ? std::optional<bool>(value->toBool()) : std::nullopt);
+    });
+}
+
+// Null when the record is missing or cannot be read; a failure goes to the console.
+void TermLogic::readSetting(const QString &name, std::function<void(const StoreValue *)> use)
+{
+    QPointer<TermLogic> alive(this);
+    m_configService.loadConfig(name, [alive, use = std::move(use)](Result<ConfigServiceLogic::Ptr> loaded) {
+        if (!alive)
+            return;
+        if (!loaded.ok())
+            console(loaded.error());
+        use(loaded.ok() && loaded.value() ? &loaded.value()->value : nullptr);
+    });
+}
+
+// Only a session still in its pane connects: one closed during the settings reads stays closed.
+// Storing it again tells the pane's views; its status is the connection's from here on.
+void TermLogic::connectTerm(const QString &id, int pane)
+{
+    std::shared_ptr<TermModel> model = state.terms(pane).find(id);
+    if (!model)
+        return;
+    model->reConnect(*this);
+    state.terms(pane).put(id, model);
+}
+
+void TermLogic::closeTerm(const QString &id)
+{
+    int pane = TermState::kMainPane;
+    std::shared_ptr<TermModel> model = state.mainTerms.find(id);
+    if (!model) {
+        pane = TermState::kSplitPane;
+        model = state.splitTerms.find(id);
+    }
+    if (!model) {
+        console(kNotFoundBefore + id + kNotFoundAfter);
+        return;
+    }
+    state.mainTerms.remove(id);
+    state.splitTerms.remove(id);
+    closeSession(*model);
+    moveActiveAfterClose(id, pane);
+}
+
+// Also abandons an attempt that is still connecting.
+void TermLogic::closeSession(TermModel &model)
+{
+    model.close();
+    console(kClientClosedBefore + model.id + kClosedAfter);
+    console(kShellClosedBefore + model.id + kClosedAfter);
+    console(kNotFoundBefore + model.id + kRemovedAfter);
+}
+
+void TermLogic::moveActiveAfterClose(const QString &id, int pane)
+{
+    TermMap &terms = state.terms(pane);
+    if (state.activeKey(pane).value() != id || terms.isEmpty())
+        return;
+    state.activeKey(pane).set(terms.ids().first());
+}
+
+void TermLogic::closeOtherTerms(const QString &id)
+{
+    for (const QString &other : state.mainTerms.ids())
+        if (other != id)
+            closeTerm(other);
+}
+
+void TermLogic::splitTerm(const QString &id)
+{
+    std::shared_ptr<TermModel> model = findMain(id);
+    if (!model)
+        return;
+    m_indexState.menuWidth.set(0);
+    createTerm(model->host, TermState::kSplitPane);
+}
+
+void TermLogic::copyTerm(const QString &id)
+{
+    if (std::shared_ptr<TermModel> model = findMain(id))
+        createTerm(model->host, TermState::kMainPane);
+}
+
+void TermLogic::copyIp(const QString &id)
+{
+    std::shared_ptr<TermModel> model = findMain(id);
+    if (model && m_clipboard)
+        m_clipboard(model->host->ipAddress);
+}
+
+std::shared_ptr<TermModel> TermLogic::findMain(const QString &id)
+{
+    std::shared_ptr<TermModel> model = state.mainTerms.find(id);
+    if (!model)
+        console(kNotFoundBefore + id + kNotFoundAfter);
+    return model;
+}
+
+void TermLogic::switchToNextTerm()
+{
+    switchBy(1, kSwitchedToNext);
+}
+
+void TermLogic::switchToPreviousTerm()
+{
+    switchBy(-1, kSwitchedToPrevious);
+}
+
+// An active id that no tab holds counts as the position before the first tab.
+void TermLogic::switchBy(int step, const QString &message)
+{
+    const QStringList ids = state.mainTerms.ids();
+    if (ids.isEmpty()) {
+        console(kNoTermsToSwitch);
+        return;
+    }
+    const qsizetype count = ids.size();
+    const qsizetype at = ids.indexOf(state.activeMainKey.value());
+    const qsizetype next = ((at < 0 && step < 0 ? 0 : at) + step + count) % count;
+    state.activeMainKey.set(ids.at(next));
+    console(message + ids.at(next));
+}
+
+void TermLogic::openRight(int view)
+{
+    state.panelAnimating.set(true);
+    QTimer::singleShot(kPanelAnimationMs, this, [this] { state.panelAnimating.set(false); });
+    const double target = state.panelTargetWidth.value();
+    if (view == state.panelView.value()) {
+        state.panelWidth.set(state.panelWidth.value() == target ? 0 : target);
+        return;
+    }
+    if (state.panelWidth.value() == 0) {
+        state.panelView.set(view);
+        state.panelWidth.set(target);
+        return;
+    }
+    state.panelWidth.set(0);
+    QTimer::singleShot(kPanelAnimationMs, this, [this, view] {
+        state.panelView.set(view);
+        state.panelWidth.set(state.panelTargetWidth.value());
+    });
+}
+
+void TermLogic::setFontSize(double size)
+{
+    state.fontSize.set(qMax(size, TermState::kMinFontSize));
+}
+
+void TermLogic::loadFontFamilyTerm(std::function<void()> done)
+{
+    readSetting(kFontFamilySetting, [this, done = std::move(done)](const StoreValue *value) {
+        if (value && value->kind() == StoreValue::Kind::Text)
+            useFontFamily(value->toText());
+        if (done)
+            done();
+    });
+}
+
+void TermLogic::useFontFamily(const QString &family)
+{
+    if (family == kDefaultFontFamily) {
+        state.fontFamily.set(QString());
+        return;
+    }
+    state.fontFamily.set(family);
+    console(family);
+}
+
+void TermLogic::createShortcutsModel(ShortcutStore::Done done)
+{
+    m_shortcuts.createShortcutsModel(std::move(done));
+}
+
+void TermLogic::updateShortcutModel(qsizetype index, ShortcutModel binding, ShortcutStore::Done done)
+{
+    m_shortcuts.updateShortcutModel(index, std::move(binding), std::move(done));
+}
+
+// Queued, so a listener never runs inside the session's output path.
+void TermLogic::add(const QStringList &event)
+{
+    QMetaObject::invokeMethod(this, [this, event] { emit dataWritten(event); }, Qt::QueuedConnection);
+}
+
+void TermLogic::countOpenTerms()
+{
+    m_openTermCount.count.set(int(state.mainTerms.size() + state.splitTerms.size()));
+}

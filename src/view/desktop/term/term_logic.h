@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/logic/term/shortcut_store.h"
+#include "core/session/data_written_sink.h"
+#include "view/desktop/term/term_state.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ConfigServiceLogic;
+class HostModel;
+class HostServiceLogic;
+class IndexState;
+class OpenTermCount;
+class StoreValue;
+
+// Knows which terminal sessions are open: opens them for stored hosts, closes, switches,
+// duplicates and splits them, and drives the terminal page's tool panel. One per application,
+// in the locator. The sessions announce their output through it: dataWritten is delivered in a
+// later turn of the event loop, in the order the events came.
+class TermLogic : public QObject, public DataWrittenSink
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kPanelAnimationMs = 400;
+    static constexpr int kScrollback = 1000;
+    static constexpr int kColumns = 80;
+    static constexpr int kRows = 24;
+    // Puts a text on the clipboard as plain text.
+    using Clipboard = std::function<void(const QString &text)>;
+
+    explicit TermLogic(Clipboard clipboard = {});
+    ~TermLogic() override;
+
+    void onInit();
+
+    TermState state;
+
+    // The session is in its pane and active at once; its connection starts after the panel and
+    // menu settings are read (right away while the split pane has sessions).
+    std::shared_ptr<TermModel> createTerm(std::shared_ptr<HostModel> host, int pane);
+    void closeTerm(const QString &id);
+    void closeOtherTerms(const QString &id);
+    void splitTerm(const QString &id);
+    void copyTerm(const QString &id);
+    void copyIp(const QString &id);
+    void switchToNextTerm();
+    void switchToPreviousTerm();
+    void openRight(int view);
+    void setFontSize(double size);
+    void loadFontFamilyTerm(std::function<void()> done = {});
+
+    void createShortcutsModel(ShortcutStore::Done done = {});
+    void updateShortcutModel(qsizetype index, ShortcutModel binding, ShortcutStore::Done done = {});
+
+    void add(const QStringList &event) override;
+
+signals:
+    void dataWritten(const QStringList &event);
+
+private:
+    static QString newTermId(const HostModel &host);
+    std::shared_ptr<TermModel> newTerm(std::shared_ptr<HostModel> host, const QString &id);
+    void stampLastConnection(const std::shared_ptr<HostModel> &host);
+    void applyPanelSettings(std::function<void()> then);
+    void readSwitch(const QString &name, std::function<void(std::optional<bool>)> use);
+    void readSetting(const QString &name, std::function<void(const StoreValue *)> use);
+    void connectTerm(const QString &id, int pane);
+    void closeSession(TermModel &model);
+    void moveActiveAfterClose(const QString &id, int pane);
+    void useFontFamily(const QString &family);
+    void switchBy(int step, const QString &message);
+    std::shared_ptr<TermModel> findMain(const QString &id);
+    void countOpenTerms();
+
+    HostServiceLogic &m_hostService;
+    ConfigServiceLogic &m_configService;
+    IndexState &m_indexState;
+    OpenTermCount &m_openTermCount;
+    ShortcutStore m_shortcuts;
+    Clipboard m_clipboard;
+};
