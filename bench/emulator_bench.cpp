@@ -88,21 +88,10 @@ double measureLibvterm(const QByteArray &payload)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
-    for (const char *name : kNames) {
-        const std::optional<QByteArray> read = VtPayloads::read(folder, name, kUsage);
-        if (!read)
-            return 1;
-        const QByteArray &payload = *read;
+    return VtPayloads::forEach(argc, argv, kUsage, [](const char *name, const QByteArray &payload) {
         const double ours = measureOurs(payload);
         const double libvterm = measureLibvterm(payload);
         std::printf("%s_ours: %.1f MB/s\n%s_libvterm: %.1f MB/s\n%s_ratio: %.2f x\n", name, ours, name,
                     libvterm, name, ours / libvterm);
-        std::fflush(stdout);
-    }
-    return 0;
+    });
 }

@@ -84,16 +84,7 @@ double measureView(const QByteArray &payload, int &frames)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
-    for (const char *name : kNames) {
-        const std::optional<QByteArray> read = VtPayloads::read(folder, name, kUsage);
-        if (!read)
-            return 1;
-        const QByteArray &payload = *read;
+    return VtPayloads::forEach(argc, argv, kUsage, [](const char *name, const QByteArray &payload) {
         // Runs alternate, so that a busy moment of the machine does not favour one side.
         double core = 1e9;
         double loop = 1e9;
@@ -114,7 +105,5 @@ int main(int argc, char **argv)
                     "%s_frames: %d frames\n%s_frame_cost: %.2f ms\n",
                     name, megabytes / core, name, megabytes / loop, name, megabytes / view, name,
                     100.0 * (1.0 - loop / view), name, frames, name, 1000.0 * (view - loop) / std::max(frames, 1));
-        std::fflush(stdout);
-    }
-    return 0;
+    });
 }

@@ -45,6 +45,26 @@ inline double secondsToFeed(const QByteArray &payload, const Sink &sink)
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
+// Runs `measure` on each payload of the folder named by the one argument, printing after each; the exit code
+// of main: 2 for a wrong call, 1 for a payload that cannot be read.
+inline int forEach(int argc, char **argv, const char *usage,
+                   const std::function<void(const char *name, const QByteArray &payload)> &measure)
+{
+    if (argc != 2) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    for (const char *name : kNames) {
+        const std::optional<QByteArray> payload = read(folder, name, usage);
+        if (!payload)
+            return 1;
+        measure(name, *payload);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 inline double megabytesPerSecond(qsizetype bytes, double seconds)
 {
     return static_cast<double>(bytes) / kBytesPerMegabyte / seconds;

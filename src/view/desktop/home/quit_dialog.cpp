@@ -1,5 +1,7 @@
 #include "view/desktop/home/quit_dialog.h"
 
+#include "view/common/dialog_texts.h"
+
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -22,8 +24,8 @@ QString translated(const char *text)
 QuitDialog::QuitDialog(QWidget *window)
     : QWidget(window)
     , m_card(new QWidget(this))
-    , m_cancel(new QPushButton(translated(kCancel), m_card))
-    , m_confirm(new QPushButton(translated(kConfirm), m_card))
+    , m_cancel(new QPushButton(translated(DialogTexts::kCancel), m_card))
+    , m_confirm(new QPushButton(translated(DialogTexts::kConfirm), m_card))
 {
     auto *title = new QLabel(translated(kTitle), m_card);
     QFont titleFont = title->font();

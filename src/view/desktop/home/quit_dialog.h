@@ -11,8 +11,6 @@ class QuitDialog : public QWidget
     Q_OBJECT
 public:
     static constexpr char kTitle[] = "确定要退出Ovrant吗？";
-    static constexpr char kCancel[] = "取消";
-    static constexpr char kConfirm[] = "确定";
     static constexpr int kCardWidth = 360;
     static constexpr int kCardHeight = 150;
     static constexpr QRgb kDim = 0x80000000;

@@ -1,5 +1,6 @@
 #include "view/desktop/term/dialogs/keyboard_interactive_dialog.h"
 
+#include "view/common/dialog_texts.h"
 #include "view/common/material_icon.h"
 #include "view/desktop/term/dialogs/password_mask_style.h"
 
@@ -40,8 +41,8 @@ KeyboardInteractiveDialog::KeyboardInteractiveDialog(const KeyboardInteractiveRe
     connect(m_eye, &QAction::triggered, this, [this] { setTextHidden(!isTextHidden()); });
     setTextHidden(true);
 
-    addButton(tr(kCancelText), false);
-    QPushButton *confirm = addButton(tr(kConfirmText), true);
+    addButton(tr(DialogTexts::kCancel), false);
+    QPushButton *confirm = addButton(tr(DialogTexts::kConfirm), true);
     confirm->setDefault(true);
     m_field->setFocus();
 

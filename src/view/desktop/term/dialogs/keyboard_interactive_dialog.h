@@ -19,8 +19,6 @@ class KeyboardInteractiveDialog : public QuestionDialog
 {
     Q_OBJECT
 public:
-    static constexpr char kCancelText[] = "取消";
-    static constexpr char kConfirmText[] = "确定";
     // Icons of the eye button: the open eye while the text is hidden.
     static constexpr QLatin1StringView kShowIcon{"visibility"};
     static constexpr QLatin1StringView kHideIcon{"visibility_off"};
