@@ -35,6 +35,9 @@ QByteArray SshdConfig::text() const
         QStringLiteral("LogLevel VERBOSE"),
         // Many sessions log in at once in some tests; the default starts dropping them after ten.
         QStringLiteral("MaxStartups 100"),
+        // The shells of the tests keep no history, so what one test types never lands in the account's
+        // history file that another test reads.
+        QStringLiteral("SetEnv HISTFILE=/dev/null"),
     };
     if (m_options.sftp)
         lines << QStringLiteral("Subsystem sftp internal-sftp");

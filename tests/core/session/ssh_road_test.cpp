@@ -5,8 +5,6 @@
 #include "core/ssh/ssh_connection.h"
 #include "support/is_ok.h"
 
-#include <QSet>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -204,17 +202,11 @@ TEST_F(SshRoadTest, HistoryIsReadFromTheServersHistoryFileWithoutRepeats)
     ASSERT_TRUE(waitFor([&] { return written.has_value(); }));
     ASSERT_TRUE(written->ok()) << written->error().toStdString();
 
-    // Shells of other tests may append to the same account's file meanwhile, so only what this file
-    // decides is checked: each command once at its last place, trimmed, without the time stamp line.
+    // Each command once at its last place, trimmed, without the time-stamp line.
     model.history.assign({});
     model.getHistory();
-    ASSERT_TRUE(waitFor([&] { return model.history.value().contains(QStringLiteral("df -h")); }));
-    const QStringList history = model.history.value();
-    EXPECT_EQ(QSet<QString>(history.begin(), history.end()).size(), history.size()) << history.join('|').toStdString();
-    EXPECT_LT(history.indexOf(QStringLiteral("cd /tmp")), history.indexOf(QStringLiteral("ls")));
-    EXPECT_LT(history.indexOf(QStringLiteral("ls")), history.indexOf(QStringLiteral("df -h")));
-    EXPECT_GE(history.indexOf(QStringLiteral("cd /tmp")), 0);
-    EXPECT_FALSE(history.contains(QStringLiteral("#1700000000")));
+    const QStringList expected{QStringLiteral("cd /tmp"), QStringLiteral("ls"), QStringLiteral("df -h")};
+    EXPECT_TRUE(waitFor([&] { return model.history.value() == expected; })) << model.history.value().join('|').toStdString();
 }
 
 } // namespace

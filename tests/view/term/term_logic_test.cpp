@@ -58,7 +58,7 @@ protected:
     {
         return waitFor([&] {
             return model->hasShell && model->status.value() == TermModel::kConnected &&
-                   model->uname.value() != QStringLiteral("-") && !model->history.value().isEmpty();
+                   model->uname.value() != QStringLiteral("-") && model->currentDirectory.value() != QStringLiteral("/");
         });
     }
 

@@ -1,4 +1,5 @@
 #include "view/desktop/term/dialogs/keyboard_interactive_dialog.h"
+#include "view/common/dialog_texts.h"
 
 #include "dialog_probe.h"
 
@@ -16,8 +17,8 @@ namespace {
 
 using Dialog = KeyboardInteractiveDialog;
 
-const QString kConfirm = QString::fromUtf8(Dialog::kConfirmText);
-const QString kCancel = QString::fromUtf8(Dialog::kCancelText);
+const QString kConfirm = QString::fromUtf8(DialogTexts::kConfirm);
+const QString kCancel = QString::fromUtf8(DialogTexts::kCancel);
 
 // A shown dialog for one prompt, and every answer it gave.
 struct Asked
