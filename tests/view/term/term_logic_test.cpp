@@ -1,5 +1,6 @@
 #include "../../core/session/session_fixture.h"
 
+#include "core/common/error_hook.h"
 #include "core/logic/config/config_service_logic.h"
 #include "core/model/config_item.h"
 #include "support/sshd_fixture.h"
@@ -8,6 +9,7 @@
 #include "view/desktop/term/term_logic.h"
 
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +183,21 @@ TEST_F(TermLogicTest, ClosingWhileConnectingAbandonsTheConnection)
     EXPECT_FALSE(waitFor([&] { return connecting->hasShell; }, kShortWaitMs));
     EXPECT_EQ(connecting->sshClient, nullptr);
     EXPECT_EQ(openCount(), 0);
+}
+
+TEST_F(TermLogicTest, ClosingRightAfterTheShellOpensReportsNoError)
+{
+    QStringList reported;
+    ErrorHook::setHandler([&](const QString &error) { reported.append(error); });
+    std::shared_ptr<TermModel> model = logic->createTerm(host, TermState::kMainPane);
+    QObject::connect(&model->status, &ObservableBase::changed, logic, [&] {
+        if (model->status.value() == TermModel::kConnected)
+            QTimer::singleShot(0, logic, [&] { logic->closeTerm(model->id); });
+    });
+    ASSERT_TRUE(waitFor([&] { return openCount() == 0; }));
+    waitFor([] { return false; }, kShortWaitMs);
+    ErrorHook::setHandler({});
+    EXPECT_EQ(reported, QStringList{});
 }
 
 TEST_F(TermLogicTest, StoringTheSessionAgainLeavesItsStatusToTheConnection)
