@@ -39,12 +39,8 @@ void ServerInfoReads::defaultPath(TermModel &model, std::function<void(Status)> 
         ErrorHook::deliver(done, Status::failure(kNotConnected));
         return;
     }
-    SshConnection *client = model.sshClient;
-    model.sshClient->exec(kPwdCommand, [&model, client, done](Result<QByteArray> output) {
+    model.sshClient->exec(kPwdCommand, [&model, done](Result<QByteArray> output) {
         if (!output) {
-            // Closing or reconnecting the session cuts the read off; nobody needs to hear of that.
-            if (!done && model.sshClient != client)
-                return;
             ErrorHook::deliver(done, Status::failure(output.error()));
             return;
         }

@@ -52,8 +52,12 @@ template <typename... Args>
 std::function<void(Args...)> SshConnection::here(std::function<void(Args...)> callback)
 {
     QPointer<SshConnection> self(this);
-    return [self, callback = std::move(callback)](Args... args) {
-        QMetaObject::invokeMethod(self, [callback, args...] { callback(args...); });
+    // A closed connection is deleted later, and whoever asked may be gone by then.
+    return [self, abandoned = m_abandoned, callback = std::move(callback)](Args... args) {
+        QMetaObject::invokeMethod(self, [abandoned, callback, args...] {
+            if (!*abandoned)
+                callback(args...);
+        });
     };
 }
 

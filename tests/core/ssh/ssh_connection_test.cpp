@@ -67,6 +67,15 @@ TEST_F(SshConnectionTest, ExecReturnsStandardOutputOnly)
     EXPECT_EQ(output.value(), QByteArray("a\nb"));
 }
 
+// The owner of a closed connection may be gone before the connection is; its answers must not reach it.
+TEST_F(SshConnectionTest, AnExecUnderWayWhenTheConnectionClosesNeverAnswers)
+{
+    bool answered = false;
+    client->exec(QStringLiteral("sleep 1; echo late"), [&answered](const Result<QByteArray> &) { answered = true; });
+    client->close();
+    EXPECT_FALSE(SshTestContext::waitFor([&] { return answered; }, 3000));
+}
+
 // More commands than a connection may hold channels: they wait their turn instead of being refused
 // (sshd allows ten sessions per connection), and each gets its own output.
 TEST_F(SshConnectionTest, ManyExecsAtOnceAllComplete)
