@@ -1,68 +1,42 @@
-// ovrant_screenshot --out FILE [--setting NAME=VALUE]... [--route ROUTE] [--wait MS]
+// ovrant_screenshot --out FILE [--setting NAME=VALUE]... [--route ROUTE] [--hosts FILE] [--sshd]
+//                   [--connect NAME [--type TEXT]] [--editor NAME|new [--tab N]] [--wait MS]
 // Starts Ovrant as a user would see it, but on a temporary data folder seeded with the given
-// settings, and saves a picture of the main window. Nothing of the real user folders is read
-// or written.
+// settings and hosts, and saves a picture of the main window. Nothing of the real user folders is
+// read or written.
+
+#include "event_wait.h"
+#include "host_sample.h"
+#include "live_session.h"
+#include "local_sshd.h"
+#include "screenshot_options.h"
+#include "store_seeder.h"
+#include "stored_host_lookup.h"
+#include "window_picture.h"
 
 #include "core/common/error_hooks.h"
 #include "core/common/locator.h"
-#include "core/logic/config/config_service_logic.h"
-#include "core/model/record_adapters.h"
+#include "core/ssh/ssh_connection.h"
 #include "core/storage/store_engine.h"
 #include "core/storage/store_helper.h"
 #include "platform/data_protection.h"
 #include "view/desktop/home/app_startup.h"
 #include "view/desktop/home/guarded_application.h"
 #include "view/desktop/home/home_window.h"
+#include "view/desktop/hosts/add/add_page.h"
 #include "view/desktop/index/index_logic.h"
 
-#include <QCommandLineParser>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
-#include <cstdio>
 #include <optional>
 
 namespace {
 
 // Nothing listens there: requests fail fast and the UI shows its offline state.
 const QUrl kUnreachableService(QStringLiteral("http://127.0.0.1:9"));
-constexpr int kSettleMs = 20000;
-
-struct Options
-{
-    QString out;
-    QList<std::pair<QString, QString>> settings;
-    QString route;
-    int waitMs = 1500;
-};
-
-std::optional<Options> parse(const QStringList &arguments, QString &error)
-{
-    QCommandLineParser parser;
-    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("PNG file to write"), QStringLiteral("file"));
-    const QCommandLineOption setting(QStringLiteral("setting"), QStringLiteral("stored setting"), QStringLiteral("name=value"));
-    const QCommandLineOption route(QStringLiteral("route"), QStringLiteral("page to open"), QStringLiteral("route"));
-    const QCommandLineOption wait(QStringLiteral("wait"), QStringLiteral("milliseconds before the picture"), QStringLiteral("ms"));
-    parser.addOptions({out, setting, route, wait});
-    if (!parser.parse(arguments) || !parser.isSet(out)) {
-        error = parser.errorText().isEmpty() ? QStringLiteral("--out FILE is required") : parser.errorText();
-        return std::nullopt;
-    }
-    Options options{parser.value(out), {}, parser.value(route), parser.isSet(wait) ? parser.value(wait).toInt() : 1500};
-    for (const QString &pair : parser.values(setting)) {
-        const qsizetype equals = pair.indexOf(u'=');
-        if (equals <= 0) {
-            error = QStringLiteral("--setting wants NAME=VALUE, not %1").arg(pair);
-            return std::nullopt;
-        }
-        options.settings.append({pair.left(equals), pair.mid(equals + 1)});
-    }
-    return options;
-}
 
 // Every folder the application keeps user data in points into `root`.
 void redirectUserFolders(const QString &root)
@@ -82,92 +56,6 @@ void redirectUserFolders(const QString &root)
     QDir::setCurrent(root);
 }
 
-bool waitFor(const std::function<bool()> &condition)
-{
-    QDeadlineTimer deadline(kSettleMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-// The text of a setting in the kind of the value stored for it.
-Result<StoreValue> valueLike(const Result<ConfigServiceLogic::Ptr> &stored, const QString &name, const QString &text)
-{
-    if (!stored)
-        return Result<StoreValue>::failure(stored.error());
-    if (!stored.value())
-        return Result<StoreValue>::failure(QStringLiteral("there is no setting %1").arg(name));
-    bool ok = true;
-    StoreValue value;
-    switch (stored.value()->value.kind()) {
-    case StoreValue::Kind::Int:
-        value = text.toLongLong(&ok);
-        break;
-    case StoreValue::Kind::Double:
-        value = text.toDouble(&ok);
-        break;
-    case StoreValue::Kind::Bool:
-        ok = text == QStringLiteral("true") || text == QStringLiteral("false");
-        value = text == QStringLiteral("true");
-        break;
-    default:
-        value = text;
-    }
-    if (!ok)
-        return Result<StoreValue>::failure(QStringLiteral("%1 is no value for %2").arg(text, name));
-    return value;
-}
-
-Status seedSetting(ConfigServiceLogic &configs, const QString &name, const QString &text)
-{
-    std::optional<Status> outcome;
-    const auto answer = [&outcome](Status status) { outcome = std::move(status); };
-    configs.loadConfig(name, [&](Result<ConfigServiceLogic::Ptr> item) {
-        const Result<StoreValue> value = valueLike(item, name, text);
-        if (!value)
-            return answer(Status::failure(value.error()));
-        configs.updateConfig(name, value.value(), answer);
-    });
-    if (!waitFor([&outcome] { return outcome.has_value(); }))
-        return Status::failure(QStringLiteral("the store did not answer"));
-    return *outcome;
-}
-
-Status seedAll(ConfigServiceLogic &configs, const Options &options)
-{
-    // A fresh store holds the settings once the default table is merged in.
-    if (!waitFor([&configs] { return configs.state.configs.size() > 0; }))
-        return Status::failure(QStringLiteral("the settings were not merged"));
-    for (const auto &[name, text] : options.settings) {
-        if (Status seeded = seedSetting(configs, name, text); !seeded)
-            return seeded;
-    }
-    return {};
-}
-
-// A store of its own, closed again before the real start: the start-up sequence then reads
-// the settings from the file like any later start would.
-Status seedSettings(const Options &options, const QString &root, const DataProtection &protection)
-{
-    if (options.settings.isEmpty())
-        return {};
-    StoreEngine engine;
-    if (Status registered = registerRecordAdapters(engine.registry(), protection); !registered)
-        return registered;
-    StoreHelper &helper = Locator::put<StoreHelper>(engine, root, QString());
-    if (Status rooted = helper.initStore(); !rooted)
-        return rooted;
-    const Status seeded = seedAll(Locator::put<ConfigServiceLogic>(), options);
-    Locator::reset();
-    bool closed = false;
-    engine.close([&closed] { closed = true; });
-    waitFor([&closed] { return closed; });
-    return seeded;
-}
-
 HomeWindow *mainWindow()
 {
     for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -177,10 +65,100 @@ HomeWindow *mainWindow()
     return nullptr;
 }
 
+Result<std::optional<HostSample>> readSample(const ScreenshotOptions &options)
+{
+    if (options.hostsFile.isEmpty())
+        return std::optional<HostSample>();
+    Result<HostSample> sample = HostSample::read(options.hostsFile);
+    if (!sample)
+        return Result<std::optional<HostSample>>::failure(sample.error());
+    if (sample.value().wantsSshd() && !options.sshd)
+        return Result<std::optional<HostSample>>::failure(options.hostsFile + QStringLiteral(" has \"sshd\" hosts: add --sshd"));
+    return std::optional<HostSample>(std::move(sample.value()));
+}
+
+// The sessions find the server's key among the accepted ones, so no question covers the picture.
+Status startSshd(LocalSshd &sshd, std::optional<HostSample> &sample)
+{
+    if (Status started = sshd.start(); !started)
+        return started;
+    return sample ? sample->bindTo(sshd) : Status();
+}
+
+Status openSession(const ScreenshotOptions &options)
+{
+    if (options.connect.isEmpty())
+        return {};
+    const Result<std::shared_ptr<TermModel>> session = LiveSession::open(options.connect);
+    if (!session)
+        return Status::failure(session.error());
+    if (!options.typed.isEmpty())
+        LiveSession::type(*session.value(), options.typed);
+    return {};
+}
+
+// Each editor dialog has a controller of its own.
+AddPage *openEditorPage()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *page = widget->isVisible() ? widget->findChild<AddPage *>() : nullptr)
+            return page;
+    }
+    return nullptr;
+}
+
+Status openEditor(const ScreenshotOptions &options)
+{
+    if (options.editor.isEmpty())
+        return {};
+    QString hostId;
+    if (options.editor != ScreenshotOptions::kNewHost) {
+        const Result<QString> found = StoredHostLookup::idOf(options.editor);
+        if (!found)
+            return Status::failure(found.error());
+        hostId = found.value();
+    }
+    AddPage::showDialog(hostId);
+    AddPage *editor = openEditorPage();
+    if (!editor)
+        return Status::failure(QStringLiteral("the host editor did not open"));
+    editor->logic().changeTab(options.editorTab);
+    return {};
+}
+
+// What the picture shows once the window is up: a page, a session with what was typed into it,
+// the host editor above them.
+Status arrange(const ScreenshotOptions &options)
+{
+    if (!options.route.isEmpty())
+        Locator::get<IndexLogic>().navigate(options.route);
+    if (Status opened = openSession(options); !opened)
+        return opened;
+    return openEditor(options);
+}
+
 int fail(const QString &message)
 {
     QTextStream(stderr) << "ovrant_screenshot: " << message << Qt::endl;
     return 1;
+}
+
+// Starts the application as the user would, arranges what the picture shows and takes it.
+int show(GuardedApplication &app, const ScreenshotOptions &options, const DataProtection &protection)
+{
+    AppStartup startup(StoreHelper::instance(), StoreEngine::instance().registry(), protection, kUnreachableService);
+    startup.run();
+    if (!EventWait::until([] { return mainWindow() != nullptr; }))
+        return fail(QStringLiteral("the main window did not open"));
+    if (Status arranged = arrange(options); !arranged)
+        return fail(arranged.error());
+    QTimer::singleShot(options.waitMs, &app, [&] {
+        HomeWindow *window = mainWindow();
+        const bool saved = window && WindowPicture::of(*window).save(options.out, "PNG");
+        QTextStream(saved ? stdout : stderr) << (saved ? "saved " : "could not save ") << options.out << Qt::endl;
+        app.exit(saved ? 0 : 1);
+    });
+    return app.exec();
 }
 
 } // namespace
@@ -190,10 +168,10 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    QString error;
-    const std::optional<Options> options = parse(arguments, error);
-    if (!options)
-        return fail(error);
+    const Result<ScreenshotOptions> parsed = ScreenshotOptions::parse(arguments);
+    if (!parsed)
+        return fail(parsed.error());
+    const ScreenshotOptions &options = parsed.value();
     QTemporaryDir root;
     if (!root.isValid())
         return fail(root.errorString());
@@ -202,20 +180,22 @@ int main(int argc, char *argv[])
     ErrorHooks::install();
     GuardedApplication app(argc, argv);
     const DataProtection protection;
-    if (Status seeded = seedSettings(*options, root.path(), protection); !seeded)
-        return fail(seeded.error());
+    Result<std::optional<HostSample>> sample = readSample(options);
+    if (!sample)
+        return fail(sample.error());
+    LocalSshd sshd;
+    if (Status started = options.sshd ? startSshd(sshd, sample.value()) : Status(); !started)
+        return fail(started.error());
+    const HostSample *records = sample.value() ? &*sample.value() : nullptr;
+    const Result<QString> folder = StoreSeeder::seed(root.path(), protection, options.settings, records);
+    if (!folder)
+        return fail(folder.error());
+    if (Status trusted = options.sshd ? sshd.trustIn(SshConnection::knownHostsPathIn(folder.value())) : Status();
+        !trusted)
+        return fail(trusted.error());
 
-    AppStartup startup(StoreHelper::instance(), StoreEngine::instance().registry(), protection, kUnreachableService);
-    startup.run();
-    if (!waitFor([] { return mainWindow() != nullptr; }))
-        return fail(QStringLiteral("the main window did not open"));
-    if (!options->route.isEmpty())
-        Locator::get<IndexLogic>().navigate(options->route);
-    QTimer::singleShot(options->waitMs, &app, [&] {
-        HomeWindow *window = mainWindow();
-        const bool saved = window && window->grab().save(options->out, "PNG");
-        QTextStream(saved ? stdout : stderr) << (saved ? "saved " : "could not save ") << options->out << Qt::endl;
-        app.exit(saved ? 0 : 1);
-    });
-    return app.exec();
+    const int code = show(app, options, protection);
+    // The sessions end their connections here, while the crypto library under them is still set up.
+    Locator::reset();
+    return code;
 }

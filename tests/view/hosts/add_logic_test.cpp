@@ -59,27 +59,27 @@ TEST_F(AddLogicTest, IncompleteFormsShowTheirCheckAndStoreNothing)
     {
         const char *name;
         std::function<void(AddState &)> fill;
-        QLatin1StringView text;
+        const char *text;
     } cases[] = {
-        {"no address", [](AddState &f) { f.ipAddress = QStringLiteral("   "); }, AddLogic::kNoAddressText},
+        {"no address", [](AddState &f) { f.ipAddress = QStringLiteral("   "); }, "请输入IP地址"},
         {"key auth without key",
          [](AddState &f) {
              f.ipAddress = QStringLiteral("10.0.0.9");
              f.connectionType.set(1);
          },
-         AddLogic::kNoCertificateText},
+         "请选择您的证书"},
         {"serial without baud rate",
          [](AddState &f) {
              f.hostType.set(1);
              f.comPort = QStringLiteral("COM3");
          },
-         AddLogic::kNoSerialText},
+         "请输入串口号和波特率"},
         {"serial without port name",
          [](AddState &f) {
              f.hostType.set(1);
              f.baudRate = QStringLiteral("9600");
          },
-         AddLogic::kNoSerialText},
+         "请输入串口号和波特率"},
     };
     for (const auto &c : cases) {
         toasts.clear();
@@ -87,7 +87,7 @@ TEST_F(AddLogicTest, IncompleteFormsShowTheirCheckAndStoreNothing)
         hook(logic);
         c.fill(logic.state());
         EXPECT_FALSE(save(logic)) << c.name;
-        EXPECT_EQ(toasts, QStringList(QString(AddLogic::kCheckFailedTitle) + QLatin1Char('/') + QString(c.text))) << c.name;
+        EXPECT_EQ(toasts, QStringList(QStringLiteral("参数校验异常/") + QString::fromUtf8(c.text))) << c.name;
         EXPECT_TRUE(hosts->state.hosts.value().isEmpty()) << c.name;
         EXPECT_TRUE(events.isEmpty()) << c.name;
     }

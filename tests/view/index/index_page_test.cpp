@@ -33,10 +33,13 @@ protected:
     IndexState &index() { return Locator::getOrPut<IndexLogic>().state(); }
     void navigate(const char *route) { Locator::getOrPut<IndexLogic>().navigate(QString::fromUtf8(route)); }
 
+    // A placeholder's title, or the class of a real page.
     QString shownTitle() const
     {
-        auto *shown = qobject_cast<PlaceholderPage *>(page->navigator()->currentPage());
-        return shown ? shown->title() : QString();
+        QWidget *current = page->navigator()->currentPage();
+        if (auto *placeholder = qobject_cast<PlaceholderPage *>(current))
+            return placeholder->title();
+        return current ? QString::fromLatin1(current->metaObject()->className()) : QString();
     }
 
     void setAutoCloseMenu(bool on)
@@ -67,7 +70,7 @@ protected:
 TEST_F(IndexPageTest, RoutesShowTheirPagesAndUnknownNamesTheHostList)
 {
     startPage();
-    EXPECT_EQ(shownTitle(), "主机列表");
+    EXPECT_EQ(shownTitle(), "HostsPage");
     EXPECT_EQ(page->menuArea()->width(), 220);
 
     const struct
@@ -75,16 +78,16 @@ TEST_F(IndexPageTest, RoutesShowTheirPagesAndUnknownNamesTheHostList)
         const char *route;
         const char *title;
     } cases[] = {
-        {"/term", "终端"},
+        {"/term", "TermPage"},
         {"/note", "笔记"},
         {"/setting", "设置"},
         {"/command_market", "命令市场"},
         {"/login", "登录"},
-        {"/hosts", "主机列表"},
-        {"/nowhere", "主机列表"},
-        {"/", "主机列表"},
-        {"/Setting", "主机列表"},
-        {"", "主机列表"},
+        {"/hosts", "HostsPage"},
+        {"/nowhere", "HostsPage"},
+        {"/", "HostsPage"},
+        {"/Setting", "HostsPage"},
+        {"", "HostsPage"},
     };
     for (const auto &c : cases) {
         navigate(c.route);
@@ -111,7 +114,7 @@ TEST_F(IndexPageTest, ANavigationBeforeThePageExistsOnlyStoresTheRoute)
     navigate("/note");
     EXPECT_EQ(index().route.value(), "/note");
     startPage();
-    EXPECT_EQ(shownTitle(), "主机列表");
+    EXPECT_EQ(shownTitle(), "HostsPage");
     EXPECT_EQ(index().route.value(), "/note");
 }
 

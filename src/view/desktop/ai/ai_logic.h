@@ -13,6 +13,13 @@ public:
     void toggleVisible() { m_state.visible.set(!m_state.visible.value()); }
     void hide() { m_state.visible.set(false); }
 
+    // Opens the panel with the question; the assistant takes it from pendingQuestions.
+    void sendMessage(const QString &text)
+    {
+        m_state.visible.set(true);
+        m_state.pendingQuestions.append(text);
+    }
+
     void pressLeftArrow()
     {
         if (m_state.onRight.value())

@@ -118,13 +118,13 @@ Result<AddLogic::Ptr> AddLogic::buildHost() const
 Result<AddLogic::Ptr> AddLogic::checkSsh(Ptr host) const
 {
     if (host->ipAddress.isEmpty())
-        return Result<Ptr>::failure(QString(kNoAddressText));
+        return Result<Ptr>::failure(QString::fromUtf8(kNoAddressText));
     if (host->username.isEmpty())
         host->username = QString(kDefaultUser);
     if (host->name.isEmpty())
         host->name = host->ipAddress;
     if (host->connectionType == 1 && host->certificateId->isEmpty())
-        return Result<Ptr>::failure(QString(kNoCertificateText));
+        return Result<Ptr>::failure(QString::fromUtf8(kNoCertificateText));
     return host;
 }
 
@@ -133,7 +133,7 @@ Result<AddLogic::Ptr> AddLogic::checkSerial(Ptr host) const
     const QString comPort = m_state.comPort.trimmed();
     const QString baudText = m_state.baudRate.trimmed();
     if (comPort.isEmpty() || baudText.isEmpty())
-        return Result<Ptr>::failure(QString(kNoSerialText));
+        return Result<Ptr>::failure(QString::fromUtf8(kNoSerialText));
     const qint64 baudRate = wholeNumber(baudText).value_or(kDefaultBaudRate);
     host->extraParams = StoreMap{{QString(kComPortKey), comPort}, {QString(kBaudRateKey), baudRate}};
     return host;
@@ -147,7 +147,7 @@ void AddLogic::saveHost(bool connect, std::function<void(bool saved)> done)
     };
     Result<Ptr> built = buildHost();
     if (!built) {
-        Toast::show(QString(kCheckFailedTitle), built.error(), Toast::Kind::Error);
+        Toast::show(QString::fromUtf8(kCheckFailedTitle), built.error(), Toast::Kind::Error);
         return report(false);
     }
     const Ptr host = built.value();

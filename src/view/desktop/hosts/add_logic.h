@@ -20,10 +20,10 @@ public:
     using Ptr = std::shared_ptr<HostModel>;
     using Action = std::function<void()>;
 
-    static constexpr QLatin1StringView kCheckFailedTitle{"参数校验异常"};
-    static constexpr QLatin1StringView kNoAddressText{"请输入IP地址"};
-    static constexpr QLatin1StringView kNoCertificateText{"请选择您的证书"};
-    static constexpr QLatin1StringView kNoSerialText{"请输入串口号和波特率"};
+    static constexpr char kCheckFailedTitle[] = "参数校验异常";
+    static constexpr char kNoAddressText[] = "请输入IP地址";
+    static constexpr char kNoCertificateText[] = "请选择您的证书";
+    static constexpr char kNoSerialText[] = "请输入串口号和波特率";
     static constexpr QLatin1StringView kDefaultUser{"root"};
     static constexpr int kDefaultPort = 22;
     static constexpr int kDefaultBaudRate = 115200;

@@ -36,6 +36,12 @@ void HostsLogic::syncNow()
         hooks.sync();
 }
 
+void HostsLogic::restoreNow()
+{
+    if (hooks.restore)
+        hooks.restore();
+}
+
 Result<QList<HostsLogic::Ptr>> HostsLogic::listedHosts() const
 {
     const QString &filter = m_state.groupFilter.value();

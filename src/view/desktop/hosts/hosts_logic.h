@@ -36,6 +36,8 @@ public:
         Action checkUpdate;
         // The manual backup upload of "同步".
         Action sync;
+        // The cloud restore dialog of "云端下载".
+        Action restore;
     };
 
     explicit HostsLogic(Hooks hooks = {});
@@ -64,6 +66,7 @@ public:
     void getPing(const QString &address, QObject *context, PingDone done = {});
 
     void syncNow();
+    void restoreNow();
 
     Hooks hooks;
 

@@ -1,7 +1,9 @@
 #include "view/desktop/index/route_table.h"
 
+#include "view/desktop/hosts/page/hosts_page.h"
 #include "view/desktop/index/index_state.h"
 #include "view/desktop/index/placeholder_page.h"
+#include "view/desktop/term/page/term_page.h"
 
 #include <QObject>
 
@@ -9,8 +11,6 @@
 
 namespace {
 
-constexpr char kHostsTitle[] = "主机列表";
-constexpr char kTermTitle[] = "终端";
 constexpr char kNoteTitle[] = "笔记";
 constexpr char kSettingTitle[] = "设置";
 constexpr char kCommandMarketTitle[] = "命令市场";
@@ -30,8 +30,8 @@ struct Route
 
 // The first route is also the page of every unknown name.
 const Route kRoutes[] = {
-    {QLatin1StringView(IndexState::kHostsRoute), placeholder<kHostsTitle>},
-    {RouteTable::kTermRoute, placeholder<kTermTitle>},
+    {QLatin1StringView(IndexState::kHostsRoute), []() -> QWidget * { return new HostsPage; }},
+    {RouteTable::kTermRoute, []() -> QWidget * { return new TermPage; }},
     {QLatin1StringView("/note"), placeholder<kNoteTitle>},
     {QLatin1StringView("/setting"), placeholder<kSettingTitle>},
     {QLatin1StringView("/command_market"), placeholder<kCommandMarketTitle>},

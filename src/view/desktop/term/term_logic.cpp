@@ -9,8 +9,10 @@
 #include "view/desktop/index/index_logic.h"
 #include "view/desktop/menu/open_term_count.h"
 
+#include <QClipboard>
 #include <QDateTime>
 #include <QDebug>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QUuid>
@@ -40,13 +42,18 @@ void console(const QString &text)
     qInfo().noquote() << text;
 }
 
+void toSystemClipboard(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
 } // namespace
 
 TermLogic::TermLogic(Clipboard clipboard)
     : m_hostService(Locator::getOrPut<HostServiceLogic>()),
       m_configService(Locator::getOrPut<ConfigServiceLogic>()),
       m_indexState(Locator::getOrPut<IndexLogic>().state()), m_openTermCount(Locator::getOrPut<OpenTermCount>()),
-      m_shortcuts(m_configService, state.keyBindings), m_clipboard(std::move(clipboard))
+      m_shortcuts(m_configService, state.keyBindings), m_clipboard(clipboard ? std::move(clipboard) : toSystemClipboard)
 {
     Locator::getOrPut<CertificateServiceLogic>();
     for (TermMap *pane : {&state.mainTerms, &state.splitTerms})
@@ -211,7 +218,7 @@ void TermLogic::copyTerm(const QString &id)
 void TermLogic::copyIp(const QString &id)
 {
     std::shared_ptr<TermModel> model = findMain(id);
-    if (model && m_clipboard)
+    if (model)
         m_clipboard(model->host->ipAddress);
 }
 

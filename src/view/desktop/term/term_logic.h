@@ -32,7 +32,7 @@ public:
     static constexpr int kScrollback = 1000;
     static constexpr int kColumns = 80;
     static constexpr int kRows = 24;
-    // Puts a text on the clipboard as plain text.
+    // Puts a text on the clipboard as plain text; the system clipboard by default.
     using Clipboard = std::function<void(const QString &text)>;
 
     explicit TermLogic(Clipboard clipboard = {});

@@ -1,0 +1,37 @@
+#include "view/desktop/hosts/add_tabs/certificate_dialog.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+namespace {
+// The field's padding and border around its lines.
+constexpr int kKeyFrame = 24;
+}
+
+CertificateDialog::CertificateDialog(Mode mode, const CertificateContentState::Fields &fields, QWidget *parent)
+    : FormDialogFrame(tr(mode == Mode::Add ? kAddTitle : kEditTitle), tr(mode == Mode::Add ? kAddText : kSaveText), parent)
+    , m_name(new QLineEdit(fields.name))
+    , m_key(new QPlainTextEdit(fields.privateKey))
+    , m_password(new QLineEdit(fields.password))
+{
+    m_key->setFixedHeight(m_key->fontMetrics().lineSpacing() * kKeyLines + kKeyFrame);
+    m_key->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_password->setEchoMode(QLineEdit::Password);
+    addField(tr(kNameLabel), m_name);
+    addField(tr(kKeyLabel), m_key);
+    addField(tr(mode == Mode::Add ? kOptionalPasswordLabel : kPasswordLabel), m_password);
+}
+
+CertificateContentState::Fields CertificateDialog::fields() const
+{
+    return {m_name->text(), m_key->toPlainText(), m_password->text()};
+}
+
+CertificateContentState::Done CertificateDialog::closeWhenStored()
+{
+    return [dialog = QPointer(this)](bool stored) {
+        if (stored && dialog)
+            dialog->closeDialog();
+    };
+}

@@ -1,0 +1,90 @@
+#include "view/desktop/hosts/add_tabs/form_dialog_frame.h"
+
+#include "core/common/color_util.h"
+#include "core/common/theme_color_controller.h"
+#include "view/common/dialog_texts.h"
+#include "view/common/glass_dialog.h"
+#include "view/desktop/home/app_globals.h"
+#include "view/desktop/home/custom_app_theme.h"
+#include "view/desktop/hosts/add_tabs/tab_label.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kTitlePixels = 18;
+constexpr int kLabelPixels = 13;
+constexpr int kSpacing = 12;
+constexpr int kLabelGap = 4;
+} // namespace
+
+FormDialogFrame::FormDialogFrame(const QString &title, const QString &confirmText, QWidget *parent)
+    : QWidget(parent)
+    , m_fields(new QVBoxLayout)
+    , m_cancel(new QPushButton(tr(DialogTexts::kCancel)))
+    , m_confirm(new QPushButton(confirmText))
+{
+    m_cancel->setFlat(true);
+    m_fields->setSpacing(kSpacing);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_confirm);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    layout->setSpacing(kSpacing);
+    layout->addWidget(TabLabel::make(title, kTitlePixels, QFont::DemiBold));
+    layout->addLayout(m_fields);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { finish(QDialog::Rejected); });
+}
+
+void FormDialogFrame::addField(const QString &label, QWidget *field)
+{
+    auto *labelled = new QVBoxLayout;
+    labelled->setSpacing(kLabelGap);
+    labelled->addWidget(TabLabel::make(label, kLabelPixels, QFont::Normal, QColor::fromRgba(CustomAppTheme::kGrey)));
+    labelled->addWidget(field);
+    m_fields->addLayout(labelled);
+}
+
+void FormDialogFrame::addWidget(QWidget *widget)
+{
+    m_fields->addWidget(widget);
+}
+
+void FormDialogFrame::showDialog(int width)
+{
+    setFixedWidth(width);
+    GlassDialog::showNewDialog(false, this, width, sizeHint().height(), 0);
+}
+
+void FormDialogFrame::closeDialog()
+{
+    finish(QDialog::Accepted);
+}
+
+void FormDialogFrame::finish(int result)
+{
+    if (auto *dialog = qobject_cast<QDialog *>(window()))
+        dialog->done(result);
+}
+
+QColor FormDialogFrame::background()
+{
+    const ThemeColorController &colors = CustomAppTheme::c();
+    if (AppGlobals::shared().mainThemeModel.value() != ThemeColorController::kDarkThemeModel)
+        return QColor(QColor::fromRgba(colors.lightBackground.value()).rgb());
+    const QColor page(QColor::fromRgba(colors.darkBackground.value()).rgb());
+    return ColorUtil::adjustColorBrightness(page, kDarkLightening);
+}
+
+void FormDialogFrame::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), background());
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "view/desktop/hosts/page/elided_label.h"
+
+#include <QColor>
+#include <QRgb>
+#include <QString>
+
+class HostsLogic;
+
+// The latency of one address: read from the cache, or measured when the cache has none.
+class PingCell : public ElidedLabel
+{
+    Q_OBJECT
+public:
+    static constexpr QRgb kFast = 0xFF4CAF50;
+    static constexpr QRgb kSlow = 0xFFFF9800;
+    static constexpr int kFastUpTo = 60;
+    static constexpr int kSlowUpTo = 100;
+
+    PingCell(HostsLogic &logic, const QString &address, QWidget *parent = nullptr);
+
+    static QString textFor(int milliseconds);
+    // Invalid for a value shown in the normal text colour.
+    static QColor colorFor(int milliseconds);
+
+private:
+    void follow();
+    void display(int milliseconds);
+
+    HostsLogic &m_logic;
+    QString m_address;
+    bool m_measuring = false;
+};

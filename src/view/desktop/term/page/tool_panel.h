@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include <memory>
+
+class PanelDragPlaceholder;
+class TermModel;
+class TermState;
+
+// The right-hand tool panel of the terminal page: the tool of the state's panel view for the
+// active main session, in a box that slides to the panel's width; while the handle is held, a
+// placeholder of that width instead.
+class ToolPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kAnimationMs = 200;
+    static constexpr int kTopMargin = 30;
+    static constexpr int kBottomMargin = 20;
+    static constexpr int kOpenRightMargin = 10;
+    // The content's width while the panel is closed, so it does not squeeze while opening.
+    static constexpr double kClosedContentWidth = 600;
+
+    explicit ToolPanel(TermState &state, QWidget *parent = nullptr);
+
+    QWidget *content() const { return m_content; }
+    int boxWidth() const { return m_boxWidth; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void follow();
+    void followContent(const std::shared_ptr<TermModel> &session);
+    void setBoxWidth(int width);
+    void place();
+    int targetWidth() const;
+    int rightMargin() const;
+    int contentWidth() const;
+
+    TermState &m_state;
+    PanelDragPlaceholder *m_dragBlock;
+    QWidget *m_box;
+    QPointer<QWidget> m_content;
+    QString m_contentSession;
+    int m_contentView = -1;
+    QVariantAnimation m_animation;
+    int m_boxWidth = 0;
+};

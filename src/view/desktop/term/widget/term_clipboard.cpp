@@ -1,0 +1,19 @@
+#include "view/desktop/term/widget/term_clipboard.h"
+
+#include "core/term/terminal_emulator.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+void TermClipboard::copy(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void TermClipboard::pasteInto(TerminalEmulator &term)
+{
+    QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty())
+        return;
+    term.paste(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class TerminalEmulator;
+
+// The system clipboard as plain text, for the terminal's copy and paste.
+class TermClipboard
+{
+public:
+    static void copy(const QString &text);
+    // Pastes the clipboard's text with Windows line ends made Unix ones, so a shell does not see
+    // every line twice; an empty clipboard pastes nothing.
+    static void pasteInto(TerminalEmulator &term);
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QKeyEvent;
+class TermHintBox;
+class TermLogic;
+class TermModel;
+class TerminalEmulator;
+
+// Sees every key of a terminal view before the terminal does and answers consumed or passed
+// on: a bound key starts its action, Enter reconnects a lost session or takes a hint, other keys
+// may drive the hint box, and the rest go to the shell.
+class TermKeyHandler
+{
+public:
+    static constexpr qint64 kSerialHost = 1;
+
+    using Session = std::function<std::shared_ptr<TermModel>()>;
+    // Runs the binding's action once the key event has been answered.
+    using Schedule = std::function<void(const QString &name, const std::shared_ptr<TermModel> &session)>;
+
+    TermKeyHandler(TermLogic &logic, TermHintBox &hints, Session session, Schedule schedule);
+
+    // True when the key is consumed.
+    bool handleKeyEvent(QKeyEvent *event) const;
+
+    // The last row that is not blank, its trailing blanks removed; wrapped rows stay apart.
+    static QString enteredRow(const TerminalEmulator &term);
+
+private:
+    bool enter(const std::shared_ptr<TermModel> &session) const;
+
+    TermLogic &m_logic;
+    TermHintBox &m_hints;
+    Session m_session;
+    Schedule m_schedule;
+};

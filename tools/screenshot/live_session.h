@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/common/result.h"
+
+#include <QString>
+
+#include <memory>
+
+class TermModel;
+
+// A session opened the way the host list opens one, for the stored host of a given name.
+class LiveSession
+{
+public:
+    static constexpr int kConnectMs = 60000;
+    // The prompt has come when the screen stays still this long.
+    static constexpr int kQuietMs = 700;
+
+    // Waits until the shell is up and its first output has come to rest.
+    static Result<std::shared_ptr<TermModel>> open(const QString &hostName);
+    // Types the text as the user would, then waits until the screen rests again.
+    static void type(TermModel &session, const QString &text);
+
+private:
+    static void waitForQuiet(const TermModel &session);
+};

@@ -1,0 +1,99 @@
+#include "screenshot_options.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+namespace {
+
+const QCommandLineOption kOut(QStringLiteral("out"), QStringLiteral("PNG file to write"), QStringLiteral("file"));
+const QCommandLineOption kSetting(QStringLiteral("setting"), QStringLiteral("stored setting"), QStringLiteral("name=value"));
+const QCommandLineOption kRoute(QStringLiteral("route"), QStringLiteral("page to open"), QStringLiteral("route"));
+const QCommandLineOption kWait(QStringLiteral("wait"), QStringLiteral("milliseconds before the picture"), QStringLiteral("ms"));
+const QCommandLineOption kHosts(QStringLiteral("hosts"), QStringLiteral("JSON file of groups, keys and hosts"), QStringLiteral("file"));
+const QCommandLineOption kSshd(QStringLiteral("sshd"), QStringLiteral("start a local sshd for the hosts marked \"sshd\""));
+const QCommandLineOption kConnect(QStringLiteral("connect"), QStringLiteral("open a session for the stored host"), QStringLiteral("name"));
+const QCommandLineOption kType(QStringLiteral("type"), QStringLiteral("text typed into the session"), QStringLiteral("text"));
+const QCommandLineOption kEditor(QStringLiteral("editor"), QStringLiteral("open the host editor"), QStringLiteral("name|new"));
+const QCommandLineOption kTab(QStringLiteral("tab"), QStringLiteral("editor tab"), QStringLiteral("n"));
+
+// The tool changes its working folder to the throwaway one before it reads or writes them.
+QString absolute(const QString &path)
+{
+    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+}
+
+// A shell argument cannot carry a carriage return comfortably, so the typed text spells it.
+QString unescaped(const QString &text)
+{
+    QString plain;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != u'\\' || i + 1 == text.size()) {
+            plain += text.at(i);
+            continue;
+        }
+        const QChar next = text.at(++i);
+        switch (next.unicode()) {
+        case u'r': plain += u'\r'; break;
+        case u'n': plain += u'\n'; break;
+        case u't': plain += u'\t'; break;
+        case u'e': plain += QChar(0x1b); break;
+        default: plain += next;
+        }
+    }
+    return plain;
+}
+
+Result<int> number(const QCommandLineParser &parser, const QCommandLineOption &option, int fallback)
+{
+    if (!parser.isSet(option))
+        return fallback;
+    bool ok = false;
+    const int value = parser.value(option).toInt(&ok);
+    if (!ok || value < 0)
+        return Result<int>::failure(QStringLiteral("--%1 wants a number, not %2").arg(option.names().first(), parser.value(option)));
+    return value;
+}
+
+Result<QList<std::pair<QString, QString>>> settingPairs(const QStringList &texts)
+{
+    QList<std::pair<QString, QString>> pairs;
+    for (const QString &pair : texts) {
+        const qsizetype equals = pair.indexOf(u'=');
+        if (equals <= 0)
+            return Result<QList<std::pair<QString, QString>>>::failure(QStringLiteral("--setting wants NAME=VALUE, not %1").arg(pair));
+        pairs.append({pair.left(equals), pair.mid(equals + 1)});
+    }
+    return pairs;
+}
+
+} // namespace
+
+Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
+{
+    using Parsed = Result<ScreenshotOptions>;
+    QCommandLineParser parser;
+    parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab});
+    if (!parser.parse(arguments))
+        return Parsed::failure(parser.errorText());
+    if (!parser.isSet(kOut))
+        return Parsed::failure(QStringLiteral("--out FILE is required"));
+    if (parser.isSet(kType) && !parser.isSet(kConnect))
+        return Parsed::failure(QStringLiteral("--type needs --connect"));
+    const Result<int> wait = number(parser, kWait, kDefaultWaitMs);
+    const Result<int> tab = number(parser, kTab, 0);
+    const Result<QList<std::pair<QString, QString>>> settings = settingPairs(parser.values(kSetting));
+    if (!wait || !tab || !settings)
+        return Parsed::failure(!wait ? wait.error() : !tab ? tab.error() : settings.error());
+    ScreenshotOptions options;
+    options.out = absolute(parser.value(kOut));
+    options.settings = settings.value();
+    options.route = parser.value(kRoute);
+    options.waitMs = wait.value();
+    options.hostsFile = absolute(parser.value(kHosts));
+    options.sshd = parser.isSet(kSshd);
+    options.connect = parser.value(kConnect);
+    options.typed = unescaped(parser.value(kType));
+    options.editor = parser.value(kEditor);
+    options.editorTab = tab.value();
+    return options;
+}

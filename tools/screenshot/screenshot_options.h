@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/common/result.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+// What the command line asks the picture to show.
+class ScreenshotOptions
+{
+public:
+    static constexpr int kDefaultWaitMs = 1500;
+    // The editor's form without a stored host behind it.
+    static constexpr QLatin1StringView kNewHost{"new"};
+
+    static Result<ScreenshotOptions> parse(const QStringList &arguments);
+
+    QString out;
+    QList<std::pair<QString, QString>> settings;
+    QString route;
+    int waitMs = kDefaultWaitMs;
+    QString hostsFile;
+    bool sshd = false;
+    QString connect;
+    // With its escapes (\r, \n, \t, \e, \\) already turned into the characters.
+    QString typed;
+    QString editor;
+    int editorTab = 0;
+};

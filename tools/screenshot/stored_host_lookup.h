@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/common/result.h"
+
+#include <QString>
+
+// Finds a stored host by the name the user gave it, once the hosts collection has opened.
+class StoredHostLookup
+{
+public:
+    static Result<QString> idOf(const QString &hostName);
+};
