@@ -16,11 +16,6 @@ HostsLogic::HostsLogic(Hooks hooks)
       m_menuLogic(Locator::get<MenuLogic>()),
       m_indexLogic(Locator::getOrPut<IndexLogic>())
 {
-    if (!this->hooks.connect) {
-        this->hooks.connect = [](Ptr host) {
-            Locator::getOrPut<TermLogic>().createTerm(std::move(host), TermState::kMainPane);
-        };
-    }
     Locator::getOrPut<UserServiceLogic>();
 }
 
@@ -104,6 +99,8 @@ void HostsLogic::newConnectTerm(const QString &id)
         return;
     if (hooks.connect)
         hooks.connect(host);
+    else
+        Locator::getOrPut<TermLogic>().createTerm(host, TermState::kMainPane);
     m_menuLogic.selectMenu(QString(kTermMenu));
     m_indexLogic.navigate(QString(kTermRoute));
 }

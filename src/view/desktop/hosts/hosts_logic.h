@@ -27,10 +27,11 @@ public:
     static constexpr QLatin1StringView kTermRoute{"/term"};
 
     // What the host list calls outside itself. Given at construction: the update check runs
-    // in onInit, which the locator calls right after constructing.
+    // in onInit, which the locator calls right after constructing. Without `connect` a session
+    // opens in the session manager's main pane.
     struct Hooks
     {
-        // Opens a session for the host; by default in the session manager's main pane.
+        // Opens a session for the host.
         std::function<void(Ptr)> connect;
         // The silent update check at start.
         Action checkUpdate;

@@ -1,6 +1,7 @@
 #include "view/desktop/hosts/page/hosts_table.h"
 
 #include "core/common/locator.h"
+#include "core/session/session_services.h"
 #include "hosts_page_fixture.h"
 #include "view/desktop/home/custom_app_theme.h"
 #include "view/desktop/home/icon_button.h"
@@ -13,10 +14,13 @@
 #include "view/desktop/hosts/page/hosts_page.h"
 #include "view/desktop/hosts/page/hosts_table_header.h"
 #include "view/desktop/hosts/page/ping_cell.h"
+#include "view/desktop/term/term_logic.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -72,6 +76,38 @@ TEST_F(HostsTableTest, TickedHostsConnectInTickOrderAndTheButtonGoes)
     EXPECT_FALSE(batch->isVisible());
     for (const char *id : {"a", "b", "c"})
         EXPECT_FALSE(rowOf(id).tickBox()->isChecked()) << id;
+}
+
+TEST_F(HostsTableTest, BatchConnectOpensOneSessionPerTickedHostInTickOrder)
+{
+    // Sessions to a port that refuses: only their order in the pane matters here.
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    const quint16 refusing = closed.serverPort();
+    closed.close();
+    for (const char *id : {"a", "b", "c"}) {
+        storeHost(QString::fromUtf8(id), QString::fromUtf8(id));
+        change(id, [&](HostModel &host) {
+            host.ipAddress = QStringLiteral("127.0.0.1");
+            host.port = refusing;
+        });
+    }
+    QTemporaryDir keys;
+    Locator::put<SessionServices>(keys.filePath(QStringLiteral("known_hosts")));
+    logic->hooks.connect = {};
+    openPage();
+    for (const char *id : {"c", "a", "b"})
+        QTest::mouseClick(rowOf(id).tickBox(), Qt::LeftButton);
+
+    QTest::mouseClick(page->table()->batchButton(), Qt::LeftButton);
+
+    TermLogic &terms = Locator::get<TermLogic>();
+    QStringList opened;
+    for (const QString &id : terms.state.mainTerms.ids())
+        opened.append(terms.state.mainTerms.find(id)->host->id);
+    EXPECT_EQ(opened, QStringList({"c", "a", "b"}));
+    for (const QString &id : terms.state.mainTerms.ids())
+        terms.closeTerm(id);
 }
 
 TEST_F(HostsTableTest, ClickOnARowConnectsItsHost)

@@ -7,9 +7,9 @@
 #include <QString>
 
 namespace {
-const QString kMonitorName = QStringLiteral("Server monitor");
+const QString kMonitorName = QStringLiteral("服务器监控");
 const QString kSftpName = QStringLiteral("SFTP");
-const QString kCommandName = QStringLiteral("Command library");
+const QString kCommandName = QStringLiteral("命令库");
 }
 
 QWidget *PanelTools::toolFor(int view, const std::shared_ptr<TermModel> &, QWidget *parent)
