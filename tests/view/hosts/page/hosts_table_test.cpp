@@ -125,7 +125,7 @@ TEST_F(HostsTableTest, CellsShowAddressRemarkTimeAndGroupAndTheEyeMasksAddresses
     storeGroup(QStringLiteral("g1"), QStringLiteral("web"), QStringLiteral("80F44336"));
     storeHost(QStringLiteral("w"), QStringLiteral("web-1"), QStringLiteral("g1"), QStringLiteral("front"),
               QStringLiteral("10.0.0.5"));
-    storeHost(QStringLiteral("s"), QStringLiteral("console"), QStringLiteral("deleted-group"), std::nullopt,
+    storeHost(QStringLiteral("s"), QStringLiteral("console"), QStringLiteral("deleted-group"), QString(),
               QStringLiteral("10.0.0.6"));
     change("w", [](HostModel &host) { host.lastConnection = QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)); });
     change("s", [](HostModel &host) { host.hostType = 1; });

@@ -59,7 +59,8 @@ QString HostRow::addressText(const HostModel &host, bool hidden)
 
 QString HostRow::remarkText(const HostModel &host)
 {
-    return host.remark ? *host.remark : QString::fromUtf8(kNone);
+    // The editor stores an empty remark for a host left without one.
+    return host.remark && !host.remark->isEmpty() ? *host.remark : QString::fromUtf8(kNone);
 }
 
 QString HostRow::lastConnectionText(const HostModel &host)
