@@ -41,6 +41,7 @@ void TerminalEmulator::write(const char *data, qsizetype size)
     const bool alt = altScreenActive();
     m_driver->write(data, size);
     forgetSelectionOnScreenSwitch(alt);
+    announceChange();
 }
 
 void TerminalEmulator::writeText(QStringView text)
@@ -48,6 +49,7 @@ void TerminalEmulator::writeText(QStringView text)
     const bool alt = altScreenActive();
     m_driver->writeText(text);
     forgetSelectionOnScreenSwitch(alt);
+    announceChange();
 }
 
 // A selection names cells of one screen; on the other one it would select unrelated text.
@@ -61,6 +63,7 @@ void TerminalEmulator::clear()
 {
     m_screen->clearAll();
     m_selection->clear();
+    announceChange();
 }
 
 void TerminalEmulator::setOutputCallback(OutputCallback callback)
@@ -73,6 +76,19 @@ void TerminalEmulator::setResizeCallback(ResizeCallback callback)
     m_resized = std::move(callback);
 }
 
+void TerminalEmulator::setChangeCallback(ChangeCallback callback)
+{
+    m_changed = std::move(callback);
+}
+
+void TerminalEmulator::announceChange()
+{
+    if (m_changeAnnounced || !m_changed)
+        return;
+    m_changeAnnounced = true;
+    m_changed();
+}
+
 void TerminalEmulator::resize(int cols, int rows)
 {
     cols = std::max(cols, 2);
@@ -80,6 +96,7 @@ void TerminalEmulator::resize(int cols, int rows)
     if (cols == this->cols() && rows == this->rows())
         return;
     m_screen->resize(cols, rows);
+    announceChange();
     if (m_resized)
         m_resized(cols, rows);
 }
@@ -192,12 +209,14 @@ uint64_t TerminalEmulator::droppedLines() const
 void TerminalEmulator::clearDamage()
 {
     m_screen->grid().clearDamage();
+    m_changeAnnounced = false;
 }
 
 void TerminalEmulator::setTheme(const Theme &theme)
 {
     m_palette->setTheme(theme);
     m_screen->grid().markAllDirty();
+    announceChange();
 }
 
 const TermPalette &TerminalEmulator::palette() const
@@ -219,11 +238,11 @@ void TerminalEmulator::setCellColors(int row, int col, TermColor fg, TermColor b
     cell.fg = fg;
     cell.bg = bg;
     const int screenRow = row - screenTop();
-    if (screenRow < 0) {
+    if (screenRow < 0)
         grid.markScrollbackChanged();
-        return;
-    }
-    grid.markDirty(screenRow);
+    else
+        grid.markDirty(screenRow);
+    announceChange();
 }
 
 bool TerminalEmulator::keyInput(TermKey key, TermModifiers modifiers)
@@ -266,11 +285,13 @@ void TerminalEmulator::setSelection(TermCellPos from, TermCellPos to)
         return TermCellPos{std::clamp(pos.row, 0, totalRows() - 1), std::clamp(pos.col, 0, cols())};
     };
     m_selection->set(clamp(from), clamp(to), m_screen->grid().droppedLines());
+    announceChange();
 }
 
 void TerminalEmulator::clearSelection()
 {
     m_selection->clear();
+    announceChange();
 }
 
 void TerminalEmulator::selectWord(TermCellPos pos)

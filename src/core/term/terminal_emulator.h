@@ -47,6 +47,7 @@ class TerminalEmulator
 public:
     using OutputCallback = std::function<void(QByteArrayView)>;
     using ResizeCallback = std::function<void(int cols, int rows)>;
+    using ChangeCallback = std::function<void()>;
     using Theme = TermPalette::Theme; // 23 ARGB colours: cursor, selection, fg, bg, 16 colours, 3 match colours
 
     TerminalEmulator(int cols, int rows, int scrollbackLimit);
@@ -65,6 +66,8 @@ public:
     void setOutputCallback(OutputCallback callback);
     // Called by resize() with the new size whenever it changes.
     void setResizeCallback(ResizeCallback callback);
+    // Called at the first change after clearDamage(), so a view needs no clock while nothing changes.
+    void setChangeCallback(ChangeCallback callback);
     // Keeps the content: rows leaving the top go into scrollback, growing pulls them back.
     void resize(int cols, int rows);
 
@@ -140,6 +143,7 @@ private:
     void send(QByteArrayView bytes) const;
     TermText text() const;
     void forgetSelectionOnScreenSwitch(bool wasAlt);
+    void announceChange();
 
     std::unique_ptr<TermPalette> m_palette;
     std::unique_ptr<TermScreen> m_screen;
@@ -148,4 +152,6 @@ private:
     std::unique_ptr<KeyEncoder> m_keys;
     OutputCallback m_output;
     ResizeCallback m_resized;
+    ChangeCallback m_changed;
+    bool m_changeAnnounced = false;
 };

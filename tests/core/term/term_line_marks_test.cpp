@@ -86,3 +86,32 @@ TEST(TermLineMarks, LineNumbersStayOnTheirTextWhileTheBufferDropsRows)
 }
 
 } // namespace
+
+// The change callback wakes a view's frame clock: once per frame at most, for every kind of change.
+TEST(TermLineMarks, TheFirstChangeAfterAFrameIsAnnouncedOnce)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(TerminalEmulator &)> change;
+    } cases[] = {
+        {"output", [](TerminalEmulator &t) { t.write("x"); }},
+        {"text", [](TerminalEmulator &t) { t.writeText(u"y"); }},
+        {"resize", [](TerminalEmulator &t) { t.resize(30, 6); }},
+        {"selection", [](TerminalEmulator &t) { t.setSelection({0, 0}, {0, 3}); }},
+        {"cell colours", [](TerminalEmulator &t) { t.setCellColors(0, 0, TermColor::indexed(1), TermColor()); }},
+        {"clear", [](TerminalEmulator &t) { t.clear(); }},
+    };
+    for (const auto &c : cases) {
+        TerminalEmulator term(20, 4, 100);
+        settle(term);
+        int announced = 0;
+        term.setChangeCallback([&announced] { ++announced; });
+        c.change(term);
+        term.write("more");
+        EXPECT_EQ(announced, 1) << c.name;
+        term.clearDamage();
+        term.write("z");
+        EXPECT_EQ(announced, 2) << c.name;
+    }
+}

@@ -108,6 +108,19 @@ TEST_F(TerminalViewPaint, ManyWritesBetweenFramesLayOutARowOnce)
     EXPECT_EQ(term.rowText(term.screenTop()), "49");
 }
 
+TEST_F(TerminalViewPaint, TheFrameClockRestsWhileNothingChanges)
+{
+    const auto rests = [this] { return QTest::qWaitFor([this] { return !view->frameClockRunning(); }, 2000); };
+    picture();
+    EXPECT_TRUE(rests());
+    const int settled = view->laidOutRows();
+    term.write("\033[1;1Hwoken");
+    EXPECT_TRUE(view->frameClockRunning());
+    EXPECT_TRUE(rests());
+    view->grab();
+    EXPECT_EQ(view->laidOutRows(), settled + 1) << "the woken frame took the change";
+}
+
 TEST_F(TerminalViewPaint, AnotherTerminalIsShownSizedToTheViewInTheViewsTheme)
 {
     term.write("\033[41m \033[0m");

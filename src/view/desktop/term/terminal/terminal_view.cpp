@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -32,6 +33,7 @@ TerminalView::TerminalView(TerminalEmulator &term, QWidget *parent)
     setCursor(Qt::IBeamCursor);
     m_frameTimer.setInterval(kFrameMs);
     connect(&m_frameTimer, &QTimer::timeout, this, &TerminalView::updateFrame);
+    listenForChanges();
     m_scrollAnimation->setDuration(kAutoScrollMs);
     m_scrollAnimation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_scrollAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &row) { setTopRow(row.toInt()); });
@@ -55,12 +57,22 @@ void TerminalView::setTerminal(TerminalEmulator &term)
     if (&term == m_term)
         return;
     m_term = &term;
+    listenForChanges();
     m_scroll = TerminalScrollPosition();
     m_selection = TerminalSelectionController();
     if (m_hasTheme)
         setTheme(m_theme);
     fitTerminal();
     invalidateAll();
+}
+
+// The frame clock runs from the first change until a frame finds nothing new.
+void TerminalView::listenForChanges()
+{
+    m_term->setChangeCallback([view = QPointer<TerminalView>(this)] {
+        if (view && view->isVisible() && !view->m_frameTimer.isActive())
+            view->m_frameTimer.start();
+    });
 }
 
 void TerminalView::setTheme(const TermThemeColors &theme)
@@ -180,8 +192,10 @@ void TerminalView::updateFrame()
 {
     const TerminalDamageTracker::Frame frame = m_damage.take(*m_term);
     m_term->clearDamage();
-    if (frame.isEmpty())
+    if (frame.isEmpty()) {
+        m_frameTimer.stop();
         return;
+    }
     if (frame.everything)
         m_cache.clear();
     for (uint64_t line : frame.changedLines)

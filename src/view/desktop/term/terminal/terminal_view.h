@@ -88,6 +88,8 @@ public:
 
     // Brings the picture up to date with the emulator now instead of at the next frame.
     void updateFrame();
+    bool frameClockRunning() const { return m_frameTimer.isActive(); }
+    void listenForChanges();
     // Rows laid out since the view was made; unchanged rows never add to it.
     int laidOutRows() const { return m_cache.laidOutRows(); }
 
