@@ -18,6 +18,21 @@ void BackgroundPicture::paintEvent(QPaintEvent *)
     if (m_picture.isNull())
         return;
     QPainter painter(this);
+    paintPicture(painter);
+}
+
+QImage BackgroundPicture::pictureIn(const QRect &area) const
+{
+    QImage part(area.size(), QImage::Format_ARGB32_Premultiplied);
+    part.fill(Qt::transparent);
+    QPainter painter(&part);
+    painter.translate(-area.topLeft());
+    paintPicture(painter);
+    return part;
+}
+
+void BackgroundPicture::paintPicture(QPainter &painter) const
+{
     const QSize covering = m_picture.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
     QRect target(QPoint(0, 0), covering);
     target.moveCenter(rect().center());

@@ -2,8 +2,10 @@
 
 #include "core/common/color_util.h"
 #include "core/common/theme_color_controller.h"
+#include "view/common/backdrop_blur.h"
 #include "view/common/glass_dialog.h"
 #include "view/desktop/home/app_globals.h"
+#include "view/desktop/home/background_picture.h"
 #include "view/desktop/term/page/fast_connect_widget.h"
 
 #include <QPainter>
@@ -50,8 +52,22 @@ void EmptyPaneState::paintEvent(QPaintEvent *)
     beside.addRect(rect());
     painter.setClipPath(beside - panel);
     painter.fillPath(panel.translated(0, kShadowOffset), QColor::fromRgba(GlassDialog::kShadow));
+    painter.setClipPath(panel);
+    paintBlurredPicture(painter);
     painter.setClipping(false);
     painter.fillPath(panel, fillFor(dark, palette().color(QPalette::Window)));
+}
+
+// Over the plain page a blur changes nothing; over the window's picture it frosts the panel.
+void EmptyPaneState::paintBlurredPicture(QPainter &painter) const
+{
+    const auto *picture = window()->findChild<BackgroundPicture *>();
+    if (!picture || !picture->hasPicture())
+        return;
+    const QRect panel = panelRect();
+    // The picture lies under the pages, not above this widget: mapped through the window.
+    const QRect behind(picture->mapFrom(window(), mapTo(window(), panel.topLeft())), panel.size());
+    painter.drawImage(panel.topLeft(), BackdropBlur::blurred(picture->pictureIn(behind), GlassDialog::kBlurRadius));
 }
 
 void EmptyPaneState::resizeEvent(QResizeEvent *)

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class FastConnectWidget;
+class QPainter;
 
 // What a pane without sessions shows: quick connect on a frosted panel in the pane's middle.
 class EmptyPaneState : public QWidget
@@ -25,5 +26,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void paintBlurredPicture(QPainter &painter) const;
+
     FastConnectWidget *m_fastConnect;
 };
