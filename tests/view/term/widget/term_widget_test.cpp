@@ -5,6 +5,7 @@
 #include "core/term/terminal_emulator.h"
 #include "sshd_connections.h"
 #include "view/desktop/ai/ai_logic.h"
+#include "view/desktop/home/app_globals.h"
 #include "view/desktop/term/terminal/terminal_view.h"
 #include "view/desktop/term/widget/disconnected_notice.h"
 #include "view/desktop/term/widget/term_click_menu.h"
@@ -244,4 +245,21 @@ TEST_F(TermWidgetTest, FollowsThePanesActiveSessionAndItsStatus)
     EXPECT_TRUE(widget->notice()->isVisible());
     state().activeMainKey.set(second->id);
     EXPECT_FALSE(widget->notice()->isVisible());
+}
+
+TEST_F(TermWidgetTest, AWindowPictureShowsThroughTheTerminal)
+{
+    putIdle(host);
+    showWidget();
+    const auto backgroundAlpha = [this] {
+        QImage shot(view().size(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(Qt::transparent);
+        view().render(&shot, {}, {}, QWidget::DrawChildren);
+        return qAlpha(shot.pixel(shot.width() - 2, shot.height() - 2));
+    };
+    EXPECT_EQ(backgroundAlpha(), 255);
+    AppGlobals::shared().backGroundImg.set(QStringLiteral("/pictures/beach.png"));
+    EXPECT_EQ(backgroundAlpha(), 0);
+    AppGlobals::shared().backGroundImg.set(QString());
+    EXPECT_EQ(backgroundAlpha(), 255);
 }
