@@ -4,9 +4,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 
 #include <vterm.h>
 

@@ -16,6 +16,7 @@
 #include "platform/data_protection.h"
 #include "support/sshd_fixture.h"
 #include "support/test_account.h"
+#include "vt_payloads.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -41,11 +42,7 @@ constexpr char kUsage[] =
 const QString kGenerator = QStringLiteral(OVRANT_SHARED_DIR "/bench/vt_gen.py");
 const QByteArray kReadyMarker = "bench-ready-marker";
 const QByteArray kDoneMarker = "bench-done-marker";
-constexpr int kCols = 120;
-constexpr int kRows = 40;
-constexpr int kScrollback = 1000;
 constexpr int kTimeoutMs = 600000;
-constexpr double kBytesPerMegabyte = 1e6;
 constexpr int kSettleTurns = 4000;
 
 class NoEvents : public DataWrittenSink
@@ -203,7 +200,7 @@ bool run(const QString &mebibytes)
     host->username = TestAccount::currentUser();
     host->encoding = QStringLiteral("utf-8");
     host->certificateId = QStringLiteral("bench-key");
-    TerminalEmulator terminal(kCols, kRows, kScrollback);
+    TerminalEmulator terminal(VtPayloads::kCols, VtPayloads::kRows, VtPayloads::kScrollback);
     TermModel model(terminal, host, host->id, nullptr);
     NoEvents events;
     model.reConnect(events);
@@ -219,10 +216,10 @@ bool run(const QString &mebibytes)
         return fail(QStringLiteral("the payload did not arrive"));
     const double sessionSeconds = timer.nsecsElapsed() / 1e9;
 
-    const double session = size / sessionSeconds / kBytesPerMegabyte;
+    const double session = VtPayloads::megabytesPerSecond(size, sessionSeconds);
     const auto opensshRate = [&](bool pty) {
         const double login = opensshSeconds(sshd, QStringLiteral("true"), pty);
-        return size / (opensshSeconds(sshd, QStringLiteral("cat ") + payload, pty) - login) / kBytesPerMegabyte;
+        return VtPayloads::megabytesPerSecond(size, opensshSeconds(sshd, QStringLiteral("cat ") + payload, pty) - login);
     };
     const double openssh = opensshRate(false);
     const double opensshPty = opensshRate(true);

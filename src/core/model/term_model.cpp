@@ -29,7 +29,7 @@ std::shared_ptr<KeyboardInteractivePrompter> registeredPrompter()
 TermModel::TermModel(TerminalEmulator &terminal, std::shared_ptr<HostModel> host, QString id,
                      QObject *terminalController)
     : id(std::move(id)), terminal(terminal), terminalController(terminalController), host(std::move(host)),
-      forwardService(Locator::put<ForwardServiceLogic>()), keyboardInteractiveHandler(registeredPrompter()),
+      forwardService(Locator::getOrPut<ForwardServiceLogic>()), keyboardInteractiveHandler(registeredPrompter()),
       m_history(std::make_unique<HistoryLoader>(*this)), m_connector(std::make_unique<SessionConnector>(*this))
 {
 }

@@ -11,10 +11,14 @@ constexpr QLatin1StringView kNoResultText{"no result from "};
 constexpr QLatin1StringView kHungText{"no result within %1 ms from "};
 
 // The tool's wording follows the locale; the parser reads the C locale's.
-QProcessEnvironment childEnvironment()
+// Built once: every measurement starts a child with it.
+const QProcessEnvironment &childEnvironment()
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    static const QProcessEnvironment environment = [] {
+        QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+        system.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        return system;
+    }();
     return environment;
 }
 

@@ -24,11 +24,10 @@ QList<Result<SshHop>> HopResolver::jumpHosts(const HostModel &target) const
 
 Result<SshHop> HopResolver::jumpHost(const QString &id) const
 {
-    for (const HostServiceLogic::Ptr &host : m_hosts.state.hosts.value()) {
-        if (host->id == id)
-            return hopOf(*host);
-    }
-    return Result<SshHop>::failure(kUnknownJumpHost.arg(id));
+    const HostServiceLogic::Ptr host = m_hosts.getHostById(id);
+    if (!host)
+        return Result<SshHop>::failure(kUnknownJumpHost.arg(id));
+    return hopOf(*host);
 }
 
 SshHop HopResolver::hopOf(const HostModel &host) const

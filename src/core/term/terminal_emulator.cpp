@@ -79,6 +79,8 @@ void TerminalEmulator::setResizeCallback(ResizeCallback callback)
 void TerminalEmulator::setChangeCallback(ChangeCallback callback)
 {
     m_changed = std::move(callback);
+    // A new listener has heard of nothing yet, whatever the last one was told.
+    m_changeAnnounced = false;
 }
 
 void TerminalEmulator::announceChange()

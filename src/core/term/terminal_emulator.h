@@ -66,7 +66,8 @@ public:
     void setOutputCallback(OutputCallback callback);
     // Called by resize() with the new size whenever it changes.
     void setResizeCallback(ResizeCallback callback);
-    // Called at the first change after clearDamage(), so a view needs no clock while nothing changes.
+    // Called at the first change after clearDamage() or after being set, so a view needs no
+    // clock while nothing changes.
     void setChangeCallback(ChangeCallback callback);
     // Keeps the content: rows leaving the top go into scrollback, growing pulls them back.
     void resize(int cols, int rows);

@@ -113,5 +113,9 @@ TEST(TermLineMarks, TheFirstChangeAfterAFrameIsAnnouncedOnce)
         term.clearDamage();
         term.write("z");
         EXPECT_EQ(announced, 2) << c.name;
+        int heardByNext = 0;
+        term.setChangeCallback([&heardByNext] { ++heardByNext; });
+        term.write("w");
+        EXPECT_EQ(heardByNext, 1) << c.name << ": a new listener hears the next change";
     }
 }

@@ -118,8 +118,9 @@ TEST_F(HomePageTest, EachEdgeAndCornerResizesFromThereWithItsCursor)
     for (const auto &c : cases) {
         ResizeGrip *grip = gripAt(c.at);
         ASSERT_NE(grip, nullptr) << c.at.x() << "," << c.at.y();
-        if (!caption.contains(c.at))
+        if (!caption.contains(c.at)) {
             EXPECT_EQ(page->childAt(c.at), grip) << "the border lies over the content";
+        }
         EXPECT_EQ(grip->edges(), c.edges);
         EXPECT_EQ(grip->cursor().shape(), c.cursor);
         actions.resizes.clear();

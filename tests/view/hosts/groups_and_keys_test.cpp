@@ -6,6 +6,7 @@
 #include "core/logic/group/group_service_logic.h"
 #include "core/logic/group/group_state.h"
 #include "hosts_fixture.h"
+#include "view/common/color_picker.h"
 
 #include <QStringList>
 
@@ -23,7 +24,7 @@ TEST_F(GroupsAndKeysTest, ColourTextsAreUpperCaseArgbBothWays)
         const char *text;
     } cases[] = {{0xFFFF0000, "FFFF0000"}, {0x0000000A, "0000000A"}, {0xFF2196F3, "FF2196F3"}};
     for (const auto &c : cases) {
-        EXPECT_EQ(GroupsContentState::colorText(c.argb), QString::fromUtf8(c.text));
+        EXPECT_EQ(ColorPicker::hexText(c.argb), QString::fromUtf8(c.text));
         EXPECT_EQ(GroupsContentState::parseColor(QString::fromUtf8(c.text)), c.argb);
     }
     EXPECT_EQ(GroupsContentState::parseColor(QStringLiteral("not a colour")), std::nullopt);
@@ -33,7 +34,7 @@ TEST_F(GroupsAndKeysTest, GroupDialogsStoreTheNameAsTypedAndThePickedColour)
 {
     GroupServiceLogic &groups = start<GroupServiceLogic>();
     GroupsContentState tab;
-    EXPECT_EQ(tab.currentColor.value(), GroupsContentState::kInitialColor);
+    EXPECT_EQ(tab.currentColor.value(), ColorPicker::kDefaultColor);
     tab.currentColor.set(0xFFFF0000);
     tab.addGroup(QString());
     settle();

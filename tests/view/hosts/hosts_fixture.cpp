@@ -1,6 +1,7 @@
 #include "hosts_fixture.h"
 
 #include "core/common/locator.h"
+#include "core/logic/group/group_service_logic.h"
 #include "core/net/latency_probe.h"
 #include "view/desktop/menu/menu_logic.h"
 
@@ -46,6 +47,16 @@ std::shared_ptr<HostModel> HostsFixture::storeHost(const QString &id, const QStr
     host->remark = std::move(remark);
     EXPECT_TRUE(wait([&](StoreBox::Done done) { hosts->addHost(host, done); }).ok());
     return hosts->getHostById(id);
+}
+
+void HostsFixture::storeGroup(const QString &id, const QString &name, const QString &color)
+{
+    auto group = std::make_shared<GroupModel>();
+    group->id = id;
+    group->name = name;
+    group->color = color;
+    GroupServiceLogic &groups = Locator::get<GroupServiceLogic>();
+    EXPECT_TRUE(wait([&](StoreBox::Done done) { groups.addGroup(group, done); }).ok());
 }
 
 void HostsFixture::setReplyMs(const QString &milliseconds)

@@ -22,6 +22,8 @@ protected:
     std::shared_ptr<HostModel> storeHost(const QString &id, const QString &name, const QString &groupId = {},
                                          std::optional<QString> remark = std::nullopt,
                                          const QString &address = QStringLiteral("10.0.0.1"));
+    // Needs the group repository started.
+    void storeGroup(const QString &id, const QString &name, const QString &color = QStringLiteral("FF2196F3"));
     void setReplyMs(const QString &milliseconds);
     // Runs the event loop until `done` holds or a few seconds passed.
     static bool waitUntil(const std::function<bool()> &done);

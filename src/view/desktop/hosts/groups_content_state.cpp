@@ -2,14 +2,13 @@
 
 #include "core/common/locator.h"
 #include "core/logic/group/group_service_logic.h"
+#include "view/common/color_picker.h"
 
 #include <QUuid>
 
-GroupsContentState::GroupsContentState() : m_groupService(Locator::getOrPut<GroupServiceLogic>()) {}
-
-QString GroupsContentState::colorText(quint32 argb)
+GroupsContentState::GroupsContentState()
+    : currentColor(ColorPicker::kDefaultColor), m_groupService(Locator::getOrPut<GroupServiceLogic>())
 {
-    return QStringLiteral("%1").arg(argb, 8, 16, QLatin1Char('0')).toUpper();
 }
 
 std::optional<quint32> GroupsContentState::parseColor(const QString &text)
@@ -24,7 +23,7 @@ void GroupsContentState::addGroup(const QString &name)
     auto group = std::make_shared<GroupModel>();
     group->id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     group->name = name;
-    group->color = colorText(currentColor.value());
+    group->color = ColorPicker::hexText(currentColor.value());
     group->syncStatus = 0;
     group->version = 1;
     group->hostNum = 0;
@@ -41,7 +40,7 @@ void GroupsContentState::saveGroup(const GroupModel &group, const QString &name)
 {
     auto changed = std::make_shared<GroupModel>(group);
     changed->name = name;
-    changed->color = colorText(currentColor.value());
+    changed->color = ColorPicker::hexText(currentColor.value());
     m_groupService.updateGroup(changed);
 }
 

@@ -17,15 +17,12 @@ class GroupsContentState
 public:
     using Ptr = std::shared_ptr<GroupModel>;
 
-    static constexpr quint32 kInitialColor = 0xFF2196F3;
-
     GroupsContentState();
 
-    // ARGB as the picker reports it.
-    Observable<quint32> currentColor{kInitialColor};
+    // ARGB as the picker reports it, the picker's default at first.
+    Observable<quint32> currentColor;
 
-    // Eight upper-case hexadecimal digits, AARRGGBB.
-    static QString colorText(quint32 argb);
+    // Hexadecimal AARRGGBB, as ColorPicker::hexText writes it.
     static std::optional<quint32> parseColor(const QString &text);
 
     void addGroup(const QString &name);

@@ -8,12 +8,11 @@
 #include "core/term/terminal_emulator.h"
 #include "view/desktop/index/index_logic.h"
 #include "view/desktop/menu/open_term_count.h"
+#include "view/desktop/term/term_clipboard.h"
+#include "view/desktop/term/term_setting.h"
 
-#include <QClipboard>
 #include <QDateTime>
 #include <QDebug>
-#include <QGuiApplication>
-#include <QPointer>
 #include <QTimer>
 #include <QUuid>
 
@@ -42,18 +41,14 @@ void console(const QString &text)
     qInfo().noquote() << text;
 }
 
-void toSystemClipboard(const QString &text)
-{
-    QGuiApplication::clipboard()->setText(text);
-}
-
 } // namespace
 
 TermLogic::TermLogic(Clipboard clipboard)
     : m_hostService(Locator::getOrPut<HostServiceLogic>()),
       m_configService(Locator::getOrPut<ConfigServiceLogic>()),
       m_indexState(Locator::getOrPut<IndexLogic>().state()), m_openTermCount(Locator::getOrPut<OpenTermCount>()),
-      m_shortcuts(m_configService, state.keyBindings), m_clipboard(clipboard ? std::move(clipboard) : toSystemClipboard)
+      m_shortcuts(m_configService, state.keyBindings),
+      m_clipboard(clipboard ? std::move(clipboard) : TermClipboard::copy)
 {
     Locator::getOrPut<CertificateServiceLogic>();
     for (TermMap *pane : {&state.mainTerms, &state.splitTerms})
@@ -128,22 +123,9 @@ void TermLogic::applyPanelSettings(std::function<void()> then)
 // Empty when the record is missing or does not hold a switch.
 void TermLogic::readSwitch(const QString &name, std::function<void(std::optional<bool>)> use)
 {
-    readSetting(name, [use = std::move(use)](const StoreValue *value) {
+    TermSetting::read(name, this, [use = std::move(use)](const StoreValue *value) {
         const bool present = value && value->kind() == StoreValue::Kind::Bool;
         use(present ? std::optional<bool>(value->toBool()) : std::nullopt);
-    });
-}
-
-// Null when the record is missing or cannot be read; a failure goes to the console.
-void TermLogic::readSetting(const QString &name, std::function<void(const StoreValue *)> use)
-{
-    QPointer<TermLogic> alive(this);
-    m_configService.loadConfig(name, [alive, use = std::move(use)](Result<ConfigServiceLogic::Ptr> loaded) {
-        if (!alive)
-            return;
-        if (!loaded.ok())
-            console(loaded.error());
-        use(loaded.ok() && loaded.value() ? &loaded.value()->value : nullptr);
     });
 }
 
@@ -283,7 +265,7 @@ void TermLogic::setFontSize(double size)
 
 void TermLogic::loadFontFamilyTerm(std::function<void()> done)
 {
-    readSetting(kFontFamilySetting, [this, done = std::move(done)](const StoreValue *value) {
+    TermSetting::read(kFontFamilySetting, this, [this, done = std::move(done)](const StoreValue *value) {
         if (value && value->kind() == StoreValue::Kind::Text)
             useFontFamily(value->toText());
         if (done)

@@ -17,7 +17,6 @@ class HostModel;
 class HostServiceLogic;
 class IndexState;
 class OpenTermCount;
-class StoreValue;
 
 // Knows which terminal sessions are open: opens them for stored hosts, closes, switches,
 // duplicates and splits them, and drives the terminal page's tool panel. One per application,
@@ -70,7 +69,6 @@ private:
     void stampLastConnection(const std::shared_ptr<HostModel> &host);
     void applyPanelSettings(std::function<void()> then);
     void readSwitch(const QString &name, std::function<void(std::optional<bool>)> use);
-    void readSetting(const QString &name, std::function<void(const StoreValue *)> use);
     void connectTerm(const QString &id, int pane);
     void closeSession(TermModel &model);
     void moveActiveAfterClose(const QString &id, int pane);

@@ -80,16 +80,6 @@ void AddPageFixture::showTab(AddPage *page, int index)
     click(page->menu()->entries().at(index));
 }
 
-std::shared_ptr<GroupModel> AddPageFixture::storeGroup(const QString &id, const QString &name)
-{
-    auto group = std::make_shared<GroupModel>();
-    group->id = id;
-    group->name = name;
-    group->color = QStringLiteral("FF2196F3");
-    EXPECT_TRUE(wait([&](StoreBox::Done done) { groups->addGroup(group, done); }).ok());
-    return group;
-}
-
 std::shared_ptr<CertificateModel> AddPageFixture::storeKey(const QString &id, const QString &name)
 {
     auto key = std::make_shared<CertificateModel>();

@@ -36,7 +36,6 @@ protected:
     static void click(QAbstractButton *button);
     static void showTab(AddPage *page, int index);
 
-    std::shared_ptr<GroupModel> storeGroup(const QString &id, const QString &name);
     std::shared_ptr<CertificateModel> storeKey(const QString &id, const QString &name);
 
     GroupServiceLogic *groups = nullptr;

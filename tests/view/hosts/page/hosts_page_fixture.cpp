@@ -26,16 +26,6 @@ HostsPageFixture::~HostsPageFixture()
     page.reset();
 }
 
-void HostsPageFixture::storeGroup(const QString &id, const QString &name, const QString &color)
-{
-    auto group = std::make_shared<GroupModel>();
-    group->id = id;
-    group->name = name;
-    group->color = color;
-    GroupServiceLogic &groups = Locator::get<GroupServiceLogic>();
-    EXPECT_TRUE(wait([&](StoreBox::Done done) { groups.addGroup(group, done); }).ok());
-}
-
 HostsPage &HostsPageFixture::openPage()
 {
     page = std::make_unique<HostsPage>();

@@ -19,7 +19,6 @@ protected:
     HostsPageFixture();
     ~HostsPageFixture() override;
 
-    void storeGroup(const QString &id, const QString &name, const QString &color);
     // Shown in a window of its own.
     HostsPage &openPage();
     QStringList rowIds() const;

@@ -121,6 +121,25 @@ TEST_F(TerminalViewPaint, TheFrameClockRestsWhileNothingChanges)
     EXPECT_EQ(view->laidOutRows(), settled + 1) << "the woken frame took the change";
 }
 
+// A terminal that changed while another was shown must still wake the clock once it is back.
+TEST_F(TerminalViewPaint, ASwitchedBackTerminalStillWakesTheFrameClock)
+{
+    const auto rests = [this] { return QTest::qWaitFor([this] { return !view->frameClockRunning(); }, 2000); };
+    TerminalEmulator other(40, 10, 100);
+    view->setTerminal(other);
+    view->setTerminal(term);
+    other.write("while hidden");
+    EXPECT_TRUE(rests());
+    view->setTerminal(other);
+    EXPECT_TRUE(rests());
+    const int settled = view->laidOutRows();
+    other.write("\033[1;1Hback");
+    EXPECT_TRUE(view->frameClockRunning());
+    EXPECT_TRUE(rests());
+    view->grab();
+    EXPECT_EQ(view->laidOutRows(), settled + 1);
+}
+
 TEST_F(TerminalViewPaint, AnotherTerminalIsShownSizedToTheViewInTheViewsTheme)
 {
     term.write("\033[41m \033[0m");

@@ -92,8 +92,8 @@ std::optional<int> TermWidgetFixture::rowOf(const QString &text) const
 QPoint TermWidgetFixture::pointOf(TermCellPos cell) const
 {
     const CellMetrics &metrics = view().cellMetrics();
-    return {TermWidget::kPadding.left() + cell.col * metrics.width() + metrics.width() / 2,
-            TermWidget::kPadding.top() + (cell.row - view().topRow()) * metrics.height() + metrics.height() / 2};
+    return {TerminalView::kDefaultPadding.left() + cell.col * metrics.width() + metrics.width() / 2,
+            TerminalView::kDefaultPadding.top() + (cell.row - view().topRow()) * metrics.height() + metrics.height() / 2};
 }
 
 void TermWidgetFixture::drag(TermCellPos from, TermCellPos to) const

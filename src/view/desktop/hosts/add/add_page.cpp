@@ -1,6 +1,7 @@
 #include "view/desktop/hosts/add/add_page.h"
 
 #include "core/common/auto_sync_cloud.h"
+#include "view/common/dialog_texts.h"
 #include "view/common/glass_dialog.h"
 #include "view/desktop/hosts/add/add_menu.h"
 #include "view/desktop/hosts/add/basic_info_content.h"
@@ -24,7 +25,7 @@ AddPage::AddPage(const QString &hostId, QWidget *parent)
     : QWidget(parent),
       m_menu(new AddMenu(m_logic)),
       m_right(new QVBoxLayout),
-      m_save(new QPushButton(tr(kSaveText))),
+      m_save(new QPushButton(tr(DialogTexts::kSave))),
       m_saveAndConnect(new QPushButton(tr(kSaveAndConnectText)))
 {
     m_logic.close = [this] { window()->close(); };

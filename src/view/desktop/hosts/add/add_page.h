@@ -16,7 +16,6 @@ class AddPage : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr char kSaveText[] = "保存";
     static constexpr char kSaveAndConnectText[] = "保存并连接";
     static constexpr qreal kWidthShare = 0.6;
     static constexpr qreal kHeightShare = 0.9;

@@ -1,5 +1,7 @@
 #include "view/desktop/hosts/add_tabs/certificate_dialog.h"
 
+#include "view/common/dialog_texts.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -10,7 +12,8 @@ constexpr int kKeyFrame = 24;
 }
 
 CertificateDialog::CertificateDialog(Mode mode, const CertificateContentState::Fields &fields, QWidget *parent)
-    : FormDialogFrame(tr(mode == Mode::Add ? kAddTitle : kEditTitle), tr(mode == Mode::Add ? kAddText : kSaveText), parent)
+    : FormDialogFrame(tr(mode == Mode::Add ? kAddTitle : kEditTitle),
+                      tr(mode == Mode::Add ? kAddText : DialogTexts::kSave), parent)
     , m_name(new QLineEdit(fields.name))
     , m_key(new QPlainTextEdit(fields.privateKey))
     , m_password(new QLineEdit(fields.password))

@@ -6,7 +6,8 @@
 #include "view/common/glass_dialog.h"
 #include "view/desktop/home/app_globals.h"
 #include "view/desktop/home/custom_app_theme.h"
-#include "view/desktop/hosts/add_tabs/tab_label.h"
+#include "view/desktop/hosts/add/labelled_field.h"
+#include "view/desktop/hosts/add/tab_heading.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -16,10 +17,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kTitlePixels = 18;
-constexpr int kLabelPixels = 13;
 constexpr int kSpacing = 12;
-constexpr int kLabelGap = 4;
 } // namespace
 
 FormDialogFrame::FormDialogFrame(const QString &title, const QString &confirmText, QWidget *parent)
@@ -37,7 +35,7 @@ FormDialogFrame::FormDialogFrame(const QString &title, const QString &confirmTex
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     layout->setSpacing(kSpacing);
-    layout->addWidget(TabLabel::make(title, kTitlePixels, QFont::DemiBold));
+    layout->addWidget(TabHeading::make(title));
     layout->addLayout(m_fields);
     layout->addStretch();
     layout->addLayout(buttons);
@@ -46,11 +44,7 @@ FormDialogFrame::FormDialogFrame(const QString &title, const QString &confirmTex
 
 void FormDialogFrame::addField(const QString &label, QWidget *field)
 {
-    auto *labelled = new QVBoxLayout;
-    labelled->setSpacing(kLabelGap);
-    labelled->addWidget(TabLabel::make(label, kLabelPixels, QFont::Normal, QColor::fromRgba(CustomAppTheme::kGrey)));
-    labelled->addWidget(field);
-    m_fields->addLayout(labelled);
+    m_fields->addWidget(LabelledField::make(label, field));
 }
 
 void FormDialogFrame::addWidget(QWidget *widget)

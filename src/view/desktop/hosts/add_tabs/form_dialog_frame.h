@@ -15,7 +15,6 @@ public:
     static constexpr double kDarkLightening = 1.2;
     static constexpr int kPadding = 16;
     static constexpr char kAddText[] = "添加";
-    static constexpr char kSaveText[] = "保存";
 
     FormDialogFrame(const QString &title, const QString &confirmText, QWidget *parent = nullptr);
 

@@ -10,18 +10,10 @@
 #include "view/desktop/hosts/add_tabs/record_row.h"
 #include "view/desktop/hosts/add_tabs/row_list.h"
 #include "view/desktop/hosts/add_tabs/tab_title_row.h"
+#include "view/desktop/hosts/page/group_dot.h"
 
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-// A colour text that does not parse shows grey.
-QColor colorOf(const GroupModel &group)
-{
-    const std::optional<quint32> argb = GroupsContentState::parseColor(group.color);
-    return QColor::fromRgba(argb.value_or(CustomAppTheme::kGrey));
-}
-} // namespace
 
 GroupsContent::GroupsContent(QWidget *parent)
     : RecordTab(tr(kTitle), parent)
@@ -41,7 +33,11 @@ void GroupsContent::rebuild()
 
 QWidget *GroupsContent::rowFor(const GroupsContentState::Ptr &group)
 {
-    auto *row = new RecordRow(new ColorDot(colorOf(*group), kDot), group->name, {});
+    QColor color = GroupDot::colorOf(group->color, true);
+    // A colour text that does not parse shows grey.
+    if (!color.isValid())
+        color = QColor::fromRgba(CustomAppTheme::kGrey);
+    auto *row = new RecordRow(new ColorDot(color, kDot), group->name, {});
     connect(row->editButton(), &IconButton::clicked, this, [this, group] { showEditGroupDialog(group); });
     connect(row->deleteButton(), &IconButton::clicked, this, [this, id = group->id] { m_state.deleteGroup(id); });
     return row;

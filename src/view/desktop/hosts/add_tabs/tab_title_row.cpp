@@ -1,13 +1,12 @@
 #include "view/desktop/hosts/add_tabs/tab_title_row.h"
 
 #include "view/desktop/home/icon_button.h"
-#include "view/desktop/hosts/add_tabs/tab_label.h"
+#include "view/desktop/hosts/add/tab_heading.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 
 namespace {
-constexpr int kTitlePixels = 18;
 constexpr int kButtonSize = 32;
 } // namespace
 
@@ -16,6 +15,6 @@ TabTitleRow::TabTitleRow(const QString &title, QWidget *parent)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(TabLabel::make(title, kTitlePixels, QFont::DemiBold), 1);
+    row->addWidget(TabHeading::make(title), 1);
     row->addWidget(m_add);
 }

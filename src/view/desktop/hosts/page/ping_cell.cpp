@@ -12,7 +12,8 @@ PingCell::PingCell(HostsLogic &logic, const QString &address, QWidget *parent)
     : ElidedLabel(QString::fromUtf8(kNoValue), true, parent), m_logic(logic), m_address(address)
 {
     connect(&m_logic.state().pingByAddress, &ObservableBase::changed, this, &PingCell::follow);
-    follow();
+    if (!showCached())
+        measure();
 }
 
 QString PingCell::textFor(int milliseconds)
@@ -35,12 +36,24 @@ QColor PingCell::colorFor(int milliseconds)
 
 void PingCell::follow()
 {
+    // Only an emptied cache (a refresh) asks again: other cells' results must not re-probe an
+    // address whose own measurement failed.
+    if (!showCached() && m_logic.state().pingByAddress.value().isEmpty())
+        measure();
+}
+
+bool PingCell::showCached()
+{
     const QHash<QString, int> &cache = m_logic.state().pingByAddress.value();
     const auto cached = cache.constFind(m_address);
-    if (cached != cache.constEnd())
-        return display(*cached);
-    display(0);
-    // One measurement per cell at a time: each result that lands in the cache wakes every cell.
+    const bool found = cached != cache.constEnd();
+    display(found ? *cached : 0);
+    return found;
+}
+
+void PingCell::measure()
+{
+    // A refresh while a measurement runs waits for that one.
     if (m_measuring)
         return;
     m_measuring = true;

@@ -8,7 +8,8 @@
 
 class HostsLogic;
 
-// The latency of one address: read from the cache, or measured when the cache has none.
+// The latency of one address: read from the cache, measured when the cell is made without a
+// cached value and again after each refresh.
 class PingCell : public ElidedLabel
 {
     Q_OBJECT
@@ -26,6 +27,9 @@ public:
 
 private:
     void follow();
+    // False when the cache has no value for the address, which then shows as none.
+    bool showCached();
+    void measure();
     void display(int milliseconds);
 
     HostsLogic &m_logic;

@@ -28,12 +28,6 @@ const QString kLeftIcon = QStringLiteral("chevron_left");
 const QString kRightIcon = QStringLiteral("chevron_right");
 constexpr int kButtonSize = 40;
 constexpr int kArrowWidth = 28;
-
-void setIfChanged(Observable<bool> &observable, bool value)
-{
-    if (observable.value() != value)
-        observable.set(value);
-}
 }
 
 TermTab::TermTab(int pane, QWidget *parent)
@@ -174,8 +168,8 @@ void TermTab::followFades()
 void TermTab::updateScrollFade()
 {
     const int offset = scrollBar()->value();
-    setIfChanged(canScrollLeft, offset > kFadeSlack);
-    setIfChanged(canScrollRight, offset < scrollBar()->maximum() - kFadeSlack);
+    canScrollLeft.set(offset > kFadeSlack);
+    canScrollRight.set(offset < scrollBar()->maximum() - kFadeSlack);
 }
 
 void TermTab::safeUpdateScrollFade()

@@ -3,9 +3,9 @@
 #include "core/model/shortcut_model.h"
 #include "core/term/terminal_emulator.h"
 #include "view/desktop/ai/ai_logic.h"
+#include "view/desktop/term/term_clipboard.h"
 #include "view/desktop/term/term_logic.h"
 #include "view/desktop/term/widget/shortcut_overlay.h"
-#include "view/desktop/term/widget/term_clipboard.h"
 
 struct TermActions::Entry
 {

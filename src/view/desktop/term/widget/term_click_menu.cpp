@@ -3,9 +3,9 @@
 #include "core/model/term_model.h"
 #include "core/storage/store_value.h"
 #include "core/term/terminal_emulator.h"
+#include "view/desktop/term/term_clipboard.h"
+#include "view/desktop/term/term_setting.h"
 #include "view/desktop/term/widget/term_actions.h"
-#include "view/desktop/term/widget/term_clipboard.h"
-#include "view/desktop/term/widget/term_setting.h"
 
 #include <QMenu>
 

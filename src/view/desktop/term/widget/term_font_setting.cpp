@@ -4,7 +4,7 @@
 #include "core/common/locator.h"
 #include "core/logic/config/config_service_logic.h"
 #include "view/desktop/term/term_logic.h"
-#include "view/desktop/term/widget/term_setting.h"
+#include "view/desktop/term/term_setting.h"
 
 #include <optional>
 

@@ -8,7 +8,6 @@
 #include "view/desktop/term/widget/working_directory_tracker.h"
 
 #include <QKeyEvent>
-#include <QStringList>
 
 namespace {
 
@@ -16,6 +15,23 @@ namespace {
 bool isMainEnter(const QKeyEvent &event)
 {
     return event.key() == Qt::Key_Return || (event.key() == Qt::Key_Enter && !(event.modifiers() & Qt::KeypadModifier));
+}
+
+// The nearest row above `below` that is not blank, or -1.
+int rowWithTextAbove(const TerminalEmulator &term, int below)
+{
+    for (int row = below - 1; row >= 0; --row)
+        if (!term.rowText(row).trimmed().isEmpty())
+            return row;
+    return -1;
+}
+
+QString withoutTrailingBlanks(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.first(end);
 }
 
 } // namespace
@@ -57,11 +73,14 @@ bool TermKeyHandler::enter(const std::shared_ptr<TermModel> &session) const
     return false;
 }
 
+// Enter comes often and the buffer holds the whole scrollback, so this walks up from its end.
 QString TermKeyHandler::enteredRow(const TerminalEmulator &term)
 {
-    QStringList rows;
-    rows.reserve(term.totalRows());
-    for (int row = 0; row < term.totalRows(); ++row)
-        rows.append(term.rowText(row));
-    return rows.join(QLatin1Char('\n')).trimmed().section(QLatin1Char('\n'), -1);
+    const int last = rowWithTextAbove(term, term.totalRows());
+    if (last < 0)
+        return {};
+    const QString row = withoutTrailingBlanks(term.rowText(last));
+    if (!row.front().isSpace() || rowWithTextAbove(term, last) >= 0)
+        return row;
+    return row.trimmed();
 }

@@ -28,7 +28,8 @@ public:
     // True when the key is consumed.
     bool handleKeyEvent(QKeyEvent *event) const;
 
-    // The last row that is not blank, its trailing blanks removed; wrapped rows stay apart.
+    // The last row that is not blank, its trailing blanks removed, and its leading ones too when
+    // it is the only such row; wrapped rows stay apart.
     static QString enteredRow(const TerminalEmulator &term);
 
 private:

@@ -6,18 +6,18 @@
 #include "core/storage/store_value.h"
 #include "view/desktop/ai/ai_logic.h"
 #include "view/desktop/home/app_globals.h"
+#include "view/desktop/term/term_clipboard.h"
 #include "view/desktop/term/term_logic.h"
+#include "view/desktop/term/term_setting.h"
 #include "view/desktop/term/terminal/terminal_view.h"
 #include "view/desktop/term/widget/disconnected_notice.h"
 #include "view/desktop/term/widget/new_features_carousel.h"
 #include "view/desktop/term/widget/shortcut_overlay.h"
 #include "view/desktop/term/widget/term_click_menu.h"
-#include "view/desktop/term/widget/term_clipboard.h"
 #include "view/desktop/term/widget/term_font.h"
 #include "view/desktop/term/widget/term_highlighter.h"
 #include "view/desktop/term/widget/term_hint_box.h"
 #include "view/desktop/term/widget/term_placeholder.h"
-#include "view/desktop/term/widget/term_setting.h"
 
 #include <QPointer>
 
@@ -132,7 +132,6 @@ void TermWidget::follow(std::shared_ptr<TermModel> session)
 void TermWidget::mountView(TerminalEmulator &term)
 {
     m_view = new TerminalView(term, this);
-    m_view->setPadding(kPadding);
     m_view->setKeyCallback([this](QKeyEvent *event) { return handleKeyEvent(event); });
     m_view->setInsertCallback([this](const QString &text, const QRect &inView, const QRect &inWindow) {
         m_hints->typed(text, inView, inWindow);

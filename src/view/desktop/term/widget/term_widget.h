@@ -3,7 +3,6 @@
 #include "view/desktop/term/widget/term_actions.h"
 #include "view/desktop/term/widget/term_key_handler.h"
 
-#include <QMargins>
 #include <QTimer>
 #include <QWidget>
 
@@ -25,7 +24,6 @@ class TermWidget : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr QMargins kPadding{20, 10, 8, 10};
     static inline const QString kSelectCopySetting = QStringLiteral("select_copy");
 
     explicit TermWidget(int pane, QWidget *parent = nullptr);

@@ -1,4 +1,4 @@
-#include "view/desktop/term/widget/term_setting.h"
+#include "view/desktop/term/term_setting.h"
 
 #include "core/common/error_hook.h"
 #include "core/common/locator.h"

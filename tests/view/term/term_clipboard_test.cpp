@@ -1,5 +1,5 @@
 #include "core/term/terminal_emulator.h"
-#include "view/desktop/term/widget/term_clipboard.h"
+#include "view/desktop/term/term_clipboard.h"
 
 #include <QApplication>
 #include <QClipboard>

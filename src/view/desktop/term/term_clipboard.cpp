@@ -1,4 +1,4 @@
-#include "view/desktop/term/widget/term_clipboard.h"
+#include "view/desktop/term/term_clipboard.h"
 
 #include "core/term/terminal_emulator.h"
 

@@ -8,9 +8,9 @@
 
 class StoreValue;
 
-// Reads one setting for the terminal view. The value is null when the record is missing or
-// could not be read (that failure goes to the error hook); nothing is called once the context
-// is gone.
+// Reads one setting for the terminal logic and views. The value is null when the record is
+// missing or could not be read (that failure goes to the error hook); nothing is called once the
+// context is gone.
 class TermSetting
 {
 public:
