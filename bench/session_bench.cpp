@@ -200,11 +200,12 @@ bool run(const QString &mebibytes)
     host->username = TestAccount::currentUser();
     host->encoding = QStringLiteral("utf-8");
     host->certificateId = QStringLiteral("bench-key");
-    TerminalEmulator terminal(VtPayloads::kCols, VtPayloads::kRows, VtPayloads::kScrollback);
-    TermModel model(terminal, host, host->id, nullptr);
+    TermModel model(std::make_unique<TerminalEmulator>(VtPayloads::kCols, VtPayloads::kRows, VtPayloads::kScrollback),
+                    host, host->id, nullptr);
+    TerminalEmulator &terminal = model.terminal;
     NoEvents events;
     model.reConnect(events);
-    if (!waitFor([&] { return model.hasSftp || model.status.value() == TermModel::kDisconnected; }) || !model.hasSftp)
+    if (!waitFor([&] { return model.hasSftp || model.status.value() == TermStatus::Disconnected; }) || !model.hasSftp)
         return fail(QStringLiteral("the session did not connect: ") + terminal.bufferText());
 
     // The login shell's start-up is no part of the figure.

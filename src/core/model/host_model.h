@@ -18,6 +18,10 @@ public:
 
     // What the session manager prints when it opens a session; never the password.
     QString toString() const;
+    bool isSerial() const { return hostType.value_or(kSshHost) == kSerialHost; }
+
+    static constexpr qint64 kSshHost = 0;
+    static constexpr qint64 kSerialHost = 1;
 
     QString id;
     QString ipAddress;

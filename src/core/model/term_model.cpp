@@ -9,6 +9,7 @@
 #include "core/session/server_info_reads.h"
 #include "core/session/session_connector.h"
 #include "core/session/session_services.h"
+#include "core/session/term_output_pipeline.h"
 #include "core/session/term_recorder.h"
 #include "core/term/terminal_emulator.h"
 
@@ -26,10 +27,11 @@ std::shared_ptr<KeyboardInteractivePrompter> registeredPrompter()
 
 } // namespace
 
-TermModel::TermModel(TerminalEmulator &terminal, std::shared_ptr<HostModel> host, QString id,
+TermModel::TermModel(std::unique_ptr<TerminalEmulator> terminal, std::shared_ptr<HostModel> host, QString id,
                      QObject *terminalController)
-    : id(std::move(id)), terminal(terminal), terminalController(terminalController), host(std::move(host)),
-      forwardService(Locator::getOrPut<ForwardServiceLogic>()), keyboardInteractiveHandler(registeredPrompter()),
+    : m_terminal(std::move(terminal)), id(std::move(id)), terminal(*m_terminal), terminalController(terminalController),
+      host(std::move(host)), keyboardInteractiveHandler(registeredPrompter()),
+      forwards(Locator::getOrPut<ForwardServiceLogic>()), m_output(std::make_unique<TermOutputPipeline>(*this)),
       m_history(std::make_unique<HistoryLoader>(*this)), m_connector(std::make_unique<SessionConnector>(*this))
 {
 }
@@ -54,6 +56,35 @@ void TermModel::openSerial()
     SerialRoad::open(*this);
 }
 
+void TermModel::markConnecting()
+{
+    m_status.set(TermStatus::Connecting);
+}
+
+void TermModel::markConnected()
+{
+    m_status.set(TermStatus::Connected);
+}
+
+void TermModel::markFailed()
+{
+    m_status.set(TermStatus::Disconnected);
+}
+
+void TermModel::markEnded()
+{
+    if (monitor.monitorTimer)
+        monitor.monitorTimer->stop();
+    m_status.set(TermStatus::Disconnected);
+    stopTermLog();
+}
+
+void TermModel::attachClient(SshConnection *client)
+{
+    sshClient = client;
+    m_history->restart();
+}
+
 void TermModel::startTermLog()
 {
     logName = QDateTime::currentDateTime().toString(kLogNameTime) + '-' + host->ipAddress;
@@ -72,7 +103,7 @@ void TermModel::stopTermLog()
 
 void TermModel::getHistory()
 {
-    m_history->load();
+    getLatestHistory();
 }
 
 void TermModel::getLatestHistory()
@@ -92,16 +123,16 @@ void TermModel::getUname()
 
 void TermModel::startForwards()
 {
-    if (!startForward)
+    if (!forwards.startForward)
         return;
-    for (const std::shared_ptr<ForwardModel> &forward : forwardService.getForwardsByHostUUID(host->id))
-        startForward(forward);
+    for (const std::shared_ptr<ForwardModel> &forward : forwards.forwardService.getForwardsByHostUUID(host->id))
+        forwards.startForward(forward);
 }
 
 void TermModel::startInfoTimer()
 {
-    monitorTimer = std::make_unique<InfoTimer>(*this);
-    monitorTimer->start();
+    monitor.monitorTimer = std::make_unique<InfoTimer>(*this);
+    monitor.monitorTimer->start();
 }
 
 void TermModel::print(const QString &text)

@@ -4,6 +4,7 @@
 #include "platform/code_page_converter.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <memory>
 
@@ -14,9 +15,10 @@ class CodePageDecoder : public StreamDecoder
 public:
     explicit CodePageDecoder(std::unique_ptr<CodePageConverter> converter);
 
-    QString decode(QByteArrayView chunk) override;
+    QStringView decode(QByteArrayView chunk) override;
 
 private:
     std::unique_ptr<CodePageConverter> m_converter;
     QByteArray m_pending;
+    QString m_text;
 };

@@ -1,6 +1,7 @@
 #include "code_page_shell_wiring.h"
 
 #include "data_written_sink.h"
+#include "term_output_pipeline.h"
 #include "core/common/error_hook.h"
 #include "core/model/term_model.h"
 #include "core/ssh/ssh_connection.h"
@@ -8,40 +9,28 @@
 
 CodePageShellWiring::CodePageShellWiring(TermModel &model, SshConnection &client, const QString &encoding,
                                          DataWrittenSink &dataWritten)
-    : m_model(model), m_client(client), m_dataWritten(dataWritten), m_charset(encoding),
-      m_output(m_charset.newDecoder()), m_errors(m_charset.newDecoder())
+    : m_model(model), m_client(client), m_charset(encoding)
 {
+    // Error output keeps its own half-received characters.
+    model.output().open(m_charset.newDecoder(), m_charset.newDecoder(), [&dataWritten, id = model.id](QStringView text) {
+        if (!text.isEmpty())
+            dataWritten.add({id, text.toString()});
+    });
     connect(&client, &SshConnection::shellOutput, this, &CodePageShellWiring::onOutput);
-    connect(&client, &SshConnection::shellErrorOutput, this, &CodePageShellWiring::onErrorOutput);
+    connect(&client, &SshConnection::shellErrorOutput, this,
+            [&model](const QByteArray &chunk) { model.output().writeErrors(chunk); });
     model.terminal.setOutputCallback([this](QByteArrayView typed) { send(typed); });
 }
 
 CodePageShellWiring::~CodePageShellWiring()
 {
     m_model.terminal.setOutputCallback({});
+    m_model.output().close();
 }
 
 void CodePageShellWiring::onOutput(const QByteArray &chunk)
 {
-    decodeAndWrite(*m_output, chunk);
-}
-
-void CodePageShellWiring::onErrorOutput(const QByteArray &chunk)
-{
-    decodeAndWrite(*m_errors, chunk);
-}
-
-void CodePageShellWiring::decodeAndWrite(StreamDecoder &decoder, const QByteArray &chunk)
-{
-    const QString text = decoder.decode(chunk);
-    if (!text.isEmpty())
-        customWrite(text);
-}
-
-void CodePageShellWiring::customWrite(const QString &text)
-{
-    m_model.terminal.writeText(text);
-    m_dataWritten.add({m_model.id, text});
+    m_model.output().write(chunk);
 }
 
 void CodePageShellWiring::send(QByteArrayView typed)

@@ -20,6 +20,8 @@ public:
 
     // Answers at once; the history arrives later.
     void load();
+    // A new connection: its reads get the whole retry budget again.
+    void restart() { m_attempts = 0; }
 
     // The distinct commands of a history file's text, oldest first.
     static QStringList distinctCommands(const QString &text);

@@ -37,7 +37,7 @@ SshHop HopResolver::hopOf(const HostModel &host) const
     hop.address = host.ipAddress;
     hop.port = quint16(host.port);
     hop.username = host.username;
-    hop.password = host.password.value_or(QString());
+    hop.password = host.password;
     if (!host.certificateId)
         return hop;
     if (const CertificateServiceLogic::Ptr key = m_certificates.getCertificateById(*host.certificateId)) {

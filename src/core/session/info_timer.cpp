@@ -15,7 +15,7 @@ void InfoTimer::start()
     m_model.getUname();
     m_model.getDefaultPath();
     m_model.startForwards();
-    if (MonitorProbes *probes = m_model.monitorProbes.get()) {
+    if (MonitorProbes *probes = m_model.monitor.probes.get()) {
         probes->network();
         probes->cpu();
         probes->memory();
@@ -30,21 +30,19 @@ void InfoTimer::start()
 void InfoTimer::onTick()
 {
     if (!m_model.sshClient || !m_model.sshClient->isOpen()) {
-        m_timer.stop();
-        m_model.status.set(TermModel::kDisconnected);
-        m_model.stopTermLog();
+        m_model.markEnded();
         return;
     }
     probe();
-    ++m_model.tick;
+    ++m_model.monitor.tick;
 }
 
 void InfoTimer::probe()
 {
-    MonitorProbes *probes = m_model.monitorProbes.get();
+    MonitorProbes *probes = m_model.monitor.probes.get();
     if (!probes)
         return;
-    const int tick = m_model.tick;
+    const int tick = m_model.monitor.tick;
     if (tick % 2 == 0)
         probes->network();
     if (tick % 3 == 0) {

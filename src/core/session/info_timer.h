@@ -17,6 +17,7 @@ public:
     explicit InfoTimer(TermModel &model);
 
     void start();
+    void stop() { m_timer.stop(); }
     bool isActive() const { return m_timer.isActive(); }
 
 private:

@@ -1,21 +1,17 @@
 #pragma once
 
-#include <QByteArray>
+#include <QStringView>
 
-class DataWrittenSink;
 class TermModel;
 
-// The second listener of a UTF-8 session's output: hands each chunk, decoded on its own, to the recorder
-// while the session records, then announces the chunk with an empty event. A chunk that is not UTF-8 by
-// itself is neither recorded nor announced.
+// Hands the session's decoded output to its recorder while the session records.
 class RecordingListener
 {
 public:
-    RecordingListener(TermModel &model, DataWrittenSink &dataWritten);
+    explicit RecordingListener(TermModel &model);
 
-    void onChunk(const QByteArray &chunk);
+    void onText(QStringView text);
 
 private:
     TermModel &m_model;
-    DataWrittenSink &m_dataWritten;
 };

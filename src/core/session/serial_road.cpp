@@ -1,7 +1,8 @@
 #include "serial_road.h"
 
+#include "term_output_pipeline.h"
+#include "utf8_stream_decoder.h"
 #include "core/model/term_model.h"
-#include "core/session/info_timer.h"
 #include "core/serial/serial_library.h"
 #include "core/serial/serial_port.h"
 #include "core/serial/serial_texts.h"
@@ -32,7 +33,13 @@ PortParams paramsOf(const HostModel &host)
 void fail(TermModel &model, const QString &text)
 {
     model.print(text);
-    model.status.set(TermModel::kDisconnected);
+    model.markFailed();
+}
+
+void end(TermModel &model, const QString &text)
+{
+    model.print(text);
+    model.markEnded();
 }
 
 } // namespace
@@ -57,11 +64,7 @@ void SerialRoad::open(TermModel &model)
     model.serialPort = std::move(port).value();
     wire(model);
     model.print(SerialTexts::connected(params.name, params.baudRate));
-    model.status.set(TermModel::kConnected);
-    model.sshClient = nullptr;
-    model.hasShell = false;
-    model.hasSftp = false;
-    model.monitorTimer.reset();
+    model.markConnected();
     model.serialPort->startReading();
 }
 
@@ -73,13 +76,13 @@ void SerialRoad::wire(TermModel &model)
         if (const Status written = port->write(bytes.toByteArray()); !written)
             model.print(SerialTexts::writeFailed(written.error()));
     });
-    // Each chunk on its own: a character split between two chunks shows as replacement characters.
-    QObject::connect(port, &SerialPort::received, port,
-                     [&model](const QByteArray &chunk) { model.terminal.writeText(QString::fromUtf8(chunk)); });
+    // A serial line announces no output events.
+    model.output().open(std::make_unique<Utf8StreamDecoder>(), nullptr, {});
+    QObject::connect(port, &SerialPort::received, port, [&model](const QByteArray &chunk) { model.output().write(chunk); });
     QObject::connect(port, &SerialPort::readFailed, port, [&model](const QString &error) {
-        fail(model, SerialTexts::readFailed(error));
+        end(model, SerialTexts::readFailed(error));
     });
-    QObject::connect(port, &SerialPort::ended, port, [&model] { fail(model, SerialTexts::disconnected()); });
+    QObject::connect(port, &SerialPort::ended, port, [&model] { end(model, SerialTexts::disconnected()); });
     QObject::connect(port, &SerialPort::writeFailed, port,
                      [&model](const QString &error) { model.print(SerialTexts::writeFailed(error)); });
 }

@@ -29,7 +29,7 @@ void ServerInfoReads::uname(TermModel &model)
             qWarning().noquote() << kUnameFailed + output.error();
             return;
         }
-        model.uname.set(QString::fromUtf8(output.value()));
+        model.monitor.uname.set(QString::fromUtf8(output.value()));
     });
 }
 

@@ -11,7 +11,7 @@
 #include <memory>
 
 // The character encoding a session speaks, chosen from its host's encoding name. Exactly "utf-8" is the
-// UTF-8 road, where the emulator decodes for itself; a code page of the table goes through its codec; any
+// UTF-8 road, decoded leniently; a code page of the table goes through its codec; any
 // other name, or none, is strict UTF-8.
 class SessionCharset
 {

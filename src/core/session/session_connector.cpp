@@ -2,6 +2,7 @@
 
 #include "session_services.h"
 #include "ssh_road.h"
+#include "term_output_pipeline.h"
 #include "core/common/error_hook.h"
 #include "core/common/locator.h"
 #include "core/logic/config/config_service_logic.h"
@@ -13,8 +14,6 @@
 #include <QPointer>
 
 namespace {
-
-constexpr qint64 kSerialHost = 1;
 
 bool isOn(const ConfigServiceLogic::Ptr &setting)
 {
@@ -53,7 +52,7 @@ void SessionConnector::reConnect(DataWrittenSink &dataWritten)
 void SessionConnector::connect(DataWrittenSink &dataWritten)
 {
     close();
-    if (m_model.host->hostType.value_or(0) == kSerialHost) {
+    if (m_model.host->isSerial()) {
         m_attempting = false;
         m_model.openSerial();
         return;
@@ -67,8 +66,9 @@ void SessionConnector::connect(DataWrittenSink &dataWritten)
 void SessionConnector::close()
 {
     m_attempting = false;
-    m_model.monitorTimer.reset();
+    m_model.monitor.monitorTimer.reset();
     m_road.reset();
     m_model.serialPort.reset();
+    m_model.output().close();
     m_model.terminal.setOutputCallback({});
 }

@@ -31,7 +31,7 @@ SshRoad::SshRoad(TermModel &model, const SessionServices &services, DataWrittenS
     connect(&m_chain, &SshChain::hopAuthenticated, this, &SshRoad::onHopAuthenticated);
     connect(&m_chain, &SshChain::failed, this, [this](int, const SshFailure &failure) { onChainFailed(failure); });
     connect(&m_chain, &SshChain::opened, this, [this] {
-        m_model.sshClient = m_chain.target();
+        m_model.attachClient(m_chain.target());
         QTimer::singleShot(kShellPauseMs, this, &SshRoad::openShell);
     });
 }
@@ -45,7 +45,7 @@ SshRoad::~SshRoad()
 
 void SshRoad::forgetClient()
 {
-    m_model.sshClient = nullptr;
+    m_model.attachClient(nullptr);
     m_model.hasShell = false;
     m_model.hasSftp = false;
     m_chain.abandon();
@@ -78,7 +78,7 @@ SshPrompts SshRoad::prompts(const SessionServices &services) const
 void SshRoad::start()
 {
     m_model.print(ConnectionProgress::connecting());
-    m_model.status.set(TermModel::kConnecting);
+    m_model.markConnecting();
     const HopResolver resolver(Locator::get<HostServiceLogic>(), Locator::get<CertificateServiceLogic>());
     m_jumpHosts = resolver.jumpHosts(*m_model.host);
     if (!m_jumpHosts.isEmpty())
@@ -94,7 +94,7 @@ const SshHop &SshRoad::jumpHost(int hop) const
 void SshRoad::onHopConnecting(int hop)
 {
     if (hop == SshChain::kTarget) {
-        m_model.status.set(TermModel::kConnecting);
+        m_model.markConnecting();
         return;
     }
     m_model.print(ConnectionProgress::hopConnecting(hop, jumpHost(hop).name, jumpHost(hop).address));
@@ -167,13 +167,13 @@ void SshRoad::wire()
     watchEnd();
     if (utf8Road)
         m_model.startInfoTimer();
-    m_model.status.set(TermModel::kConnected);
+    m_model.markConnected();
     emit settled();
 }
 
 void SshRoad::watchEnd()
 {
-    const auto ended = [this] { m_model.status.set(TermModel::kDisconnected); };
+    const auto ended = [this] { m_model.markEnded(); };
     connect(m_model.sshClient, &SshConnection::shellClosed, this, ended);
     connect(m_model.sshClient, &SshConnection::closed, this, ended);
 }
@@ -182,7 +182,7 @@ void SshRoad::fail(const SshFailure &failure)
 {
     disconnect(m_earlyTap);
     m_model.print(failure.terminalText());
-    m_model.status.set(TermModel::kDisconnected);
+    m_model.markFailed();
     forgetClient();
     emit settled();
 }

@@ -30,7 +30,7 @@ public:
     void start();
 
 signals:
-    // The attempt is over: connected (status 0) or failed (status 2).
+    // The attempt is over: connected or failed.
     void settled();
 
 private:

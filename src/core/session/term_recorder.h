@@ -9,10 +9,12 @@ class TermRecorder
 {
 public:
     explicit TermRecorder(QString name);
+    virtual ~TermRecorder() = default;
 
     const QString &name() const { return m_name; }
     void start();
-    void write(QStringView text);
+    // Each piece of decoded output, as the session's pipeline hands it over.
+    virtual void write(QStringView text);
     void stop();
 
 private:

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "recording_listener.h"
 #include "zmodem_stage.h"
 
 #include <QObject>
@@ -9,8 +8,8 @@ class DataWrittenSink;
 class SshConnection;
 class TermModel;
 
-// The shell of a UTF-8 session joined to its terminal: output through the ZMODEM stage into the terminal,
-// which decodes it, and to the recording listener; typed bytes through the stage to the shell.
+// The shell of a UTF-8 session joined to its terminal: output through the ZMODEM stage into the session's
+// output pipeline, each chunk announced with an empty event; typed bytes through the stage to the shell.
 class Utf8ShellWiring : public QObject
 {
     Q_OBJECT
@@ -24,5 +23,4 @@ public:
 private:
     TermModel &m_model;
     ZmodemStage m_stage;
-    RecordingListener m_recording;
 };

@@ -5,11 +5,14 @@ Utf8StreamDecoder::Utf8StreamDecoder(std::function<void()> onMalformed)
 {
 }
 
-QString Utf8StreamDecoder::decode(QByteArrayView chunk)
+QStringView Utf8StreamDecoder::decode(QByteArrayView chunk)
 {
     const bool hadError = m_decoder.hasError();
-    QString text = m_decoder.decode(chunk);
+    const qsizetype room = m_decoder.requiredSpace(chunk.size());
+    if (m_text.size() < room)
+        m_text.resize(room);
+    const QChar *end = m_decoder.appendToBuffer(m_text.data(), chunk);
     if (!hadError && m_decoder.hasError() && m_onMalformed)
         m_onMalformed();
-    return text;
+    return QStringView(m_text.constData(), end - m_text.constData());
 }

@@ -2,6 +2,7 @@
 
 #include "stream_decoder.h"
 
+#include <QString>
 #include <QStringDecoder>
 
 #include <functional>
@@ -13,9 +14,10 @@ class Utf8StreamDecoder : public StreamDecoder
 public:
     explicit Utf8StreamDecoder(std::function<void()> onMalformed = {});
 
-    QString decode(QByteArrayView chunk) override;
+    QStringView decode(QByteArrayView chunk) override;
 
 private:
     QStringDecoder m_decoder;
     std::function<void()> m_onMalformed;
+    QString m_text;
 };

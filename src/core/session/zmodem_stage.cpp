@@ -1,15 +1,12 @@
 #include "zmodem_stage.h"
 
-#include "core/term/terminal_emulator.h"
-
-ZmodemStage::ZmodemStage(TerminalEmulator &terminal, ToShell toShell)
-    : m_terminal(terminal), m_toShell(std::move(toShell))
+ZmodemStage::ZmodemStage(Pass toTerminal, Pass toShell) : m_toTerminal(std::move(toTerminal)), m_toShell(std::move(toShell))
 {
 }
 
-void ZmodemStage::fromShell(const QByteArray &chunk)
+void ZmodemStage::fromShell(QByteArrayView chunk)
 {
-    m_terminal.write(chunk);
+    m_toTerminal(chunk);
 }
 
 void ZmodemStage::fromUser(QByteArrayView bytes)

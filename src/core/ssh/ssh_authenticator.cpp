@@ -15,17 +15,17 @@ SshAuthenticator::SshAuthenticator(ssh_session session, const SshStepRunner &run
 }
 
 std::optional<SshFailure> SshAuthenticator::authenticate(const std::shared_ptr<ssh_key_struct> &key,
-                                                         const QString &password)
+                                                         const std::optional<QString> &password)
 {
     std::optional<SshFailure> outcome = attempt([this] { return ssh_userauth_none(m_session, nullptr); });
     if (settled(outcome))
         return outcome;
     const int methods = ssh_userauth_list(m_session, nullptr);
-    const QByteArray secret = password.toUtf8();
+    const QByteArray secret = password.value_or(QString()).toUtf8();
     std::vector<std::function<int()>> steps;
     if (key && (methods & SSH_AUTH_METHOD_PUBLICKEY))
         steps.emplace_back([this, &key] { return ssh_userauth_publickey(m_session, nullptr, key.get()); });
-    if (!password.isEmpty() && (methods & SSH_AUTH_METHOD_PASSWORD))
+    if (password && (methods & SSH_AUTH_METHOD_PASSWORD))
         steps.emplace_back([this, &secret] { return ssh_userauth_password(m_session, nullptr, secret.constData()); });
     for (const std::function<int()> &step : steps) {
         outcome = attempt(step);

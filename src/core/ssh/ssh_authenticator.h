@@ -17,7 +17,8 @@ class SshAuthenticator
 public:
     SshAuthenticator(ssh_session session, const SshStepRunner &runner, const UserQuestions &questions);
 
-    std::optional<SshFailure> authenticate(const std::shared_ptr<ssh_key_struct> &key, const QString &password);
+    std::optional<SshFailure> authenticate(const std::shared_ptr<ssh_key_struct> &key,
+                                           const std::optional<QString> &password);
 
 private:
     // Nothing on success, else why the method did not let us in (with Kind::Authentication when it was refused).

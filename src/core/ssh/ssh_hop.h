@@ -11,7 +11,8 @@ struct SshHop
     QString address;
     quint16 port = 22;
     QString username;
-    QString password;
+    // Offered as stored, an empty one too; absent when the host stores none.
+    std::optional<QString> password;
     // The stored key text (PEM or OpenSSH); empty when the hop has no key.
     QString privateKey;
     std::optional<QString> passphrase;

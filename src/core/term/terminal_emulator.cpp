@@ -83,8 +83,33 @@ void TerminalEmulator::setChangeCallback(ChangeCallback callback)
     m_changeAnnounced = false;
 }
 
+void TerminalEmulator::addListener(TerminalEvents &listener)
+{
+    m_listeners.push_back({&listener, false});
+}
+
+void TerminalEmulator::removeListener(TerminalEvents &listener)
+{
+    std::erase_if(m_listeners, [&listener](const Listener &entry) { return entry.events == &listener; });
+}
+
+void TerminalEmulator::rearm(TerminalEvents &listener)
+{
+    for (Listener &entry : m_listeners) {
+        if (entry.events == &listener)
+            entry.announced = false;
+    }
+}
+
 void TerminalEmulator::announceChange()
 {
+    // By index: a listener may add or remove listeners while it is told.
+    for (size_t i = 0; i < m_listeners.size(); ++i) {
+        if (m_listeners[i].announced)
+            continue;
+        m_listeners[i].announced = true;
+        m_listeners[i].events->outputChanged();
+    }
     if (m_changeAnnounced || !m_changed)
         return;
     m_changeAnnounced = true;
@@ -212,6 +237,8 @@ void TerminalEmulator::clearDamage()
 {
     m_screen->grid().clearDamage();
     m_changeAnnounced = false;
+    for (Listener &entry : m_listeners)
+        entry.announced = false;
 }
 
 void TerminalEmulator::setTheme(const Theme &theme)

@@ -25,6 +25,7 @@
 #include "core/term/term_line_text.h"
 #include "core/term/term_palette.h"
 #include "core/term/term_selection_range.h"
+#include "core/term/terminal_events.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -35,6 +36,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 class TermScreen;
 class TermParserDriver;
@@ -69,6 +71,11 @@ public:
     // Called at the first change after clearDamage() or after being set, so a view needs no
     // clock while nothing changes.
     void setChangeCallback(ChangeCallback callback);
+    // Listeners beside the change callback, each told on its own; a listener removes itself
+    // before it goes. A new or rearmed listener has heard of nothing yet.
+    void addListener(TerminalEvents &listener);
+    void removeListener(TerminalEvents &listener);
+    void rearm(TerminalEvents &listener);
     // Keeps the content: rows leaving the top go into scrollback, growing pulls them back.
     void resize(int cols, int rows);
 
@@ -155,4 +162,10 @@ private:
     ResizeCallback m_resized;
     ChangeCallback m_changed;
     bool m_changeAnnounced = false;
+    struct Listener
+    {
+        TerminalEvents *events;
+        bool announced;
+    };
+    std::vector<Listener> m_listeners;
 };

@@ -1,10 +1,8 @@
 #include "../logic/logic_fixture.h"
 #include "core/logic/forward/forward_service_logic.h"
 #include "core/model/term_model.h"
-#include "core/session/data_written_sink.h"
 #include "core/session/history_loader.h"
 #include "core/session/keyboard_interactive_handler.h"
-#include "core/session/recording_listener.h"
 #include "core/term/terminal_emulator.h"
 
 #include <QRegularExpression>
@@ -19,90 +17,38 @@ class TermModelTest : public LogicFixture
 
 TEST_F(TermModelTest, NewRecordStartsDisconnectedFromNothing)
 {
-    TerminalEmulator terminal(80, 24, 1000);
+    auto owned = std::make_unique<TerminalEmulator>(80, 24, 1000);
+    TerminalEmulator *terminal = owned.get();
     QObject controller;
     auto host = std::make_shared<HostModel>();
-    TermModel model(terminal, host, QStringLiteral("session-1"), &controller);
+    TermModel model(std::move(owned), host, QStringLiteral("session-1"), &controller);
     EXPECT_EQ(model.id, QStringLiteral("session-1"));
-    EXPECT_EQ(&model.terminal, &terminal);
+    EXPECT_EQ(&model.terminal, terminal);
     EXPECT_EQ(model.host, host);
     EXPECT_EQ(model.terminalController, &controller);
-    EXPECT_EQ(model.status.value(), TermModel::kConnected);
+    EXPECT_EQ(model.status.value(), TermStatus::Connected);
     EXPECT_FALSE(model.isRecording.value());
     EXPECT_EQ(model.history.size(), 0);
     EXPECT_EQ(model.currentDirectory.value(), QStringLiteral("/"));
-    EXPECT_EQ(model.uptimeText.value(), QStringLiteral("-"));
-    EXPECT_EQ(model.uname.value(), QStringLiteral("-"));
-    EXPECT_EQ(model.sftpPathController.value(), QStringLiteral("/"));
-    EXPECT_TRUE(model.selectedInterface.value().isEmpty());
-    EXPECT_EQ(model.tick, 0);
-    EXPECT_EQ(model.memory.value(), MemoryModel());
-    EXPECT_FALSE(model.cpu.value().has_value());
-    EXPECT_TRUE(model.cpuHistory.value().isEmpty() && model.sftpFiles.value().isEmpty());
-    EXPECT_TRUE(model.topProcesses.value().processes.isEmpty() && model.network.value().interfaces.isEmpty()
-                && model.fileSystem.value().fileSystems.isEmpty());
+    const TermMonitor &monitor = model.monitor;
+    EXPECT_EQ(monitor.uptimeText.value(), QStringLiteral("-"));
+    EXPECT_EQ(monitor.uname.value(), QStringLiteral("-"));
+    EXPECT_EQ(model.sftp.sftpPathController.value(), QStringLiteral("/"));
+    EXPECT_TRUE(monitor.selectedInterface.value().isEmpty());
+    EXPECT_EQ(monitor.tick, 0);
+    EXPECT_EQ(monitor.memory.value(), MemoryModel());
+    EXPECT_FALSE(monitor.cpu.value().has_value());
+    EXPECT_TRUE(monitor.cpuHistory.value().isEmpty() && model.sftp.sftpFiles.value().isEmpty());
+    EXPECT_TRUE(monitor.topProcesses.value().processes.isEmpty() && monitor.network.value().interfaces.isEmpty()
+                && monitor.fileSystem.value().fileSystems.isEmpty());
     EXPECT_EQ(model.sshClient, nullptr);
     EXPECT_FALSE(model.hasShell || model.hasSftp);
     EXPECT_EQ(model.serialPort, nullptr);
-    EXPECT_EQ(model.monitorTimer, nullptr);
+    EXPECT_EQ(monitor.monitorTimer, nullptr);
     EXPECT_EQ(model.recorder, nullptr);
     EXPECT_FALSE(model.logName.has_value());
     // The application's one tunnel repository, whoever registered it first.
-    EXPECT_EQ(&model.forwardService, &Locator::get<ForwardServiceLogic>());
-}
-
-class CountingSink : public DataWrittenSink
-{
-public:
-    void add(const QStringList &event) override { events.append(event); }
-    QList<QStringList> events;
-};
-
-TEST_F(TermModelTest, RecordingStartsUnderTheTimeAndAddressOfTheHost)
-{
-    TerminalEmulator terminal(80, 24, 1000);
-    auto host = std::make_shared<HostModel>();
-    host->ipAddress = QStringLiteral("10.0.0.5");
-    TermModel model(terminal, host, QStringLiteral("s"), nullptr);
-    model.stopTermLog();
-    EXPECT_FALSE(model.isRecording.value());
-    model.startTermLog();
-    EXPECT_TRUE(model.isRecording.value());
-    ASSERT_TRUE(model.logName.has_value());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{14}-10\\.0\\.0\\.5$")).match(*model.logName).hasMatch());
-    model.stopTermLog();
-    EXPECT_FALSE(model.isRecording.value());
-}
-
-// Each chunk is announced with an empty event, except one that cannot be recorded because it is not UTF-8 by itself.
-TEST_F(TermModelTest, RecordingListenerAnnouncesChunksItCouldRecord)
-{
-    struct Case
-    {
-        bool recording;
-        QByteArray chunk;
-        bool announced;
-    };
-    const QList<Case> cases{
-        {false, "plain", true},
-        {false, "\xE4\xB8", true},
-        {true, "\x1b[31mred\x1b[0m", true},
-        {true, "\xE4\xB8", false},
-    };
-    TerminalEmulator terminal(80, 24, 1000);
-    TermModel model(terminal, std::make_shared<HostModel>(), QStringLiteral("s"), nullptr);
-    for (const Case &chunk : cases) {
-        CountingSink sink;
-        if (chunk.recording)
-            model.startTermLog();
-        else
-            model.stopTermLog();
-        RecordingListener(model, sink).onChunk(chunk.chunk);
-        EXPECT_EQ(sink.events, chunk.announced ? QList<QStringList>{QStringList()} : QList<QStringList>())
-            << chunk.chunk.toStdString();
-    }
-    EXPECT_EQ(hookErrors.size(), 1);
-    hookErrors.clear();
+    EXPECT_EQ(&model.forwards.forwardService, &Locator::get<ForwardServiceLogic>());
 }
 
 // Answers each prompt from a script (nothing = cancelled), one at a time, and keeps what it was asked.

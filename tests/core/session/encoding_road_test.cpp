@@ -105,7 +105,7 @@ TEST_F(EncodingRoadTest, EveryEncodingOfTheTableDecodesOutputAndEncodesInput)
         const Sample &sample = kSamples.at(index);
         TermModel &model = *sessions.at(index);
         SCOPED_TRACE(sample.encoding);
-        ASSERT_TRUE(waitFor([&] { return model.status.value() == TermModel::kConnected && model.hasSftp; }));
+        ASSERT_TRUE(waitFor([&] { return model.status.value() == TermStatus::Connected && model.hasSftp; }));
         EXPECT_TRUE(typeAndSee(model, QStringLiteral("printf '<%1>\\n'\r").arg(printfEscapes(sample.bytes)),
                                QLatin1Char('<') + sample.text + QLatin1Char('>')))
             << model.terminal.bufferText().toStdString();
@@ -136,8 +136,8 @@ TEST_F(EncodingRoadTest, CodePageSessionsAnnounceTheirTextAndRunNoMonitor)
     EXPECT_TRUE(std::any_of(events.begin(), events.end(), [&](const QStringList &event) {
         return event.size() == 2 && event.first() == model.id && event.last().contains(QStringLiteral("big中five"));
     }));
-    EXPECT_EQ(model.monitorTimer, nullptr);
-    EXPECT_EQ(model.uname.value(), QStringLiteral("-"));
+    EXPECT_EQ(model.monitor.monitorTimer, nullptr);
+    EXPECT_EQ(model.monitor.uname.value(), QStringLiteral("-"));
     // A character Big5 cannot hold is not sent at all.
     model.terminal.textInput(QStringLiteral("echo x€y\r"));
     EXPECT_TRUE(typeAndSee(model, QStringLiteral("echo after\r"), QStringLiteral("after\n")));

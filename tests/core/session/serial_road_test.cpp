@@ -1,3 +1,4 @@
+#include "capturing_recorder.h"
 #include "session_fixture.h"
 
 #include "../serial/library_path_override.h"
@@ -7,6 +8,8 @@
 #include "core/session/serial_road.h"
 #include "support/is_ok.h"
 #include "support/serial_pair.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -45,7 +48,7 @@ TEST_F(SerialRoadTest, PortCarriesTextBothWaysUntilTheLineHangsUp)
     model.reConnect(*this);
     ASSERT_TRUE(waitFor([&] { return !printed().isEmpty(); }));
     EXPECT_EQ(printed(), QStringList{SerialTexts::connected(pair.firstPath(), 115200)});
-    EXPECT_EQ(model.status.value(), TermModel::kConnected);
+    EXPECT_EQ(model.status.value(), TermStatus::Connected);
     EXPECT_EQ(model.sshClient, nullptr);
 
     const Result<std::shared_ptr<const SerialLibrary>> library = SerialLibrary::load();
@@ -65,12 +68,35 @@ TEST_F(SerialRoadTest, PortCarriesTextBothWaysUntilTheLineHangsUp)
 
     far.value()->close();
     pair.stop();
-    EXPECT_TRUE(waitFor([&] { return model.status.value() == TermModel::kDisconnected; }));
+    EXPECT_TRUE(waitFor([&] { return model.status.value() == TermStatus::Disconnected; }));
     EXPECT_EQ(printed().last(), SerialTexts::disconnected());
     // The port stays with the record until the session closes it.
     EXPECT_NE(model.serialPort, nullptr);
     model.close();
     EXPECT_EQ(model.serialPort, nullptr);
+}
+
+// The far end writes a CJK character in two pieces with a pause between, so the port reads it in two chunks.
+TEST_F(SerialRoadTest, CharacterSplitAcrossReadsArrivesWholeInTheTerminalAndTheRecording)
+{
+    ASSERT_TRUE(isOk(pair.start()));
+    TermModel &model = openSession(serialHost(portParams(pair.firstPath())));
+    model.reConnect(*this);
+    ASSERT_TRUE(waitFor([&] { return model.serialPort != nullptr; }));
+    const std::shared_ptr<CapturingRecorder> recorder = CapturingRecorder::recordInto(model);
+    const Result<std::shared_ptr<const SerialLibrary>> library = SerialLibrary::load();
+    ASSERT_TRUE(isOk(library));
+    Result<std::unique_ptr<SerialPort>> far = SerialPort::open(library.value(), pair.secondPath(), SerialPort::kDefaultBaudRate);
+    ASSERT_TRUE(isOk(far));
+
+    const QByteArray character = QStringLiteral("中").toUtf8();
+    ASSERT_TRUE(isOk(far.value()->write("A" + character.first(2))));
+    QTest::qWait(300);
+    ASSERT_TRUE(isOk(far.value()->write(character.sliced(2) + "Z\r\n")));
+    EXPECT_TRUE(waitFor([&] { return model.terminal.bufferText().contains(QStringLiteral("A中Z")); }));
+    EXPECT_EQ(recorder->recorded, QStringLiteral("A中Z\r\n"));
+    EXPECT_TRUE(events.isEmpty());
+    far.value()->close();
 }
 
 TEST_F(SerialRoadTest, PortThatCannotOpenFailsTheSession)
@@ -95,7 +121,7 @@ TEST_F(SerialRoadTest, PortThatCannotOpenFailsTheSession)
         model.reConnect(*this);
         ASSERT_TRUE(waitFor([&] { return !printed().isEmpty(); }));
         EXPECT_EQ(printed(), QStringList{failing.printed});
-        EXPECT_EQ(model.status.value(), TermModel::kDisconnected);
+        EXPECT_EQ(model.status.value(), TermStatus::Disconnected);
     }
 }
 

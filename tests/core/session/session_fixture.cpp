@@ -69,9 +69,9 @@ std::shared_ptr<HostModel> SessionFixture::storeHost(std::shared_ptr<HostModel> 
 TermModel &SessionFixture::openSession(std::shared_ptr<HostModel> host)
 {
     Session &added = m_sessions.emplace_back();
-    added.terminal = std::make_unique<TerminalEmulator>(kColumns, kRows, kScrollback);
     const QString id = host->id;
-    added.model = std::make_unique<TermModel>(*added.terminal, std::move(host), id, nullptr);
+    added.model = std::make_unique<TermModel>(std::make_unique<TerminalEmulator>(kColumns, kRows, kScrollback),
+                                              std::move(host), id, nullptr);
     TermModel *model = added.model.get();
     QObject::connect(model, &TermModel::printed, model, [&added](const QString &text) { added.printed.append(text); });
     QObject::connect(&model->status, &ObservableBase::changed, model,
@@ -87,14 +87,14 @@ bool SessionFixture::waitFor(const std::function<bool()> &condition, int timeout
 bool SessionFixture::settles()
 {
     // The attempt starts after the settings read; it has settled once it left the connecting state.
-    const QList<int> &seen = statuses();
+    const QList<TermStatus> &seen = statuses();
     const qsizetype before = seen.size();
-    return waitFor([&] { return seen.size() > before && seen.last() != TermModel::kConnecting; });
+    return waitFor([&] { return seen.size() > before && seen.last() != TermStatus::Connecting; });
 }
 
 bool SessionFixture::connects()
 {
-    return settles() && session().status.value() == TermModel::kConnected;
+    return settles() && session().status.value() == TermStatus::Connected;
 }
 
 bool SessionFixture::typeAndSee(TermModel &model, const QString &typed, const QString &shown)

@@ -31,10 +31,10 @@ protected:
     // A session for the host on a terminal of its own, its printed texts going to printed().
     TermModel &openSession(std::shared_ptr<HostModel> host);
     TermModel &session() { return *m_sessions.back().model; }
-    TerminalEmulator &terminal() { return *m_sessions.back().terminal; }
+    TerminalEmulator &terminal() { return m_sessions.back().model->terminal; }
     const QStringList &printed() const { return m_sessions.back().printed; }
     // Every status the session took, in order.
-    const QList<int> &statuses() const { return m_sessions.back().statuses; }
+    const QList<TermStatus> &statuses() const { return m_sessions.back().statuses; }
 
     static bool waitFor(const std::function<bool()> &condition, int timeoutMs = kConnectMs);
     // Waits until the latest session's attempt has settled, connected or not.
@@ -48,10 +48,9 @@ protected:
 private:
     struct Session
     {
-        std::unique_ptr<TerminalEmulator> terminal;
         std::unique_ptr<TermModel> model;
         QStringList printed;
-        QList<int> statuses;
+        QList<TermStatus> statuses;
     };
 
     std::list<Session> m_sessions;

@@ -67,7 +67,7 @@ TEST_F(SshRoadTest, ChainOfTwoJumpHostsReachesAShellOnTheTarget)
     QStringList expected = chainLines(2);
     expected << ConnectionProgress::targetConnected() << ConnectionProgress::targetAuthenticated();
     EXPECT_EQ(printed(), expected);
-    EXPECT_EQ(statuses(), (QList<int>{TermModel::kConnecting, TermModel::kConnected}));
+    EXPECT_EQ(statuses(), (QList<TermStatus>{TermStatus::Connecting, TermStatus::Connected}));
     ASSERT_NE(model.sshClient, nullptr);
     EXPECT_TRUE(model.hasShell && model.hasSftp);
     // The connection log is gone from the terminal once the shell is there.
@@ -79,9 +79,9 @@ TEST_F(SshRoadTest, ChainOfTwoJumpHostsReachesAShellOnTheTarget)
     EXPECT_FALSE(events.isEmpty());
     EXPECT_TRUE(std::all_of(events.begin(), events.end(), [](const QStringList &event) { return event.isEmpty(); }));
     // The monitor's one-time reads ran over the same client.
-    EXPECT_TRUE(waitFor([&] { return model.uname.value().startsWith(QStringLiteral("Linux")); }));
+    EXPECT_TRUE(waitFor([&] { return model.monitor.uname.value().startsWith(QStringLiteral("Linux")); }));
     EXPECT_TRUE(waitFor([&] { return model.currentDirectory.value() != QStringLiteral("/"); }));
-    EXPECT_NE(model.monitorTimer, nullptr);
+    EXPECT_NE(model.monitor.monitorTimer, nullptr);
 }
 
 TEST_F(SshRoadTest, EachHopFailingEndsTheAttemptAndClosesTheHopsBeforeIt)
@@ -100,7 +100,7 @@ TEST_F(SshRoadTest, EachHopFailingEndsTheAttemptAndClosesTheHopsBeforeIt)
         TermModel &model = openSession(chained);
         model.reConnect(*this);
         ASSERT_TRUE(settles());
-        EXPECT_EQ(model.status.value(), TermModel::kDisconnected);
+        EXPECT_EQ(model.status.value(), TermStatus::Disconnected);
         QStringList expected = chainLines(failing.hopsThrough);
         if (failing.hopsThrough < 2)
             expected << ConnectionProgress::hopConnecting(failing.hopsThrough + 1,
@@ -123,7 +123,7 @@ TEST_F(SshRoadTest, JumpHostIdThatNamesNoStoredHostFailsAfterTheHopsBeforeIt)
     TermModel &model = openSession(chained);
     model.reConnect(*this);
     ASSERT_TRUE(settles());
-    EXPECT_EQ(model.status.value(), TermModel::kDisconnected);
+    EXPECT_EQ(model.status.value(), TermStatus::Disconnected);
     QStringList expected = chainLines(1);
     ASSERT_EQ(printed().size(), expected.size() + 1);
     EXPECT_EQ(printed().mid(0, expected.size()), expected);
@@ -140,7 +140,7 @@ TEST_F(SshRoadTest, KeyTheTargetDoesNotKnowFailsTheLogin)
     TermModel &model = openSession(storeHost(host));
     model.reConnect(*this);
     ASSERT_TRUE(settles());
-    EXPECT_EQ(model.status.value(), TermModel::kDisconnected);
+    EXPECT_EQ(model.status.value(), TermStatus::Disconnected);
     EXPECT_EQ(printed().mid(0, 2), (QStringList{ConnectionProgress::connecting(), ConnectionProgress::targetConnected()}));
     EXPECT_TRUE(printed().last().startsWith(kAuthenticationFailed)) << printed().last().toStdString();
 }
@@ -153,7 +153,7 @@ TEST_F(SshRoadTest, ServerWithoutSftpFailsTheAttemptAfterTheShellAndClosesTheCli
     TermModel &model = openSession(storeHost(withoutSftp, QStringLiteral("nosftp")));
     model.reConnect(*this);
     ASSERT_TRUE(settles());
-    EXPECT_EQ(model.status.value(), TermModel::kDisconnected);
+    EXPECT_EQ(model.status.value(), TermStatus::Disconnected);
     EXPECT_EQ(printed().at(printed().size() - 2), ConnectionProgress::targetAuthenticated());
     EXPECT_TRUE(printed().last().startsWith(kConnectionFailed));
     EXPECT_EQ(model.sshClient, nullptr);
@@ -188,7 +188,7 @@ TEST_F(SshRoadTest, EndOfTheShellDisconnectsTheSession)
     model.reConnect(*this);
     ASSERT_TRUE(connects());
     model.terminal.textInput(QStringLiteral("exit\r"));
-    EXPECT_TRUE(waitFor([&] { return model.status.value() == TermModel::kDisconnected; }));
+    EXPECT_TRUE(waitFor([&] { return model.status.value() == TermStatus::Disconnected; }));
 }
 
 TEST_F(SshRoadTest, HistoryIsReadFromTheServersHistoryFileWithoutRepeats)

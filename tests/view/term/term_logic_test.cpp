@@ -59,8 +59,8 @@ protected:
     static bool hasShell(const std::shared_ptr<TermModel> &model)
     {
         return waitFor([&] {
-            return model->hasShell && model->status.value() == TermModel::kConnected &&
-                   model->uname.value() != QStringLiteral("-") && model->currentDirectory.value() != QStringLiteral("/");
+            return model->hasShell && model->status.value() == TermStatus::Connected &&
+                   model->monitor.uname.value() != QStringLiteral("-") && model->currentDirectory.value() != QStringLiteral("/");
         });
     }
 
@@ -178,7 +178,7 @@ TEST_F(TermLogicTest, SplitAndDuplicateOpenIndependentConnectionsToTheSameHost)
 TEST_F(TermLogicTest, ClosingWhileConnectingAbandonsTheConnection)
 {
     std::shared_ptr<TermModel> connecting = logic->createTerm(host, TermState::kMainPane);
-    ASSERT_EQ(connecting->status.value(), TermModel::kConnecting);
+    ASSERT_EQ(connecting->status.value(), TermStatus::Connecting);
     logic->closeTerm(connecting->id);
     EXPECT_FALSE(waitFor([&] { return connecting->hasShell; }, kShortWaitMs));
     EXPECT_EQ(connecting->sshClient, nullptr);
@@ -191,7 +191,7 @@ TEST_F(TermLogicTest, ClosingRightAfterTheShellOpensReportsNoError)
     ErrorHook::setHandler([&](const QString &error) { reported.append(error); });
     std::shared_ptr<TermModel> model = logic->createTerm(host, TermState::kMainPane);
     QObject::connect(&model->status, &ObservableBase::changed, logic, [&] {
-        if (model->status.value() == TermModel::kConnected)
+        if (model->status.value() == TermStatus::Connected)
             QTimer::singleShot(0, logic, [&] { logic->closeTerm(model->id); });
     });
     ASSERT_TRUE(waitFor([&] { return openCount() == 0; }));
@@ -205,12 +205,12 @@ TEST_F(TermLogicTest, StoringTheSessionAgainLeavesItsStatusToTheConnection)
     for (int pane : {TermState::kMainPane, TermState::kSplitPane}) {
         SCOPED_TRACE(pane);
         std::shared_ptr<TermModel> model = logic->createTerm(host, pane);
-        EXPECT_EQ(model->status.value(), TermModel::kConnecting);
-        QList<int> statuses;
+        EXPECT_EQ(model->status.value(), TermStatus::Connecting);
+        QList<TermStatus> statuses;
         QObject::connect(&model->status, &ObservableBase::changed, model.get(),
                          [&] { statuses.append(model->status.value()); });
         ASSERT_TRUE(hasShell(model));
-        EXPECT_EQ(statuses, QList<int>{TermModel::kConnected});
+        EXPECT_EQ(statuses, QList<TermStatus>{TermStatus::Connected});
     }
 }
 
@@ -241,7 +241,7 @@ TEST_F(TermLogicTest, OpeningWithAnEmptySplitPaneAppliesThePanelAndMenuSettings)
         state().panelTargetWidth.set(480);
         state().panelWidth.set(c.widthBefore);
         std::shared_ptr<TermModel> model = logic->createTerm(host, TermState::kMainPane);
-        ASSERT_TRUE(waitFor([&] { return model->status.value() != TermModel::kConnected || model->hasShell; }));
+        ASSERT_TRUE(waitFor([&] { return model->status.value() != TermStatus::Connected || model->hasShell; }));
         EXPECT_EQ(state().panelWidth.value(), c.widthAfter);
         EXPECT_EQ(Locator::get<IndexLogic>().state().menuWidth.value(), c.menuAfter);
 

@@ -89,15 +89,10 @@ QString TermLogic::newTermId(const HostModel &host)
            host.username;
 }
 
-// The model holds its terminal by reference, so the terminal goes only after it.
 std::shared_ptr<TermModel> TermLogic::newTerm(std::shared_ptr<HostModel> host, const QString &id)
 {
-    auto *terminal = new TerminalEmulator(kColumns, kRows, kScrollback);
-    return std::shared_ptr<TermModel>(new TermModel(*terminal, std::move(host), id, nullptr),
-                                      [terminal](TermModel *model) {
-                                          delete model;
-                                          delete terminal;
-                                      });
+    return std::make_shared<TermModel>(std::make_unique<TerminalEmulator>(kColumns, kRows, kScrollback),
+                                       std::move(host), id, nullptr);
 }
 
 void TermLogic::stampLastConnection(const std::shared_ptr<HostModel> &host)

@@ -73,7 +73,7 @@ TEST_F(AddPageConnectTest, SaveAndConnectEndsInAConnectedSessionOfTheNewHost)
     ASSERT_TRUE(session);
     EXPECT_EQ(session->host->name, QStringLiteral("fresh"));
     EXPECT_TRUE(Locator::get<HostServiceLogic>().getHostById(session->host->id));
-    EXPECT_TRUE(waitFor([&] { return session->hasShell && session->status.value() == TermModel::kConnected; }))
+    EXPECT_TRUE(waitFor([&] { return session->hasShell && session->status.value() == TermStatus::Connected; }))
         << sshd.log().toStdString();
     EXPECT_EQ(TabWindow::openDialog<AddPage>(), nullptr);
 }

@@ -92,7 +92,7 @@ bool TermPageFixture::failed(const QString &id)
 {
     return waitFor([&] {
         const std::shared_ptr<TermModel> model = state().mainTerms.find(id);
-        return model && model->status.value() == TermModel::kDisconnected;
+        return model && model->status.value() == TermStatus::Disconnected;
     });
 }
 

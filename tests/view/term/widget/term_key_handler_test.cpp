@@ -157,21 +157,21 @@ TEST_F(TermKeyHandlerTest, OnlyTheMainEnterReconnectsALostSession)
 {
     std::shared_ptr<TermModel> model = putIdle(host);
     showWidget();
-    model->status.set(TermModel::kDisconnected);
+    model->markFailed();
 
     EXPECT_FALSE(press(Qt::Key_Enter, Qt::KeypadModifier));
-    EXPECT_EQ(model->status.value(), TermModel::kDisconnected);
+    EXPECT_EQ(model->status.value(), TermStatus::Disconnected);
     EXPECT_FALSE(press(Qt::Key_Return, {}));
-    EXPECT_NE(model->status.value(), TermModel::kDisconnected);
+    EXPECT_NE(model->status.value(), TermStatus::Disconnected);
 }
 
 TEST_F(TermKeyHandlerTest, SerialSessionsPassEveryKey)
 {
     auto serial = std::make_shared<HostModel>(*host);
-    serial->hostType = TermKeyHandler::kSerialHost;
+    serial->hostType = HostModel::kSerialHost;
     std::shared_ptr<TermModel> model = putIdle(serial);
     showWidget();
-    model->status.set(TermModel::kDisconnected);
+    model->markFailed();
     model->terminal.writeText(u"serial output");
 
     for (int key : {int(Qt::Key_C), int(Qt::Key_A), int(Qt::Key_N)})
@@ -179,7 +179,7 @@ TEST_F(TermKeyHandlerTest, SerialSessionsPassEveryKey)
     EXPECT_FALSE(press(Qt::Key_Return, {}));
     EXPECT_TRUE(clipboard().isEmpty());
     EXPECT_FALSE(model->terminal.selection());
-    EXPECT_EQ(model->status.value(), TermModel::kDisconnected);
+    EXPECT_EQ(model->status.value(), TermStatus::Disconnected);
 }
 
 TEST_F(TermKeyHandlerTest, EnteredRowIsTheLastRowWithText)

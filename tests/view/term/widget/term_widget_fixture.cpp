@@ -40,7 +40,7 @@ std::shared_ptr<TermModel> TermWidgetFixture::openLive()
     if (!widget)
         showWidget();
     const bool ready = waitFor([&] {
-        return model->hasShell && model->status.value() == TermModel::kConnected &&
+        return model->hasShell && model->status.value() == TermStatus::Connected &&
                model->currentDirectory.value() != QStringLiteral("/");
     });
     EXPECT_TRUE(ready) << "no shell";
@@ -49,10 +49,10 @@ std::shared_ptr<TermModel> TermWidgetFixture::openLive()
 
 std::shared_ptr<TermModel> TermWidgetFixture::putIdle(std::shared_ptr<HostModel> sessionHost)
 {
-    TerminalEmulator &terminal =
-        *m_idleTerminals.emplace_back(std::make_unique<TerminalEmulator>(TermLogic::kColumns, TermLogic::kRows, TermLogic::kScrollback));
-    const QString id = QStringLiteral("idle-%1").arg(m_idleTerminals.size());
-    auto model = std::make_shared<TermModel>(terminal, std::move(sessionHost), id, nullptr);
+    const QString id = QStringLiteral("idle-%1").arg(++m_idleSessions);
+    auto model = std::make_shared<TermModel>(
+        std::make_unique<TerminalEmulator>(TermLogic::kColumns, TermLogic::kRows, TermLogic::kScrollback),
+        std::move(sessionHost), id, nullptr);
     state().mainTerms.put(id, model);
     state().activeMainKey.set(id);
     return model;

@@ -57,5 +57,5 @@ protected:
     std::unique_ptr<TermWidget> widget;
 
 private:
-    std::list<std::unique_ptr<TerminalEmulator>> m_idleTerminals;
+    int m_idleSessions = 0;
 };

@@ -170,7 +170,7 @@ TEST_F(TermWidgetTest, LostConnectionShowsTheNoticeAndEnterReconnects)
     EXPECT_FALSE(widget->notice()->isVisible());
 
     ASSERT_GT(SshdConnections::killAll(sshd), 0);
-    ASSERT_TRUE(waitFor([&] { return model->status.value() == TermModel::kDisconnected; }));
+    ASSERT_TRUE(waitFor([&] { return model->status.value() == TermStatus::Disconnected; }));
     EXPECT_TRUE(widget->notice()->isVisible());
     const QList<QLabel *> labels = widget->notice()->findChildren<QLabel *>();
     ASSERT_EQ(labels.size(), 1);
@@ -178,10 +178,10 @@ TEST_F(TermWidgetTest, LostConnectionShowsTheNoticeAndEnterReconnects)
 
     QTest::keyClick(&view(), Qt::Key_Enter, Qt::KeypadModifier);
     settle();
-    EXPECT_EQ(model->status.value(), TermModel::kDisconnected);
+    EXPECT_EQ(model->status.value(), TermStatus::Disconnected);
 
     QTest::keyClick(&view(), Qt::Key_Return);
-    EXPECT_TRUE(waitFor([&] { return model->status.value() == TermModel::kConnected && model->hasShell; }));
+    EXPECT_TRUE(waitFor([&] { return model->status.value() == TermStatus::Connected && model->hasShell; }));
     EXPECT_FALSE(widget->notice()->isVisible());
     EXPECT_EQ(asker->asked, firstMeeting);
     EXPECT_TRUE(runs(QStringLiteral("echo back$((2*5))"), QStringLiteral("\nback10")));
@@ -238,7 +238,7 @@ TEST_F(TermWidgetTest, FollowsThePanesActiveSessionAndItsStatus)
     std::shared_ptr<TermModel> second = putIdle(host);
     EXPECT_EQ(&view().terminal(), &second->terminal);
 
-    first->status.set(TermModel::kDisconnected);
+    first->markFailed();
     EXPECT_FALSE(widget->notice()->isVisible());
     state().activeMainKey.set(first->id);
     EXPECT_EQ(&view().terminal(), &first->terminal);

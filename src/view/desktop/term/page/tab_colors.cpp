@@ -58,9 +58,9 @@ QColor TabColors::background(bool active, bool hovered, bool dark, const QPalett
     return withAlpha(ColorUtil::adjustColorBrightness(base, kLightIdle), kLightIdleOpacity);
 }
 
-QColor TabColors::text(int status, bool active, bool dark, const QPalette &palette)
+QColor TabColors::text(TermStatus status, bool active, bool dark, const QPalette &palette)
 {
-    if (status == TermModel::kDisconnected)
+    if (status == TermStatus::Disconnected)
         return QColor::fromRgba(CustomAppTheme::kRed);
     if (active)
         return luminance(primary()) > kBrightPrimary ? QColor(Qt::black) : QColor(Qt::white);

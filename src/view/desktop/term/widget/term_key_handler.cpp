@@ -45,7 +45,7 @@ TermKeyHandler::TermKeyHandler(TermLogic &logic, TermHintBox &hints, Session ses
 bool TermKeyHandler::handleKeyEvent(QKeyEvent *event) const
 {
     const std::shared_ptr<TermModel> session = m_session();
-    if (!session || session->host->hostType.value_or(0) == kSerialHost)
+    if (!session || session->host->isSerial())
         return false;
     if (event->type() != QEvent::KeyPress)
         return false;
@@ -62,7 +62,7 @@ bool TermKeyHandler::handleKeyEvent(QKeyEvent *event) const
 // The Enter always reaches the shell of a lost session, which the new connection then shows.
 bool TermKeyHandler::enter(const std::shared_ptr<TermModel> &session) const
 {
-    if (session->status.value() == TermModel::kDisconnected) {
+    if (session->status.value() == TermStatus::Disconnected) {
         session->reConnect(m_logic);
         return false;
     }

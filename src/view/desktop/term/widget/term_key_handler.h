@@ -17,7 +17,6 @@ class TerminalEmulator;
 class TermKeyHandler
 {
 public:
-    static constexpr qint64 kSerialHost = 1;
 
     using Session = std::function<std::shared_ptr<TermModel>()>;
     // Runs the binding's action once the key event has been answered.

@@ -15,7 +15,6 @@
 #include "view/desktop/term/widget/shortcut_overlay.h"
 #include "view/desktop/term/widget/term_click_menu.h"
 #include "view/desktop/term/widget/term_font.h"
-#include "view/desktop/term/widget/term_highlighter.h"
 #include "view/desktop/term/widget/term_hint_box.h"
 #include "view/desktop/term/widget/term_placeholder.h"
 
@@ -43,9 +42,9 @@ TermWidget::TermWidget(int pane, QWidget *parent)
       m_keys(m_logic, *m_hints, [this] { return session(); },
              [this](const QString &name, const std::shared_ptr<TermModel> &session) { scheduleAction(name, session); })
 {
-    m_highlightTimer.setSingleShot(true);
-    m_highlightTimer.setInterval(TerminalView::kFrameMs);
-    connect(&m_highlightTimer, &QTimer::timeout, this, &TermWidget::highlight);
+    m_outputTimer.setSingleShot(true);
+    m_outputTimer.setInterval(TerminalView::kFrameMs);
+    connect(&m_outputTimer, &QTimer::timeout, this, &TermWidget::refreshNotice);
     start();
 }
 
@@ -83,8 +82,8 @@ void TermWidget::start()
             self->applyStyle();
     });
     connect(&m_logic, &TermLogic::dataWritten, this, [this] {
-        if (!m_highlightTimer.isActive())
-            m_highlightTimer.start();
+        if (!m_outputTimer.isActive())
+            m_outputTimer.start();
     });
     NewFeaturesCarousel::show(kNewFeatures);
 }
@@ -109,7 +108,7 @@ void TermWidget::rebuild()
     if (!m_view)
         return;
     m_view->setVisible(active && !animating);
-    const bool lost = active && active->status.value() == TermModel::kDisconnected;
+    const bool lost = active && active->status.value() == TermStatus::Disconnected;
     if (lost && !m_notice->isVisible())
         m_view->updateFrame();
     m_notice->setVisible(lost);
@@ -219,14 +218,8 @@ void TermWidget::scheduleAction(const QString &name, const std::shared_ptr<TermM
         Qt::QueuedConnection);
 }
 
-void TermWidget::highlight()
+void TermWidget::refreshNotice()
 {
-    if (!isVisible())
-        return;
-    const std::shared_ptr<TermModel> active = session();
-    if (!active)
-        return;
-    TermHighlighter::apply(*active);
-    if (m_notice && m_notice->isVisible())
+    if (isVisible() && m_notice && m_notice->isVisible())
         m_notice->refreshBackdrop();
 }

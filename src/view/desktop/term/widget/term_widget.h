@@ -58,7 +58,7 @@ private:
     void copySelection(const QString &text);
     void rightClick(const QPoint &position);
     void scheduleAction(const QString &name, const std::shared_ptr<TermModel> &session);
-    void highlight();
+    void refreshNotice();
 
     const int m_pane;
     TermLogic &m_logic;
@@ -71,6 +71,6 @@ private:
     TermPlaceholder *m_placeholder;
     TermHintBox *m_hints;
     TermKeyHandler m_keys;
-    // Output events come in bursts; the highlight rules run at most once per frame.
-    QTimer m_highlightTimer;
+    // Output events come in bursts; the notice's backdrop follows at most once per frame.
+    QTimer m_outputTimer;
 };

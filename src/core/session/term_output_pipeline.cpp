@@ -1,0 +1,69 @@
+#include "term_output_pipeline.h"
+
+#include "core/logic/term/term_highlighter.h"
+#include "core/model/term_model.h"
+#include "core/term/terminal_emulator.h"
+
+TermOutputPipeline::TermOutputPipeline(TermModel &model) : m_model(model), m_recording(model)
+{
+    m_frame.setSingleShot(true);
+    m_frame.setInterval(kFrameMs);
+    connect(&m_frame, &QTimer::timeout, this, &TermOutputPipeline::runFrame);
+    m_model.terminal.addListener(*this);
+}
+
+TermOutputPipeline::~TermOutputPipeline()
+{
+    m_model.terminal.removeListener(*this);
+}
+
+void TermOutputPipeline::open(std::unique_ptr<StreamDecoder> output, std::unique_ptr<StreamDecoder> errors,
+                              Announce announce)
+{
+    m_output = std::move(output);
+    m_errors = std::move(errors);
+    m_announce = std::move(announce);
+}
+
+void TermOutputPipeline::close()
+{
+    m_output.reset();
+    m_errors.reset();
+    m_announce = {};
+}
+
+void TermOutputPipeline::write(QByteArrayView chunk)
+{
+    if (m_output)
+        present(*m_output, chunk);
+}
+
+void TermOutputPipeline::writeErrors(QByteArrayView chunk)
+{
+    if (m_errors)
+        present(*m_errors, chunk);
+}
+
+void TermOutputPipeline::present(StreamDecoder &decoder, QByteArrayView chunk)
+{
+    const QStringView text = decoder.decode(chunk);
+    if (!text.isEmpty()) {
+        m_model.terminal.writeText(text);
+        m_recording.onText(text);
+    }
+    if (m_announce)
+        m_announce(text);
+}
+
+void TermOutputPipeline::outputChanged()
+{
+    if (!m_frame.isActive())
+        m_frame.start();
+}
+
+// Rearmed after the passes, so what they change themselves starts no further frame.
+void TermOutputPipeline::runFrame()
+{
+    TermHighlighter::apply(m_model);
+    m_model.terminal.rearm(*this);
+}
