@@ -3,6 +3,8 @@
 #include <QDesktopServices>
 #include <QProcess>
 
+#include <utility>
+
 namespace {
 
 std::unique_ptr<PlatformOpener> &installed()
@@ -20,7 +22,7 @@ Status PlatformOpener::openUrl(const QUrl &url)
     return {};
 }
 
-Status PlatformOpener::startProgram(const QString &path)
+void PlatformOpener::startProgram(const QString &path, Started started)
 {
     auto *process = new QProcess;
     process->setProgram(path);
@@ -29,12 +31,20 @@ Status PlatformOpener::startProgram(const QString &path)
     // A program that fills its output pipe would stall, so the output is drained and dropped.
     QObject::connect(process, &QProcess::readyReadStandardOutput, process, [process] { process->readAllStandardOutput(); });
     QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    process->start(QIODevice::ReadOnly);
-    if (process->waitForStarted())
-        return {};
-    const QString reason = process->errorString();
-    delete process;
-    return Status::failure(reason);
+    auto report = std::make_shared<Started>(std::move(started));
+    QObject::connect(process, &QProcess::started, process, [report] {
+        if (*report)
+            std::exchange(*report, nullptr)(Status());
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, report](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        if (*report)
+            std::exchange(*report, nullptr)(Status::failure(process->errorString()));
+        process->deleteLater();
+    });
+    // Also a start that fails at once reports from the event loop, never inside this call.
+    QMetaObject::invokeMethod(process, [process] { process->start(QIODevice::ReadOnly); }, Qt::QueuedConnection);
 }
 
 PlatformOpener &PlatformOpener::instance()

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 // Hands files, addresses and programs to the operating system. Nothing here goes through a
@@ -19,8 +20,10 @@ public:
     virtual Status openFile(const QString &path);
     // Fails when no handler accepts the address.
     virtual Status openUrl(const QUrl &url);
-    // Starts the executable without arguments; its output is read and dropped. Does not wait.
-    virtual Status startProgram(const QString &path);
+    using Started = std::function<void(const Status &started)>;
+    // Starts the executable without arguments; its output is read and dropped. Returns at once;
+    // `started` runs later on this thread, once, when the program has started or failed to.
+    virtual void startProgram(const QString &path, Started started);
 
     static PlatformOpener &instance();
     // A null opener puts the real one back.

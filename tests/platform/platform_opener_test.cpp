@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 // Writes an executable script; the scripts stand in for the desktop's programs.
@@ -66,10 +68,19 @@ TEST_F(PlatformOpenerTest, StartsAProgramWithoutArgumentsAndDrainsItsOutput)
     // More output than a pipe holds: the program only finishes when someone reads it.
     writeScript(program, "head -c 1000000 /dev/zero; printf '%s' \"$#\" > '" + record.toUtf8() + "'; touch '" +
                              record.toUtf8() + ".done'\n");
-    ASSERT_TRUE(isOk(PlatformOpener().startProgram(program)));
+    for (const bool exists : {true, false}) {
+        std::optional<Status> started;
+        PlatformOpener().startProgram(exists ? program : folder.filePath(QStringLiteral("missing.exe")),
+                                      [&started](const Status &status) { started = status; });
+        // The call never waits for the start, not even for one that fails at once.
+        EXPECT_FALSE(started.has_value());
+        QDeadlineTimer deadline(10000);
+        while (!started && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(started.has_value()) << exists;
+        EXPECT_EQ(started->ok(), exists);
+    }
     EXPECT_EQ(waitForFile(record), "0");
-
-    EXPECT_FALSE(PlatformOpener().startProgram(folder.filePath(QStringLiteral("missing.exe"))).ok());
 }
 
 } // namespace

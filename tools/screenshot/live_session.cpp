@@ -12,7 +12,7 @@
 
 #include <QElapsedTimer>
 
-Result<std::shared_ptr<TermModel>> LiveSession::open(const QString &hostName)
+Result<std::shared_ptr<TermModel>> LiveSession::start(const QString &hostName)
 {
     using Opened = Result<std::shared_ptr<TermModel>>;
     const Result<QString> id = StoredHostLookup::idOf(hostName);
@@ -24,6 +24,16 @@ Result<std::shared_ptr<TermModel>> LiveSession::open(const QString &hostName)
     const std::shared_ptr<TermModel> session = terms.mainTerms.find(terms.activeMainKey.value());
     if (!session)
         return Opened::failure(QStringLiteral("no session was opened for %1").arg(hostName));
+    return session;
+}
+
+Result<std::shared_ptr<TermModel>> LiveSession::open(const QString &hostName)
+{
+    using Opened = Result<std::shared_ptr<TermModel>>;
+    const Result<std::shared_ptr<TermModel>> started = start(hostName);
+    if (!started)
+        return started;
+    const std::shared_ptr<TermModel> &session = started.value();
     const bool up = EventWait::until(
         [&session] { return session->hasShell && session->status.value() == TermModel::kConnected; }, kConnectMs);
     if (!up)

@@ -16,6 +16,8 @@ public:
     // The prompt has come when the screen stays still this long.
     static constexpr int kQuietMs = 700;
 
+    // Opens the session and returns at once.
+    static Result<std::shared_ptr<TermModel>> start(const QString &hostName);
     // Waits until the shell is up and its first output has come to rest.
     static Result<std::shared_ptr<TermModel>> open(const QString &hostName);
     // Types the text as the user would, then waits until the screen rests again.

@@ -47,15 +47,17 @@ Result<QString> LocalSshd::clientKey() const
     return QString::fromLatin1(key.value());
 }
 
-Status LocalSshd::trustIn(const QString &knownHostsPath) const
+Status LocalSshd::trustIn(const QString &knownHostsPath, Trust trust) const
 {
-    const Result<QByteArray> publicKey = contents(m_sshd.hostPublicKeyPath());
+    // The client's key is an Ed25519 key like the host's, so the server's key reads as changed.
+    const QString keyPath = trust == Trust::CurrentKey ? m_sshd.hostPublicKeyPath() : m_sshd.clientKeyPath() + QStringLiteral(".pub");
+    const Result<QByteArray> publicKey = contents(keyPath);
     if (!publicKey)
         return Status::failure(publicKey.error());
     // "type base64" of the key, without its comment; known_hosts names a non-default port in brackets.
     const QList<QByteArray> fields = publicKey.value().trimmed().split(' ');
     if (fields.size() < 2)
-        return Status::failure(m_sshd.hostPublicKeyPath() + ": not an OpenSSH public key");
+        return Status::failure(keyPath + ": not an OpenSSH public key");
     const QByteArray line = QStringLiteral("[%1]:%2 ").arg(address()).arg(port()).toLatin1() + fields.at(0) + ' '
         + fields.at(1) + '\n';
     QDir().mkpath(QFileInfo(knownHostsPath).absolutePath());

@@ -17,8 +17,10 @@ public:
     QString user() const;
     // The private key in OpenSSH's text form, as a stored key holds it.
     Result<QString> clientKey() const;
-    // Adds the server's host key to a known_hosts file, as if the user had accepted it before.
-    Status trustIn(const QString &knownHostsPath) const;
+    enum class Trust { CurrentKey, StaleKey };
+    // Adds the server's host key to a known_hosts file, as if the user had accepted it before; or,
+    // for a stale key, another key of the same type, as if the server had replaced its key since.
+    Status trustIn(const QString &knownHostsPath, Trust trust = Trust::CurrentKey) const;
 
 private:
     SshdFixture m_sshd;

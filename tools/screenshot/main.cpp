@@ -1,5 +1,6 @@
 // ovrant_screenshot --out FILE [--setting NAME=VALUE]... [--route ROUTE] [--hosts FILE] [--sshd]
 //                   [--connect NAME [--type TEXT]] [--editor NAME|new [--tab N]] [--wait MS]
+//                   [--stale-host-key] [--popup]
 // Starts Ovrant as a user would see it, but on a temporary data folder seeded with the given
 // settings and hosts, and saves a picture of the main window. Nothing of the real user folders is
 // read or written.
@@ -24,7 +25,9 @@
 #include "view/desktop/home/home_window.h"
 #include "view/desktop/hosts/add/add_page.h"
 #include "view/desktop/index/index_logic.h"
+#include "view/desktop/term/dialogs/question_dialog.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -37,6 +40,7 @@ namespace {
 
 // Nothing listens there: requests fail fast and the UI shows its offline state.
 const QUrl kUnreachableService(QStringLiteral("http://127.0.0.1:9"));
+constexpr int kLayoutMs = 300;
 
 // Every folder the application keeps user data in points into `root`.
 void redirectUserFolders(const QString &root)
@@ -85,10 +89,26 @@ Status startSshd(LocalSshd &sshd, std::optional<HostSample> &sample)
     return sample ? sample->bindTo(sshd) : Status();
 }
 
+// A question dialog of the connection, once it has come up.
+bool questionShown()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (qobject_cast<QuestionDialog *>(widget) && widget->isVisible())
+            return true;
+    return false;
+}
+
 Status openSession(const ScreenshotOptions &options)
 {
     if (options.connect.isEmpty())
         return {};
+    // The connection waits for the user's answer about the changed key: the picture shows the question.
+    if (options.staleHostKey) {
+        const Result<std::shared_ptr<TermModel>> started = LiveSession::start(options.connect);
+        if (!started)
+            return Status::failure(started.error());
+        return EventWait::until(questionShown) ? Status() : Status::failure(QStringLiteral("no host key question came up"));
+    }
     const Result<std::shared_ptr<TermModel>> session = LiveSession::open(options.connect);
     if (!session)
         return Status::failure(session.error());
@@ -126,15 +146,36 @@ Status openEditor(const ScreenshotOptions &options)
     return {};
 }
 
+Status openPopup(const ScreenshotOptions &options)
+{
+    if (!options.popup)
+        return {};
+    // Once the page has laid out its fields.
+    EventWait::until([] { return false; }, kLayoutMs);
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (!widget->isVisible())
+            continue;
+        for (QComboBox *box : widget->findChildren<QComboBox *>()) {
+            if (box->isVisible()) {
+                box->showPopup();
+                return {};
+            }
+        }
+    }
+    return Status::failure(QStringLiteral("no combo box is shown"));
+}
+
 // What the picture shows once the window is up: a page, a session with what was typed into it,
-// the host editor above them.
+// the host editor above them, an open drop-down list above all.
 Status arrange(const ScreenshotOptions &options)
 {
     if (!options.route.isEmpty())
         Locator::get<IndexLogic>().navigate(options.route);
     if (Status opened = openSession(options); !opened)
         return opened;
-    return openEditor(options);
+    if (Status edited = openEditor(options); !edited)
+        return edited;
+    return openPopup(options);
 }
 
 int fail(const QString &message)
@@ -190,7 +231,8 @@ int main(int argc, char *argv[])
     const Result<QString> folder = StoreSeeder::seed(root.path(), protection, options.settings, records);
     if (!folder)
         return fail(folder.error());
-    if (Status trusted = options.sshd ? sshd.trustIn(SshConnection::knownHostsPathIn(folder.value())) : Status();
+    const LocalSshd::Trust trust = options.staleHostKey ? LocalSshd::Trust::StaleKey : LocalSshd::Trust::CurrentKey;
+    if (Status trusted = options.sshd ? sshd.trustIn(SshConnection::knownHostsPathIn(folder.value()), trust) : Status();
         !trusted)
         return fail(trusted.error());
 

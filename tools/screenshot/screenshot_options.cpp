@@ -15,6 +15,8 @@ const QCommandLineOption kConnect(QStringLiteral("connect"), QStringLiteral("ope
 const QCommandLineOption kType(QStringLiteral("type"), QStringLiteral("text typed into the session"), QStringLiteral("text"));
 const QCommandLineOption kEditor(QStringLiteral("editor"), QStringLiteral("open the host editor"), QStringLiteral("name|new"));
 const QCommandLineOption kTab(QStringLiteral("tab"), QStringLiteral("editor tab"), QStringLiteral("n"));
+const QCommandLineOption kStaleHostKey(QStringLiteral("stale-host-key"), QStringLiteral("known_hosts holds another key for the sshd"));
+const QCommandLineOption kPopup(QStringLiteral("popup"), QStringLiteral("open the first combo box's list"));
 
 // The tool changes its working folder to the throwaway one before it reads or writes them.
 QString absolute(const QString &path)
@@ -72,13 +74,15 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
 {
     using Parsed = Result<ScreenshotOptions>;
     QCommandLineParser parser;
-    parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab});
+    parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kStaleHostKey, kPopup});
     if (!parser.parse(arguments))
         return Parsed::failure(parser.errorText());
     if (!parser.isSet(kOut))
         return Parsed::failure(QStringLiteral("--out FILE is required"));
     if (parser.isSet(kType) && !parser.isSet(kConnect))
         return Parsed::failure(QStringLiteral("--type needs --connect"));
+    if (parser.isSet(kStaleHostKey) && (!parser.isSet(kSshd) || parser.isSet(kType)))
+        return Parsed::failure(QStringLiteral("--stale-host-key needs --sshd and takes no --type"));
     const Result<int> wait = number(parser, kWait, kDefaultWaitMs);
     const Result<int> tab = number(parser, kTab, 0);
     const Result<QList<std::pair<QString, QString>>> settings = settingPairs(parser.values(kSetting));
@@ -95,5 +99,7 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     options.typed = unescaped(parser.value(kType));
     options.editor = parser.value(kEditor);
     options.editorTab = tab.value();
+    options.staleHostKey = parser.isSet(kStaleHostKey);
+    options.popup = parser.isSet(kPopup);
     return options;
 }

@@ -29,4 +29,8 @@ public:
     QString typed;
     QString editor;
     int editorTab = 0;
+    // The known_hosts file holds another key for the local sshd: connecting meets a changed key.
+    bool staleHostKey = false;
+    // The drop-down list of the first combo box shown is open.
+    bool popup = false;
 };

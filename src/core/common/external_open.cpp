@@ -37,10 +37,11 @@ Status ExternalOpen::openServiceUrl(const QString &url)
 
 void ExternalOpen::startExternalApp(const QString &path)
 {
-    const Status started = PlatformOpener::instance().startProgram(path);
-    if (!started) {
-        qWarning().noquote() << kStartFailedText + started.error();
-        return;
-    }
-    qInfo().noquote() << kStartedText;
+    PlatformOpener::instance().startProgram(path, [](const Status &started) {
+        if (!started) {
+            qWarning().noquote() << kStartFailedText + started.error();
+            return;
+        }
+        qInfo().noquote() << kStartedText;
+    });
 }

@@ -8,7 +8,8 @@
 #include <optional>
 
 // Compares the server's host key with the one accepted before for its address and port (the known_hosts file
-// set on the session), asks the user about a server met for the first time and remembers an accepted key.
+// set on the session). The user is asked about a server met for the first time and about a key that differs
+// from the accepted one; an accepted key is remembered, and replaces the keys accepted before for that server.
 class HostKeyCheck
 {
 public:
@@ -16,6 +17,9 @@ public:
 
     // Nothing when the key may be trusted.
     std::optional<SshFailure> verify(const QString &address, quint16 port) const;
+
+    // The refusal of a changed key, as the terminal shows it after "Connection Failed: ".
+    static QString changedKeyRefusal(const HostKeyQuestion &question);
 
 private:
     std::optional<HostKeyQuestion> describe(const QString &address, quint16 port) const;

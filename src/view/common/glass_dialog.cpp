@@ -22,6 +22,7 @@ constexpr qreal kDarkFactor = 1.5;
 constexpr qreal kLightOpacity = 0.65;
 constexpr qreal kDarkOpacity = 0.5;
 constexpr int kShadowOffset = 2;
+constexpr qreal kBorderWidth = 2;
 
 // The window the user works in: the active one, else the first one shown.
 QWidget *hostWindow()
@@ -47,11 +48,16 @@ GlassDialog *GlassDialog::showNewDialog(bool glass, QWidget *child, qreal width,
     const ThemeColorController &colors = CustomAppTheme::c();
     const bool dark = AppGlobals::shared().mainThemeModel.value() == ThemeColorController::kDarkThemeModel;
     const QColor page = QColor::fromRgba(dark ? colors.darkBackground.value() : colors.lightBackground.value());
-    auto *dialog = new GlassDialog(hostWindow(), child, colorFor(glass, dark, page), QSizeF(width, height), padding);
     // A window of its own inherits nothing from the window below it.
-    dialog->setPalette(dark ? CustomAppTheme::darkTheme() : CustomAppTheme::lightTheme());
+    const QPalette palette = dark ? CustomAppTheme::darkTheme() : CustomAppTheme::lightTheme();
+    auto *dialog = new GlassDialog(hostWindow(), child, palette, colorFor(glass, dark, page), QSizeF(width, height), padding);
     dialog->open();
     return dialog;
+}
+
+QWidget *GlassDialog::windowFor(QWidget *context)
+{
+    return context ? context->window() : hostWindow();
 }
 
 QColor GlassDialog::colorFor(bool glass, bool dark, const QColor &pageBackground)
@@ -63,21 +69,36 @@ QColor GlassDialog::colorFor(bool glass, bool dark, const QColor &pageBackground
     return color;
 }
 
-GlassDialog::GlassDialog(QWidget *window, QWidget *child, const QColor &color, QSizeF size, qreal padding)
+GlassDialog::GlassDialog(QWidget *window, QWidget *child, const QPalette &palette, const QColor &color, QSizeF size,
+                         qreal padding)
     : QDialog(window, Qt::Dialog | Qt::FramelessWindowHint)
     , m_panel(new QWidget(this))
     , m_color(color)
     , m_size(size)
 {
+    setPalette(palette);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_TranslucentBackground);
     const int margin = qRound(padding);
     auto *layout = new QVBoxLayout(m_panel);
     layout->setContentsMargins(margin, margin, margin, margin);
-    layout->addWidget(child);
+    if (child)
+        layout->addWidget(child);
     if (window)
         window->installEventFilter(this);
     followWindow();
+}
+
+void GlassDialog::setPanelSize(QSizeF size)
+{
+    m_size = size;
+    followWindow();
+}
+
+void GlassDialog::setPanelBorder(const QColor &color)
+{
+    m_border = color;
+    update();
 }
 
 void GlassDialog::paintEvent(QPaintEvent *)
@@ -97,12 +118,14 @@ void GlassDialog::paintEvent(QPaintEvent *)
     painter.fillPath(panel.translated(0, kShadowOffset), QColor::fromRgba(kShadow));
     painter.setClipping(false);
     painter.fillPath(panel, m_color);
+    if (m_border.isValid())
+        painter.strokePath(panel, QPen(m_border, kBorderWidth));
 }
 
 void GlassDialog::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    if (!panelRect().contains(event->position().toPoint()))
+    if (m_closedByClickBeside && !panelRect().contains(event->position().toPoint()))
         reject();
 }
 

@@ -31,17 +31,30 @@ public:
     QColor color() const { return m_color; }
 
 protected:
+    // Over `window` in `palette`, the panel filled with `color`; `child` may be null and filled in later.
+    GlassDialog(QWidget *window, QWidget *child, const QPalette &palette, const QColor &color, QSizeF size, qreal padding);
+
+    // The window of `context`, or the window the user works in when there is none.
+    static QWidget *windowFor(QWidget *context);
+
+    void setPanelSize(QSizeF size);
+    // An outline around the panel; none while invalid.
+    void setPanelBorder(const QColor &color);
+    // Whether a click beside the panel closes the dialog; it does unless told otherwise.
+    void setClosedByClickBeside(bool closes) { m_closedByClickBeside = closes; }
+
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    GlassDialog(QWidget *window, QWidget *child, const QColor &color, QSizeF size, qreal padding);
     void followWindow();
     QRect panelRect() const;
 
     QWidget *m_panel;
     QColor m_color;
+    QColor m_border;
+    bool m_closedByClickBeside = true;
     QSizeF m_size;
     // The window as it was under the dialog, plain and blurred.
     QImage m_backdrop;

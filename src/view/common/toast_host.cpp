@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -44,10 +45,10 @@ void ToastHost::show(const QString &title, const QString &message, Toast::Kind k
 {
     auto *card = new ToastCard(title, message, kind, durationMs, surface());
     m_cards.append(card);
-    // Cards also go with a dialog they were drawn on; the others close the gap either way.
-    connect(card, &QObject::destroyed, this, [this, card] {
-        m_cards.removeAll(card);
-        m_cards.removeAll(nullptr);
+    // Cards also go with a dialog they were drawn on; the others close the gap either way. The
+    // card is only an address here: it is no ToastCard any more once `destroyed` is emitted.
+    connect(card, &QObject::destroyed, this, [this](QObject *gone) {
+        m_cards.removeIf([gone](const ToastCard *shown) { return static_cast<const void *>(shown) == gone; });
         layoutCards();
     });
     layoutCards();
@@ -55,13 +56,9 @@ void ToastHost::show(const QString &title, const QString &message, Toast::Kind k
     card->raise();
 }
 
-QList<ToastCard *> ToastHost::cards() const
+const QList<ToastCard *> &ToastHost::cards() const
 {
-    QList<ToastCard *> shown;
-    for (const QPointer<ToastCard> &card : m_cards)
-        if (card)
-            shown.append(card);
-    return shown;
+    return m_cards;
 }
 
 bool ToastHost::eventFilter(QObject *watched, QEvent *event)

@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 
 class QWidget;
 class ToastCard;
@@ -24,7 +23,7 @@ public:
 
     void show(const QString &title, const QString &message, Toast::Kind kind, int durationMs);
     // The cards shown now, oldest first.
-    QList<ToastCard *> cards() const;
+    const QList<ToastCard *> &cards() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -36,5 +35,6 @@ private:
     void raiseCards();
 
     QWidget *m_window;
-    QList<QPointer<ToastCard>> m_cards;
+    // Each removed by its `destroyed`.
+    QList<ToastCard *> m_cards;
 };

@@ -17,7 +17,7 @@ public:
 
     Status openFile(const QString &path) override { return record(QStringLiteral("file ") + path); }
     Status openUrl(const QUrl &url) override { return record(QStringLiteral("url ") + url.toString()); }
-    Status startProgram(const QString &path) override { return record(QStringLiteral("program ") + path); }
+    void startProgram(const QString &path, Started started) override { started(record(QStringLiteral("program ") + path)); }
 
 private:
     Status record(const QString &call)

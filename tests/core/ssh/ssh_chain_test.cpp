@@ -119,19 +119,29 @@ TEST_F(SshChainTest, AbandonWhileAHopWaitsForTheUserClosesEveryClient)
     EXPECT_FALSE(opened);
 }
 
-TEST_F(SshChainTest, ChangedKeyOfAJumpHostIsRefused)
+TEST_F(SshChainTest, ChangedKeyOfAJumpHostIsAskedAndRefusedOrReplaced)
 {
     open();
     ASSERT_TRUE(settled());
     ASSERT_TRUE(opened) << failure_.reason().toStdString();
     chain->abandon();
+    const QString oldFingerprint = jump2.hostKeyFingerprint();
     ASSERT_TRUE(isOk(jump2.restartWithNewHostKey()));
 
+    context.acceptHostKeys = false;
     open();
     ASSERT_TRUE(settled());
     ASSERT_EQ(failedHop, 2);
     EXPECT_EQ(failure_.kind(), SshFailure::Kind::HostKey);
+    EXPECT_TRUE(failure_.reason().contains(oldFingerprint));
+    EXPECT_EQ(context.hostKeyQuestions.last().port, jump2.port());
+    EXPECT_EQ(context.hostKeyQuestions.last().previousFingerprints, QStringList{oldFingerprint});
     EXPECT_EQ(chain->openClients(), 0);
+
+    context.acceptHostKeys = true;
+    open();
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(opened) << failure_.reason().toStdString();
 }
 
 } // namespace

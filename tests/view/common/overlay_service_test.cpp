@@ -92,7 +92,9 @@ TEST_F(OverlayServiceTest, FadesInAndDropsTheEffectOnceOpaque)
     auto *opacity = qobject_cast<QGraphicsOpacityEffect *>(layer->graphicsEffect());
     ASSERT_NE(opacity, nullptr);
     EXPECT_LT(opacity->opacity(), 1.0);
-    QTest::qWait(FullScreenOverlayWidget::kFadeMs + 200);
+    const QPointer<QGraphicsOpacityEffect> effect = opacity;
+    // The fade's length is not the test's business: a loaded machine runs it late.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return effect.isNull(); }, 10000));
     EXPECT_EQ(layer->graphicsEffect(), nullptr);
     OverlayService::removeOverlay(layer);
 }

@@ -186,6 +186,10 @@ TEST_F(AppStartupTest, FirstStartOpensEveryCollectionAfterAllSerializersAndShows
     EXPECT_EQ(QFileInfo(sessions.knownHostsPath()).absolutePath(), QFileInfo(dataFolder()).absoluteFilePath());
     EXPECT_TRUE(sessions.hostKeyAsker && sessions.keyboardInteractivePrompter);
 
+    // Qt's own controls speak the UI's language too (a field's context menu, standard buttons).
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("复制(&C)"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+
     EXPECT_EQ(m_frame->themeAtShow, QStringLiteral("One Dark"));
     EXPECT_EQ(AppGlobals::shared().mainThemeModel.value(), ThemeColorController::kDarkThemeModel);
     EXPECT_EQ(m_frame->backgroundAtPaint.value_or(QColor()).rgba(), ThemeColorController::kInitialDarkBackground);

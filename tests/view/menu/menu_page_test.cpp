@@ -168,6 +168,35 @@ TEST_F(MenuPageTest, SelectionAndPointerMarkTheEntries)
     EXPECT_FALSE(note->hasBackground());
 }
 
+TEST_F(MenuPageTest, NoEntryStaysHoveredOnceThePointerCannotHaveLeftIt)
+{
+    Locator::getOrPut<OpenTermCount>().count.set(1);
+    const auto enter = [](MenuEntryButton *button) {
+        QEnterEvent event(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(button, &event);
+    };
+    const auto hovered = [this] {
+        QStringList keys;
+        for (MenuEntryButton *button : menu->findChildren<MenuEntryButton *>())
+            if (button->hasBackground() && !button->isSelected())
+                keys << QString::fromLatin1(button->entry().key);
+        return keys;
+    };
+    open();
+    // The term entry takes the menu out under the pointer; the page it leads back to has a new one.
+    enter(entry("term"));
+    ASSERT_EQ(menuState().hoverKey.value(), "term");
+    open();
+    EXPECT_EQ(menuState().hoverKey.value(), std::nullopt);
+    EXPECT_TRUE(hovered().isEmpty()) << hovered().join(' ').toStdString();
+
+    // An entry hidden under the pointer: the last session closed.
+    enter(entry("term"));
+    Locator::getOrPut<OpenTermCount>().count.set(0);
+    EXPECT_EQ(menuState().hoverKey.value(), std::nullopt);
+    EXPECT_TRUE(hovered().isEmpty()) << hovered().join(' ').toStdString();
+}
+
 TEST_F(MenuPageTest, EntriesAndSearchHintAreLookedUp)
 {
     MessagesTranslator english;

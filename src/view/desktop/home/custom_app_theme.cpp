@@ -6,16 +6,26 @@
 
 namespace {
 
-// Factors of the background for the scroll-bar thumb and the field borders.
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kBlack = 0xFF000000;
+constexpr QRgb kLightError = 0xFFB00020;
+constexpr QRgb kDarkError = 0xFFCF6679;
+constexpr QRgb kDarkSchemeBackground = 0xFF121212;
+
+// Factors of the background for the scroll-bar thumb and the field borders, and the borders'
+// widths: 0 draws a hairline.
 struct Shades
 {
     double thumb;
     double border;
     double focusedBorder;
-    double borderWidth;
+    double enabledWidth;
+    double defaultWidth;
 };
-constexpr Shades kLightShades{0.9, 0.9, 0.9, 0.5};
-constexpr Shades kDarkShades{1.8, 1.2, 1.8, 1};
+constexpr Shades kLightShades{0.9, 0.9, 0.9, 0, 0.5};
+constexpr Shades kDarkShades{1.8, 1.2, 1.8, 0, 1};
+constexpr double kFocusedWidth = 2;
+constexpr double kErrorWidth = 2;
 constexpr double kTrackOpacity = 0.2;
 
 QColor argb(quint32 value)
@@ -33,43 +43,85 @@ QString shade(quint32 background, double factor)
     return css(ColorUtil::adjustColorBrightness(argb(background), factor));
 }
 
+QString width(double pixels)
+{
+    return pixels > 0 ? QStringLiteral("%1px").arg(pixels) : QStringLiteral("1px");
+}
+
 // Pages and fields take the background; raised buttons and selections the primary colour.
-QPalette paletteOf(quint32 background, Qt::GlobalColor text, Qt::GlobalColor onPrimary)
+QPalette paletteOf(const CustomAppTheme::Scheme &scheme)
 {
     QPalette palette;
-    palette.setColor(QPalette::Window, argb(background));
-    palette.setColor(QPalette::Base, argb(background));
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Button, argb(CustomAppTheme::kPrimary));
+    palette.setColor(QPalette::Window, argb(scheme.surface));
+    palette.setColor(QPalette::Base, argb(scheme.surface));
+    palette.setColor(QPalette::WindowText, argb(scheme.onSurface));
+    palette.setColor(QPalette::Text, argb(scheme.onSurface));
+    palette.setColor(QPalette::Button, argb(scheme.primary));
     palette.setColor(QPalette::ButtonText, Qt::white);
-    palette.setColor(QPalette::Highlight, argb(CustomAppTheme::kPrimary));
-    palette.setColor(QPalette::HighlightedText, onPrimary);
-    palette.setColor(QPalette::Link, argb(CustomAppTheme::kSecondary));
+    palette.setColor(QPalette::Highlight, argb(scheme.primary));
+    palette.setColor(QPalette::HighlightedText, argb(scheme.onPrimary));
+    palette.setColor(QPalette::Link, argb(scheme.secondary));
     palette.setColor(QPalette::PlaceholderText, argb(CustomAppTheme::kGrey));
+    // Tooltips are windows of their own: an opaque background, whatever the page's transparency.
+    palette.setColor(QPalette::ToolTipBase, argb(scheme.background));
+    palette.setColor(QPalette::ToolTipText, argb(scheme.onBackground));
     return palette;
 }
 
-QString styleSheetOf(quint32 background, const Shades &shades)
+// Popups (drop-down lists, menus, completions, tooltips) are windows of their own over whatever
+// lies below: they take the opaque scheme background, and the entry under the pointer or the
+// current one the primary colour with white text, as raised buttons have it.
+QString popupSheet(const CustomAppTheme::Scheme &scheme, const QString &border)
+{
+    return QStringLiteral(
+               "QComboBox QAbstractItemView, QCompleter QAbstractItemView, QMenu {"
+               " background: %1; color: %2; border: 1px solid %3; outline: 0; }"
+               "QComboBox QAbstractItemView { selection-background-color: %4; selection-color: white; }"
+               "QComboBox QAbstractItemView::item { min-height: 28px; padding: 0 8px; color: %2; background: transparent; }"
+               "QComboBox QAbstractItemView::item:hover, QComboBox QAbstractItemView::item:selected {"
+               " background: %4; color: white; }"
+               "QMenu::item { color: %2; background: transparent; padding: 6px 16px; }"
+               "QMenu::item:selected { background: %4; color: white; }"
+               "QMenu::item:disabled { color: %5; }"
+               "QMenu::separator { height: 1px; background: %3; margin: 4px 8px; }"
+               "QToolTip { background: %1; color: %2; border: 1px solid %3; padding: 4px; }")
+        .arg(css(argb(scheme.background)), css(argb(scheme.onBackground)), border, css(argb(scheme.primary)),
+             css(argb(CustomAppTheme::kGrey)));
+}
+
+QString styleSheetOf(const CustomAppTheme::Scheme &scheme, const Shades &shades)
 {
     QColor track = argb(CustomAppTheme::kGrey);
     track.setAlphaF(kTrackOpacity);
+    const QString border = shade(scheme.surface, shades.border);
     return QStringLiteral(
-               "QScrollBar:vertical { width: 6px; background: %1; border: none; border-radius: 3px; }"
-               "QScrollBar:horizontal { height: 6px; background: %1; border: none; border-radius: 3px; }"
-               "QScrollBar::handle { background: %2; border-radius: 3px; min-height: 24px; min-width: 24px; }"
+               "QScrollBar:vertical { width: %1px; background: %2; border: none; border-radius: %3px; }"
+               "QScrollBar:horizontal { height: %1px; background: %2; border: none; border-radius: %3px; }"
+               "QScrollBar::handle { background: %4; border-radius: %3px; min-height: 24px; min-width: 24px; }"
                "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-               "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"
-               "QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QComboBox {"
-               " background: %3; padding: 10px 12px; border-radius: 8px; border: %4px solid %5; }"
-               "QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QComboBox:focus {"
-               " border: 2px solid %6; }"
-               "QPushButton { background: %7; color: white; border: none; border-radius: 4px; padding: 6px 16px; }"
-               "QPushButton:flat { background: transparent; color: %8; }")
-        .arg(css(track), shade(background, shades.thumb), css(argb(background)))
-        .arg(shades.borderWidth)
-        .arg(shade(background, shades.border), shade(background, shades.focusedBorder),
-             css(argb(CustomAppTheme::kPrimary)), css(argb(CustomAppTheme::kSecondary)));
+               "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+               .arg(CustomAppTheme::kScrollBarThickness)
+               .arg(css(track))
+               .arg(CustomAppTheme::kScrollBarRadius)
+               .arg(shade(scheme.surface, shades.thumb))
+        + QStringLiteral(
+              "QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QComboBox {"
+              " background: %1; padding: 10px 12px; border-radius: 8px; border: %2 solid %3; }"
+              "QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QSpinBox:disabled, QComboBox:disabled {"
+              " border: %4 solid %3; }"
+              "QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QComboBox:focus {"
+              " border: %5 solid %6; }"
+              "QLineEdit[error=\"true\"], QPlainTextEdit[error=\"true\"], QTextEdit[error=\"true\"],"
+              " QSpinBox[error=\"true\"], QComboBox[error=\"true\"] { border: %7 solid %8; }"
+              "QLabel[error=\"true\"] { color: %9; }")
+              .arg(css(argb(scheme.surface)), width(shades.enabledWidth), border, width(shades.defaultWidth),
+                   width(kFocusedWidth), shade(scheme.surface, shades.focusedBorder), width(kErrorWidth),
+                   css(argb(CustomAppTheme::kRed)), css(argb(scheme.error)))
+        + QStringLiteral(
+              "QPushButton { background: %1; color: white; border: none; border-radius: 4px; padding: 6px 16px; }"
+              "QPushButton:flat { background: transparent; color: %2; }")
+              .arg(css(argb(scheme.primary)), css(argb(scheme.secondary)))
+        + popupSheet(scheme, border);
 }
 
 } // namespace
@@ -79,22 +131,33 @@ ThemeColorController &CustomAppTheme::c()
     return Locator::get<ThemeColorController>();
 }
 
+CustomAppTheme::Scheme CustomAppTheme::lightScheme()
+{
+    return {kPrimary, kWhite, kSecondary, kBlack, kLightError, kWhite, c().lightBackground.value(), kBlack, kWhite, kBlack};
+}
+
+CustomAppTheme::Scheme CustomAppTheme::darkScheme()
+{
+    return {kPrimary,   kBlack, kSecondary, kBlack, kDarkError, kBlack, c().darkBackground.value(), kWhite,
+            kDarkSchemeBackground, kWhite};
+}
+
 QPalette CustomAppTheme::lightTheme()
 {
-    return paletteOf(c().lightBackground.value(), Qt::black, Qt::white);
+    return paletteOf(lightScheme());
 }
 
 QPalette CustomAppTheme::darkTheme()
 {
-    return paletteOf(c().darkBackground.value(), Qt::white, Qt::black);
+    return paletteOf(darkScheme());
 }
 
 QString CustomAppTheme::lightStyleSheet()
 {
-    return styleSheetOf(c().lightBackground.value(), kLightShades);
+    return styleSheetOf(lightScheme(), kLightShades);
 }
 
 QString CustomAppTheme::darkStyleSheet()
 {
-    return styleSheetOf(c().darkBackground.value(), kDarkShades);
+    return styleSheetOf(darkScheme(), kDarkShades);
 }

@@ -13,6 +13,8 @@
 #include "view/common/ui_font.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 
 namespace {
 const QString kWrongKind = QStringLiteral("The setting %1 holds a value of another kind.");
@@ -41,6 +43,11 @@ void MyApp::start()
     HttpService::shared().get(kStartRequestPath);
 
     QCoreApplication::installTranslator(&m_translator);
+    // Asked first: the own table answers every text, also those it has no entry for, while Qt's
+    // answers only the texts of Qt's own classes.
+    if (m_qtTranslator.load(QLocale(kLocale), QStringLiteral("qt"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&m_qtTranslator);
     m_window.setWindowTitle(kTitle);
     UiFont::install();
     applyTheme();

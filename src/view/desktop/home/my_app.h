@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QObject>
+#include <QTranslator>
 
 #include <functional>
 
@@ -24,6 +25,7 @@ public:
     static constexpr QLatin1StringView kStartRequestPath{"/download/19"};
     static constexpr QLatin1StringView kBackgroundImageSetting{"background_image"};
     static constexpr QLatin1StringView kBackgroundOpacitySetting{"background_opa"};
+    static constexpr QLatin1StringView kLocale{"zh_CN"};
 
     explicit MyApp(HomeWindow &window, QObject *parent = nullptr);
 
@@ -42,6 +44,8 @@ private:
     AppGlobals &m_globals;
     ThemeColorController &m_colors;
     ConfigServiceLogic &m_configs;
+    // Qt's own texts of its controls (context menus, standard buttons) in the UI's language.
+    QTranslator m_qtTranslator;
     MessagesTranslator m_translator;
     ThemeTransition m_transition;
     bool m_themed = false;

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <utility>
+
 namespace {
 constexpr int kHeight = 44;
 constexpr int kPadding = 14;
@@ -99,11 +101,21 @@ void MenuEntryButton::paintBadge(QPainter &painter, int left) const
 void MenuEntryButton::enterEvent(QEnterEvent *event)
 {
     QAbstractButton::enterEvent(event);
+    m_pointerInside = true;
     emit pointerInside(true);
 }
 
 void MenuEntryButton::leaveEvent(QEvent *event)
 {
     QAbstractButton::leaveEvent(event);
+    m_pointerInside = false;
     emit pointerInside(false);
+}
+
+// A hidden entry hears no leave of the pointer.
+void MenuEntryButton::hideEvent(QHideEvent *event)
+{
+    QAbstractButton::hideEvent(event);
+    if (std::exchange(m_pointerInside, false))
+        emit pointerInside(false);
 }

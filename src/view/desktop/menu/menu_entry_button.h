@@ -31,6 +31,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void paintBadge(QPainter &painter, int left) const;
@@ -38,6 +39,7 @@ private:
     const MenuEntry &m_entry;
     bool m_selected = false;
     bool m_hovered = false;
+    bool m_pointerInside = false;
     QVariantAnimation *m_background;
     // 0 without background, 1 with it.
     qreal m_level = 0;

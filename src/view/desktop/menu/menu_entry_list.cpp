@@ -34,6 +34,8 @@ MenuEntryList::MenuEntryList(QWidget *parent)
         m_buttons.push_back(button);
     }
     column->addStretch(1);
+    // A menu taken out under the pointer heard no leave: a new one starts with none hovered.
+    m_menu.setHover(std::nullopt);
     MenuState &state = m_menu.state();
     connect(&state.selectedKey, &ObservableBase::changed, this, &MenuEntryList::refreshLooks);
     connect(&state.hoverKey, &ObservableBase::changed, this, &MenuEntryList::refreshLooks);

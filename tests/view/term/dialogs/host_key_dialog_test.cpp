@@ -3,6 +3,7 @@
 #include "dialog_probe.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QTest>
 
@@ -15,6 +16,9 @@ namespace {
 
 const HostKeyQuestion kQuestion{QStringLiteral("127.0.0.1"), 2222, QStringLiteral("ssh-ed25519"),
                                 QStringLiteral("SHA256:47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU")};
+const HostKeyQuestion kChanged{kQuestion.address, kQuestion.port, kQuestion.keyType, kQuestion.fingerprint,
+                               {QStringLiteral("SHA256:uNiVztksCsDhcc0u9e8BujQXVUpKZIDTMczCvj3tD2s")},
+                               QStringLiteral("/data/Ovrant/known_hosts")};
 
 QString shownText(const QWidget &dialog)
 {
@@ -27,6 +31,7 @@ QString shownText(const QWidget &dialog)
 struct AnswerCase
 {
     const char *what;
+    const HostKeyQuestion &question;
     std::function<void(HostKeyDialog &)> close;
     bool accepted;
 };
@@ -41,22 +46,46 @@ TEST(HostKeyDialogTest, ShowsServerKeyTypeAndFingerprint)
         EXPECT_TRUE(shown.contains(part)) << part.toStdString() << " in " << shown.toStdString();
     HostKeyQuestion ipv6 = kQuestion;
     ipv6.address = QStringLiteral("::1");
-    EXPECT_EQ(HostKeyDialog::serverText(ipv6), "[::1]:2222");
+    EXPECT_EQ(ipv6.serverText(), "[::1]:2222");
+}
+
+TEST(HostKeyDialogTest, ChangedKeyShowsBothFingerprintsAndTheFileAsARedWarning)
+{
+    HostKeyDialog dialog(kChanged, {});
+    EXPECT_EQ(dialog.windowTitle(), HostKeyDialog::kChangedTitle);
+    const QString shown = shownText(dialog);
+    for (const QString &part : {QStringLiteral("127.0.0.1:2222"), kChanged.previousFingerprints.first(),
+                                kChanged.fingerprint, kChanged.knownHostsFile})
+        EXPECT_TRUE(shown.contains(part)) << part.toStdString() << " in " << shown.toStdString();
+    EXPECT_FALSE(shown.contains(HostKeyDialog::kRememberNote));
+    // Nothing offers a plain "accept": replacing the key is its own, named button.
+    EXPECT_TRUE(DialogProbe::button(&dialog, HostKeyDialog::kReplaceText.toString()));
+    EXPECT_TRUE(DialogProbe::button(&dialog, HostKeyDialog::kRefuseText.toString())->isDefault());
+    for (const QPushButton *button : dialog.findChildren<QPushButton *>())
+        EXPECT_NE(button->text(), HostKeyDialog::kAcceptText);
 }
 
 TEST(HostKeyDialogTest, AnswersOnceAndClosingRefuses)
 {
+    const auto click = [](QStringView text) { return [text](HostKeyDialog &d) { DialogProbe::clickButton(&d, text.toString()); }; };
+    const auto press = [](Qt::Key key) { return [key](HostKeyDialog &d) { QTest::keyClick(&d, key); d.close(); }; };
+    const auto beside = [](HostKeyDialog &d) { QTest::mouseClick(&d, Qt::LeftButton, {}, QPoint(2, 2)); };
     const AnswerCase cases[] = {
-        {"accept", [](HostKeyDialog &d) { DialogProbe::clickButton(&d, HostKeyDialog::kAcceptText.toString()); }, true},
-        {"refuse", [](HostKeyDialog &d) { DialogProbe::clickButton(&d, HostKeyDialog::kRefuseText.toString()); }, false},
-        {"Escape", [](HostKeyDialog &d) { QTest::keyClick(&d, Qt::Key_Escape); }, false},
-        {"window closed", [](HostKeyDialog &d) { d.close(); }, false},
+        {"accept", kQuestion, click(HostKeyDialog::kAcceptText), true},
+        {"refuse", kQuestion, click(HostKeyDialog::kRefuseText), false},
+        {"Escape", kQuestion, press(Qt::Key_Escape), false},
+        {"window closed", kQuestion, [](HostKeyDialog &d) { d.close(); }, false},
         // Enter never accepts: that takes a deliberate click.
-        {"Enter then closed", [](HostKeyDialog &d) { QTest::keyClick(&d, Qt::Key_Return); d.close(); }, false},
+        {"Enter", kQuestion, press(Qt::Key_Return), false},
+        {"click beside", kQuestion, beside, false},
+        {"changed: replace", kChanged, click(HostKeyDialog::kReplaceText), true},
+        {"changed: refuse", kChanged, click(HostKeyDialog::kRefuseText), false},
+        {"changed: Enter", kChanged, press(Qt::Key_Return), false},
+        {"changed: click beside", kChanged, beside, false},
     };
     for (const AnswerCase &c : cases) {
         QList<bool> answers;
-        QPointer<HostKeyDialog> dialog = new HostKeyDialog(kQuestion, [&answers](bool accepted) { answers.append(accepted); });
+        QPointer<HostKeyDialog> dialog = new HostKeyDialog(c.question, [&answers](bool accepted) { answers.append(accepted); });
         dialog->start();
         c.close(*dialog);
         DialogProbe::flushDeletes();

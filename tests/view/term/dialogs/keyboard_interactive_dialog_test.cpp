@@ -108,6 +108,8 @@ TEST(KeyboardInteractiveDialogTest, NeitherEscapeNorAClickOutsideDismissesIt)
     QTest::keyClicks(asked.field, "x");
 
     QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(5, 5));
+    // The dialog covers the window; beside its panel is a click outside too.
+    QTest::mouseClick(asked.dialog, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::keyClick(asked.field, Qt::Key_Escape);
     QTest::keyClick(asked.dialog, Qt::Key_Escape);
     DialogProbe::flushDeletes();

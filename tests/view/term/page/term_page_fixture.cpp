@@ -8,6 +8,11 @@
 #include "view/desktop/term/page/term_tab_item.h"
 #include "view/desktop/term/term_logic.h"
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QMenu>
 #include <QTcpServer>
 #include <QTest>
 #include <QVBoxLayout>
@@ -102,4 +107,29 @@ TermTabItem *TermPageFixture::tabOf(const TermTab &strip, const QString &id)
         if (item->session()->id == id)
             return item;
     return nullptr;
+}
+
+QMenu *TermPageFixture::openMenu(TermTabItem *item)
+{
+    QTest::mouseClick(item, Qt::RightButton);
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
+
+void TermPageFixture::choose(TermTabItem *item, const QString &entry)
+{
+    QMenu *menu = openMenu(item);
+    ASSERT_TRUE(menu);
+    for (QAction *action : menu->actions())
+        if (action->text() == entry)
+            action->trigger();
+    menu->close();
+    frames();
+}
+
+void TermPageFixture::hover(TermTabItem *item)
+{
+    const QPointF at = item->rect().center();
+    QEnterEvent enter(at, at, item->mapToGlobal(at));
+    QApplication::sendEvent(item, &enter);
+    frames(kHoverSettleMs);
 }

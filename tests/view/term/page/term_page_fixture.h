@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QMenu;
 class TermLogic;
 class TermState;
 class TermTab;
@@ -20,6 +21,8 @@ class TermPageFixture : public SessionFixture
 protected:
     static constexpr int kWindowWidth = 1200;
     static constexpr int kWindowHeight = 800;
+    // Past the tabs' colour and close-button animations.
+    static constexpr int kHoverSettleMs = 300;
 
     TermPageFixture();
     ~TermPageFixture() override;
@@ -33,6 +36,12 @@ protected:
     // The host that failed has status 2 by the time this returns.
     bool failed(const QString &id);
     static TermTabItem *tabOf(const TermTab &strip, const QString &id);
+    // The menu a right click on the tab opened.
+    static QMenu *openMenu(TermTabItem *item);
+    // Right-clicks the tab, picks the entry and closes the menu.
+    static void choose(TermTabItem *item, const QString &entry);
+    // The pointer enters the tab; its close button has grown in on return.
+    static void hover(TermTabItem *item);
 
     std::shared_ptr<HostModel> deadHost;
     std::shared_ptr<HostModel> serialHost;

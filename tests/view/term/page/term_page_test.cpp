@@ -8,6 +8,8 @@
 #include "view/desktop/term/page/term_page.h"
 #include "view/desktop/term/page/term_pane.h"
 #include "view/desktop/term/page/term_tab.h"
+#include "view/desktop/term/page/term_tab_item.h"
+#include "view/desktop/term/terminal/terminal_view.h"
 #include "view/desktop/term/page/tool_panel.h"
 #include "view/desktop/term/term_logic.h"
 #include "view/desktop/term/widget/term_widget.h"
@@ -17,6 +19,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 class TermPageTest : public TermPageFixture
 {
@@ -81,6 +85,52 @@ TEST_F(TermPageTest, TheSplitPaneGoesWithItsLastSessionAndTheShareStays)
     for (QWidget *widget : {static_cast<QWidget *>(page->handle()), static_cast<QWidget *>(page->toolPanel())})
         besidePanes += widget->isVisible() ? widget->width() : 0;
     EXPECT_EQ(page->mainPane()->width(), page->width() - besidePanes);
+}
+
+TEST_F(TermPageTest, EveryTabActionGivesTheKeyboardToTheActiveTerminal)
+{
+    TermPage *page = showPage();
+    const QString first = open(deadHost);
+    open(deadHost);
+    frames();
+    const auto terminalOf = [](TermPane *pane) -> QWidget * {
+        const auto *terminal = qobject_cast<TermWidget *>(pane->body());
+        return terminal ? terminal->terminalView() : nullptr;
+    };
+    const auto mainTab = [&](const QString &id) { return tabOf(*page->mainPane()->tab(), id); };
+    const auto lastSplitTab = [&] { return page->splitPane()->tab()->items().last(); };
+    struct Case
+    {
+        const char *what;
+        std::function<void()> act;
+        TermPane *keys;
+    };
+    const QList<Case> cases{
+        {"click on a main tab", [&] { QTest::mouseClick(mainTab(first), Qt::LeftButton); }, page->mainPane()},
+        {"复制为新标签", [&] { choose(mainTab(first), QStringLiteral("复制为新标签")); }, page->mainPane()},
+        {"分屏到右侧", [&] { choose(mainTab(first), QStringLiteral("分屏到右侧")); }, page->splitPane()},
+        {"分屏到右侧 again", [&] { choose(mainTab(first), QStringLiteral("分屏到右侧")); }, page->splitPane()},
+        {"click on the main tab beside the split", [&] { QTest::mouseClick(mainTab(first), Qt::LeftButton); }, page->mainPane()},
+        {"close button of a split tab, one left", [&] {
+             hover(lastSplitTab());
+             QTest::mouseClick(lastSplitTab(), Qt::LeftButton, {}, lastSplitTab()->closeRect().center());
+         }, page->splitPane()},
+        {"关闭 on the last split tab", [&] { choose(lastSplitTab(), QStringLiteral("关闭")); }, page->mainPane()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        // Where a click beside the terminals leaves the keyboard.
+        window.setFocus();
+        c.act();
+        frames();
+        ASSERT_NE(terminalOf(c.keys), nullptr);
+        // The window's focus, which keys reach once it is active again: a closed popup menu does
+        // not hand activation back without a window manager.
+        EXPECT_EQ(window.focusWidget(), terminalOf(c.keys));
+    }
+    EXPECT_TRUE(state().splitTerms.isEmpty());
 }
 
 TEST_F(TermPageTest, DraggingTheDividerMovesTheShareWithinItsBounds)

@@ -29,7 +29,6 @@ namespace {
 
 const QString kTermRoute = QStringLiteral("/term");
 const QString kHostsRoute = QString::fromLatin1(IndexState::kHostsRoute);
-constexpr int kSettleMs = TermTabItem::kAnimationMs + 100;
 
 } // namespace
 
@@ -63,31 +62,6 @@ protected:
             texts << action->text();
         menu->close();
         return texts;
-    }
-
-    static QMenu *openMenu(TermTabItem *item)
-    {
-        QTest::mouseClick(item, Qt::RightButton);
-        return qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    }
-
-    static void choose(TermTabItem *item, const QString &entry)
-    {
-        QMenu *menu = openMenu(item);
-        ASSERT_TRUE(menu);
-        for (QAction *action : menu->actions())
-            if (action->text() == entry)
-                action->trigger();
-        menu->close();
-        frames();
-    }
-
-    static void hover(TermTabItem *item)
-    {
-        const QPointF at = item->rect().center();
-        QEnterEvent enter(at, at, item->mapToGlobal(at));
-        QApplication::sendEvent(item, &enter);
-        frames(kSettleMs);
     }
 
     static IndexState &index() { return Locator::get<IndexLogic>().state(); }
@@ -153,6 +127,29 @@ TEST_F(TermTabTest, ArrowsAndTheWheelScrollTheRowWithinItsEnds)
     }
 }
 
+TEST_F(TermTabTest, TheActiveTabIsScrolledIntoView)
+{
+    const QStringList ids = openMany(20);
+    TermTab *strip = showStrip();
+    QWidget *viewport = strip->findChild<QScrollArea *>()->viewport();
+    const auto inView = [&](const QString &id) {
+        const TermTabItem *tab = tabOf(*strip, id);
+        const QRect shown(tab->mapTo(viewport, QPoint(0, 0)), tab->size());
+        return viewport->rect().contains(shown);
+    };
+    ASSERT_GT(strip->scrollBar()->maximum(), 0);
+    EXPECT_TRUE(inView(ids.last())) << "the newest tab is active when the strip opens";
+    for (const QString &id : {ids.first(), ids[10], ids.last(), ids[3]}) {
+        state().activeMainKey.set(id);
+        frames();
+        EXPECT_TRUE(inView(id)) << ids.indexOf(id);
+    }
+    const QString added = open(deadHost);
+    frames();
+    EXPECT_TRUE(inView(added));
+    EXPECT_TRUE(strip->leftArrow()->isVisible());
+}
+
 TEST_F(TermTabTest, AFailedSessionShowsItsNameInRedAlsoWhenActive)
 {
     SshdFixture sshd;
@@ -166,7 +163,7 @@ TEST_F(TermTabTest, AFailedSessionShowsItsNameInRedAlsoWhenActive)
 
     for (const QString &active : {dead, live}) {
         state().activeMainKey.set(active);
-        frames(kSettleMs);
+        frames(kHoverSettleMs);
         EXPECT_EQ(tabOf(*strip, dead)->textColor(), red) << (active == dead ? "active" : "inactive");
     }
     EXPECT_EQ(tabOf(*strip, live)->textColor(), QColor(Qt::white));

@@ -1,7 +1,11 @@
 #include "view/desktop/term/dialogs/host_key_dialog.h"
 
+#include "view/common/material_icon.h"
+#include "view/desktop/home/custom_app_theme.h"
+
 #include <QFontDatabase>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -9,6 +13,8 @@
 #include <utility>
 
 namespace {
+
+constexpr int kWarningIconSize = 28;
 
 QLabel *wrappedLabel(const QString &text)
 {
@@ -28,6 +34,7 @@ QLabel *valueLabel(const QString &text)
     else
         mono.setPointSizeF(plain.pointSizeF());
     label->setFont(mono);
+    label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
@@ -35,13 +42,23 @@ QLabel *valueLabel(const QString &text)
 } // namespace
 
 HostKeyDialog::HostKeyDialog(const HostKeyQuestion &question, Answered answered, QWidget *parent)
-    : QuestionDialog(kTitle.toString(), parent)
+    : QuestionDialog((question.keyChanged() ? kChangedTitle : kTitle).toString(), parent)
 {
-    body()->addWidget(wrappedLabel(kExplanation.toString().arg(serverText(question))));
-    addDetails(question);
-    body()->addWidget(wrappedLabel(kRememberNote.toString()));
-    addButton(kRefuseText.toString(), false)->setFocus();
-    addButton(kAcceptText.toString(), true);
+    QPushButton *refuse = nullptr;
+    if (question.keyChanged()) {
+        addChangedDetails(question);
+        refuse = addButton(kRefuseText.toString(), false);
+        // The application's style sheet fills buttons, so the red goes through one too.
+        addButton(kReplaceText.toString(), true)->setStyleSheet(QStringLiteral("background: %1;").arg(QColor::fromRgba(CustomAppTheme::kRed).name()));
+    } else {
+        body()->addWidget(wrappedLabel(kExplanation.toString().arg(question.serverText())));
+        addDetails(question);
+        body()->addWidget(wrappedLabel(kRememberNote.toString()));
+        refuse = addButton(kRefuseText.toString(), false);
+        addButton(kAcceptText.toString(), true);
+    }
+    refuse->setDefault(true);
+    refuse->setFocus();
     connect(this, &QDialog::finished, this, [answered = std::move(answered)](int result) mutable {
         if (answered)
             std::exchange(answered, nullptr)(result == QDialog::Accepted);
@@ -56,8 +73,24 @@ void HostKeyDialog::addDetails(const HostKeyQuestion &question)
     body()->addLayout(details);
 }
 
-QString HostKeyDialog::serverText(const HostKeyQuestion &question)
+void HostKeyDialog::addChangedDetails(const HostKeyQuestion &question)
 {
-    const QString address = question.address.contains(u':') ? u'[' + question.address + u']' : question.address;
-    return address + u':' + QString::number(question.port);
+    const QColor red = QColor::fromRgba(CustomAppTheme::kRed);
+    setPanelBorder(red);
+    heading()->setStyleSheet(QStringLiteral("color: %1;").arg(red.name()));
+    auto *warning = new QLabel;
+    warning->setPixmap(MaterialIcon::pixmap(QStringLiteral("warning"), red, kWarningIconSize));
+    warning->setAlignment(Qt::AlignTop);
+    auto *explanation = new QHBoxLayout;
+    explanation->addWidget(warning);
+    explanation->addWidget(wrappedLabel(kChangedExplanation.toString().arg(question.serverText())), 1);
+    body()->addLayout(explanation);
+
+    auto *details = new QFormLayout;
+    details->addRow(kKeyTypeLabel.toString(), valueLabel(question.keyType));
+    details->addRow(kPreviousLabel.toString(), valueLabel(question.previousFingerprints.join(u'\n')));
+    details->addRow(kNewLabel.toString(), valueLabel(question.fingerprint));
+    details->addRow(kFileLabel.toString(), valueLabel(question.knownHostsFile));
+    body()->addLayout(details);
+    body()->addWidget(wrappedLabel(kReplaceNote.toString()));
 }

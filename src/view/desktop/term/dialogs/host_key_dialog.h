@@ -7,8 +7,9 @@
 
 #include <functional>
 
-// Shows a server met for the first time, its key type and SHA-256 fingerprint, and asks the
-// user to accept or refuse the key. Closing the dialog refuses it.
+// Shows a server whose key is not trusted yet, its key type and SHA-256 fingerprint, and asks the
+// user to accept or refuse the key. A changed key is a red warning with the fingerprints accepted
+// before and the file they are kept in. Closing the dialog refuses the key.
 class HostKeyDialog : public QuestionDialog
 {
     Q_OBJECT
@@ -22,14 +23,22 @@ public:
     static constexpr QStringView kRefuseText = u"拒绝";
     static constexpr QStringView kAcceptText = u"接受";
 
+    static constexpr QStringView kChangedTitle = u"警告：主机密钥已变更";
+    static constexpr QStringView kChangedExplanation = u"%1 的主机密钥与先前接受的不同。可能有人正在冒充该服务器"
+                                                         u"窃听连接，也可能是服务器更换了密钥。"
+                                                         u"请先与服务器管理员核对新指纹，无法确认时请拒绝。";
+    static constexpr QStringView kPreviousLabel = u"原 SHA-256 指纹";
+    static constexpr QStringView kNewLabel = u"新 SHA-256 指纹";
+    static constexpr QStringView kFileLabel = u"密钥记录文件";
+    static constexpr QStringView kReplaceNote = u"替换后将删除原密钥，只信任新密钥。";
+    static constexpr QStringView kReplaceText = u"替换密钥并连接";
+
     using Answered = std::function<void(bool accepted)>;
 
     // `answered` is called once, when the dialog closes.
     HostKeyDialog(const HostKeyQuestion &question, Answered answered, QWidget *parent = nullptr);
 
-    // "address:port", an IPv6 address in brackets.
-    static QString serverText(const HostKeyQuestion &question);
-
 private:
     void addDetails(const HostKeyQuestion &question);
+    void addChangedDetails(const HostKeyQuestion &question);
 };

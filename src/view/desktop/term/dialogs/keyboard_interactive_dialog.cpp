@@ -40,6 +40,7 @@ KeyboardInteractiveDialog::KeyboardInteractiveDialog(const KeyboardInteractiveRe
     m_field->addAction(m_eye, QLineEdit::TrailingPosition);
     connect(m_eye, &QAction::triggered, this, [this] { setTextHidden(!isTextHidden()); });
     setTextHidden(true);
+    setClosedByClickBeside(false);
 
     addButton(tr(DialogTexts::kCancel), false);
     QPushButton *confirm = addButton(tr(DialogTexts::kConfirm), true);

@@ -1,5 +1,6 @@
 #include "view/desktop/term/dialogs/question_dialog.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -9,40 +10,53 @@ namespace {
 constexpr int kMargin = 24;
 constexpr int kSpacing = 12;
 constexpr int kHeadingPixelSize = 18;
-constexpr int kMinimumWidth = 420;
+constexpr int kPanelWidth = 460;
+
+// The look of the window it opens over: its palette, and its page colour without transparency.
+QPalette paletteOf(const QWidget *window)
+{
+    return window ? window->palette() : QApplication::palette();
+}
+
+QColor panelColorOf(const QWidget *window)
+{
+    return QColor(paletteOf(window).color(QPalette::Window).rgb());
+}
 }
 
 QuestionDialog::QuestionDialog(const QString &title, QWidget *parent)
-    : m_body(new QVBoxLayout), m_buttons(new QHBoxLayout)
+    : GlassDialog(windowFor(parent), nullptr, paletteOf(windowFor(parent)), panelColorOf(windowFor(parent)),
+                  QSizeF(kPanelWidth, 0), 0)
+    , m_content(new QWidget)
+    , m_heading(new QLabel(title))
+    , m_body(new QVBoxLayout)
+    , m_buttons(new QHBoxLayout)
 {
-    // Set before the parent, so that the window's palette comes along.
-    setAttribute(Qt::WA_WindowPropagation);
-    setParent(parent, Qt::Dialog);
     setWindowTitle(title);
-    setMinimumWidth(kMinimumWidth);
-
-    auto *heading = new QLabel(title);
-    QFont font = heading->font();
+    QFont font = m_heading->font();
     font.setPixelSize(kHeadingPixelSize);
     font.setBold(true);
-    heading->setFont(font);
-    heading->setWordWrap(true);
+    m_heading->setFont(font);
+    m_heading->setWordWrap(true);
 
     m_body->setSpacing(kSpacing);
     m_buttons->addStretch();
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(m_content);
     layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     layout->setSpacing(kMargin);
-    layout->addWidget(heading);
+    layout->addWidget(m_heading);
     layout->addLayout(m_body);
     layout->addLayout(m_buttons);
+    panel()->layout()->addWidget(m_content);
 }
 
 void QuestionDialog::start()
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowModality(Qt::ApplicationModal);
-    show();
+    // As tall as the question needs at the panel's width.
+    const int height = m_content->layout()->hasHeightForWidth() ? m_content->layout()->totalHeightForWidth(kPanelWidth)
+                                                                 : m_content->sizeHint().height();
+    setPanelSize(QSizeF(kPanelWidth, height));
+    open();
 }
 
 QPushButton *QuestionDialog::addButton(const QString &text, bool accepts)

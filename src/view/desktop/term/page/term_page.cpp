@@ -7,11 +7,15 @@
 #include "view/desktop/term/page/panel_drag_handle.h"
 #include "view/desktop/term/page/panel_tools.h"
 #include "view/desktop/term/page/term_pane.h"
+#include "view/desktop/term/page/term_tab.h"
 #include "view/desktop/term/page/tool_panel.h"
 #include "view/desktop/term/page/widget_retirement.h"
 #include "view/desktop/term/term_logic.h"
+#include "view/desktop/term/terminal/terminal_view.h"
+#include "view/desktop/term/widget/term_widget.h"
 
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <initializer_list>
@@ -41,6 +45,8 @@ TermPage::TermPage(QWidget *parent)
     connect(m_divider, &PaneDivider::dragged, this,
             [this](qreal delta) { pageState.dragDivider(delta, window()->width()); });
     connect(&pageState.mainRatio, &ObservableBase::changed, this, &TermPage::followShares);
+    for (TermPane *pane : {m_main, m_split})
+        connect(pane->tab(), &TermTab::keysWanted, this, &TermPage::focusTerminal);
     for (ObservableBase *observed : std::initializer_list<ObservableBase *>{
              &m_state.mainTerms, &m_state.splitTerms, &m_state.activeMainKey, &m_state.panelWidth})
         connect(observed, &ObservableBase::changed, this, &TermPage::follow);
@@ -78,6 +84,21 @@ void TermPage::followStatusBar(const std::shared_ptr<TermModel> &session)
         return;
     m_statusBar = PanelTools::statusBarFor(session, this);
     m_column->addWidget(m_statusBar);
+}
+
+// Once the panes have followed the action: the terminal shows whichever session is active.
+void TermPage::focusTerminal(int pane)
+{
+    QTimer::singleShot(0, this, [this, pane] {
+        for (const int candidate : {pane, 1 - pane}) {
+            const auto *terminal = qobject_cast<TermWidget *>((candidate == TermState::kSplitPane ? m_split : m_main)->body());
+            if (!terminal || m_state.activeKey(candidate).value().isEmpty())
+                continue;
+            if (terminal->terminalView())
+                terminal->terminalView()->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    });
 }
 
 bool TermPage::isSerial(const std::shared_ptr<TermModel> &session)

@@ -40,6 +40,7 @@ private:
     void follow();
     void followShares();
     void followStatusBar(const std::shared_ptr<TermModel> &session);
+    void focusTerminal(int pane);
     static bool isSerial(const std::shared_ptr<TermModel> &session);
 
     TermState &m_state;

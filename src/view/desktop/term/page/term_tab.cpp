@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QtMath>
 #include <QWheelEvent>
 
 namespace {
@@ -125,7 +126,10 @@ void TermTab::followTerms()
 void TermTab::addItem(const QString &id)
 {
     auto *item = new TermTabItem(m_state.terms(m_pane).find(id), m_row);
-    connect(item, &TermTabItem::clicked, this, [this, id] { m_state.activeKey(m_pane).set(id); });
+    connect(item, &TermTabItem::clicked, this, [this, id] {
+        m_state.activeKey(m_pane).set(id);
+        emit keysWanted(m_pane);
+    });
     connect(item, &TermTabItem::closeClicked, this, [this, id] { closeFromButton(id); });
     connect(item, &TermTabItem::menuRequested, this, [this, id](const QPoint &at) { showMenu(id, at); });
     m_rowLayout->insertWidget(m_rowLayout->count() - 1, item);
@@ -137,6 +141,20 @@ void TermTab::followActive()
     const QString active = m_state.activeKey(m_pane).value();
     for (TermTabItem *item : m_items)
         item->setActive(item->session()->id == active);
+    // Once the row has laid out the tab.
+    QTimer::singleShot(0, this, [this] { revealActive(false); });
+}
+
+// The active tab is scrolled clear of the fading edges. An arrow that comes or goes with the new
+// offset changes the room of the row, so the tab is put in view once more after that.
+void TermTab::revealActive(bool settled)
+{
+    const QString active = m_state.activeKey(m_pane).value();
+    for (TermTabItem *item : m_items)
+        if (item->session()->id == active)
+            m_area->ensureWidgetVisible(item, qCeil(m_area->viewport()->width() * kFadeShare), 0);
+    if (!settled)
+        QTimer::singleShot(0, this, [this] { revealActive(true); });
 }
 
 void TermTab::followMargins()
@@ -224,13 +242,17 @@ void TermTab::closeFromButton(const QString &id)
 {
     m_logic.closeTerm(id);
     if (m_state.mainTerms.isEmpty() && m_state.splitTerms.isEmpty())
-        showHosts(kClosedMenuWidth);
+        return showHosts(kClosedMenuWidth);
+    emit keysWanted(m_pane);
 }
 
 void TermTab::showMenu(const QString &id, const QPoint &globalPos)
 {
-    TermTabMenu::open(m_logic, id, m_pane, globalPos, this,
-                      [this] { QTimer::singleShot(0, this, &TermTab::safeUpdateScrollFade); });
+    TermTabMenu::open(m_logic, id, m_pane, globalPos, this, [this](TermTabMenu::Outcome outcome) {
+        if (outcome.rowChanged)
+            QTimer::singleShot(0, this, &TermTab::safeUpdateScrollFade);
+        emit keysWanted(outcome.keysPane);
+    });
 }
 
 // Quick connect opens its hosts in the main pane, whichever strip asked for it.

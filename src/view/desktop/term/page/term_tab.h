@@ -55,6 +55,11 @@ public:
     // Corrected after the first frame.
     Observable<bool> canScrollRight{true};
 
+signals:
+    // A tab action is done: the active session of `pane` (of the other pane once `pane` has
+    // none) takes the keyboard.
+    void keysWanted(int pane);
+
 protected:
     void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -67,6 +72,7 @@ private:
     void followMargins();
     void followBackIcon();
     void followFades();
+    void revealActive(bool settled);
     void updateScrollFade();
     void scrollBy(int delta);
     void wheelBy(QWheelEvent *event);

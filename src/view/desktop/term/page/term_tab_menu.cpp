@@ -10,20 +10,26 @@ namespace {
 constexpr double kMenuOpacity = 0.8;
 constexpr int kEntryHeight = 48;
 
+// The pane of the tab itself.
+constexpr int kOwnPane = -1;
+
 struct Entry
 {
     const char *text;
     void (TermLogic::*act)(const QString &id);
     bool changesRow;
+    // Where the session that takes the keyboard afterwards is: a copy opens in the main pane, a
+    // split in the split pane.
+    int keysPane;
 };
 
 // The split pane offers the first entry only.
 const Entry kEntries[] = {
-    {"关闭", &TermLogic::closeTerm, true},
-    {"关闭其他标签", &TermLogic::closeOtherTerms, true},
-    {"复制为新标签", &TermLogic::copyTerm, true},
-    {"复制IP地址", &TermLogic::copyIp, false},
-    {"分屏到右侧", &TermLogic::splitTerm, false},
+    {"关闭", &TermLogic::closeTerm, true, kOwnPane},
+    {"关闭其他标签", &TermLogic::closeOtherTerms, true, kOwnPane},
+    {"复制为新标签", &TermLogic::copyTerm, true, TermState::kMainPane},
+    {"复制IP地址", &TermLogic::copyIp, false, kOwnPane},
+    {"分屏到右侧", &TermLogic::splitTerm, false, TermState::kSplitPane},
 };
 
 constexpr double kSelectedOpacity = 0.1;
@@ -50,7 +56,7 @@ QString styleFor(const QWidget &parent)
 }
 
 QMenu *TermTabMenu::open(TermLogic &logic, const QString &id, int pane, const QPoint &globalPos, QWidget *parent,
-                         std::function<void()> rowChanged)
+                         std::function<void(Outcome)> chosen)
 {
     auto *menu = new QMenu(parent);
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -59,10 +65,10 @@ QMenu *TermTabMenu::open(TermLogic &logic, const QString &id, int pane, const QP
     const auto last = pane == TermState::kSplitPane ? std::next(std::begin(kEntries)) : std::end(kEntries);
     for (auto entry = std::begin(kEntries); entry != last; ++entry) {
         QAction *action = menu->addAction(QString::fromUtf8(entry->text));
-        QObject::connect(action, &QAction::triggered, menu, [&logic, id, entry, rowChanged] {
+        QObject::connect(action, &QAction::triggered, menu, [&logic, id, pane, entry, chosen] {
             (logic.*(entry->act))(id);
-            if (entry->changesRow && rowChanged)
-                rowChanged();
+            if (chosen)
+                chosen({entry->changesRow, entry->keysPane == kOwnPane ? pane : entry->keysPane});
         });
     }
     menu->popup(globalPos);

@@ -14,7 +14,15 @@ class TermLogic;
 class TermTabMenu
 {
 public:
-    // After an entry that changes the row, `rowChanged` runs. The menu deletes itself on close.
+    // What a chosen entry did: whether it changed the row of tabs, and the pane whose active
+    // session takes the keyboard after it.
+    struct Outcome
+    {
+        bool rowChanged;
+        int keysPane;
+    };
+
+    // After every chosen entry, `chosen` runs. The menu deletes itself on close.
     static QMenu *open(TermLogic &logic, const QString &id, int pane, const QPoint &globalPos, QWidget *parent,
-                       std::function<void()> rowChanged);
+                       std::function<void(Outcome)> chosen);
 };
