@@ -29,4 +29,6 @@ public:
     QString typed;
     QString editor;
     int editorTab = 0;
+    QString notesFile;
+    QString note;
 };
