@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextList>
@@ -349,12 +348,7 @@ void RichTextToolbar::pickColor(bool background)
 {
     auto *dialog = new QColorDialog(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    // The dialog may outlive the editor it was opened for.
-    QPointer<RichTextToolbar> self(this);
-    connect(dialog, &QColorDialog::colorSelected, this, [self, background](const QColor &color) {
-        if (self)
-            self->setColor(background, color);
-    });
+    connect(dialog, &QColorDialog::colorSelected, this, [this, background](const QColor &color) { setColor(background, color); });
     dialog->open();
 }
 
