@@ -11,7 +11,7 @@ NoteGrid::NoteGrid(NotesState &notes, NotesPageState &pageState, QWidget *parent
 {
     setModel(m_cards);
     setItemDelegate(new NoteCardDelegate(this));
-    setViewMode(QListView::IconMode);
+    setViewMode(QListView::ListMode);
     setFlow(QListView::LeftToRight);
     setWrapping(true);
     setResizeMode(QListView::Adjust);

@@ -3,6 +3,7 @@
 #include "core/common/external_open.h"
 #include "view/desktop/notes/widget/emoji_shortcodes.h"
 
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -28,10 +29,10 @@ MarkdownPreview::MarkdownPreview(QWidget *parent) : QTextBrowser(parent)
 }
 
 // Qt's reader marks code blocks but gives them no background.
-void MarkdownPreview::shadeCodeBlocks()
+void MarkdownPreview::shadeCodeBlocks(QTextDocument &document)
 {
-    QTextCursor cursor(document());
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    QTextCursor cursor(&document);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         QTextBlockFormat format = block.blockFormat();
         if (!format.hasProperty(QTextFormat::BlockCodeFence) && !format.hasProperty(QTextFormat::BlockCodeLanguage))
             continue;
@@ -51,9 +52,17 @@ void MarkdownPreview::render(const QString &markdown)
 {
     const int vertical = verticalScrollBar()->value();
     const int horizontal = horizontalScrollBar()->value();
-    document()->setMarkdown(EmojiShortcodes::shared().replace(markdown), QTextDocument::MarkdownDialectGitHub);
-    document()->setDocumentMargin(kMargin);
-    shadeCodeBlocks();
+    // Built apart from the view, which would otherwise lay out again after every block.
+    auto *rendered = new QTextDocument(this);
+    rendered->setDefaultFont(font());
+    rendered->setMarkdown(EmojiShortcodes::shared().replace(markdown), QTextDocument::MarkdownDialectGitHub);
+    rendered->setDocumentMargin(kMargin);
+    shadeCodeBlocks(*rendered);
+    // The view deletes the document it made itself; the earlier renders are this one's.
+    const QPointer<QTextDocument> old = document();
+    setDocument(rendered);
+    if (old && old->parent() == this)
+        delete old;
     verticalScrollBar()->setValue(vertical);
     horizontalScrollBar()->setValue(horizontal);
 }

@@ -17,5 +17,5 @@ public:
     static bool opens(const QUrl &url);
 
 private:
-    void shadeCodeBlocks();
+    static void shadeCodeBlocks(QTextDocument &document);
 };
