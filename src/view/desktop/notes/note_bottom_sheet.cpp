@@ -37,8 +37,9 @@ NoteBottomSheet::NoteBottomSheet(QWidget *window, QList<Entry> entries) : QWidge
         button->setFlat(true);
         button->setFixedHeight(kEntryHeight);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 16px; background: transparent; }"
-                                             "QPushButton:hover { background: rgba(128, 128, 128, 40); }"));
+        button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 16px; background: transparent; color: %1; }"
+                                             "QPushButton:hover { background: rgba(128, 128, 128, 40); }")
+                                  .arg(text.name()));
         connect(button, &QPushButton::clicked, this, [this, action = std::move(entry.action)] {
             close();
             if (action)

@@ -9,6 +9,7 @@ constexpr int kNumberMargin = 0;
 constexpr int kFoldMargin = 2;
 constexpr QRgb kMarginBackground = 0xFFF3F3F3;
 constexpr QRgb kMarginText = 0xFF9E9E9E;
+constexpr int kLightText = 160;
 } // namespace
 
 MarkdownSourceEditor::MarkdownSourceEditor(QWidget *parent) : QsciScintilla(parent)
@@ -21,6 +22,12 @@ MarkdownSourceEditor::MarkdownSourceEditor(QWidget *parent) : QsciScintilla(pare
     lexer->setFont(font);
     lexer->setDefaultPaper(Qt::white);
     lexer->setPaper(Qt::white);
+    // The styles without a colour of their own take the UI's text colour, white in the dark UI.
+    lexer->setDefaultColor(Qt::black);
+    for (int style = 0; !lexer->description(style).isEmpty(); ++style) {
+        if (lexer->color(style).lightness() > kLightText)
+            lexer->setColor(Qt::black, style);
+    }
     setLexer(lexer);
     setUtf8(true);
     setEolMode(EolUnix);

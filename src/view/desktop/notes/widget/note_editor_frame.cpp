@@ -49,6 +49,14 @@ NoteEditorFrame::NoteEditorFrame(std::shared_ptr<NoteModel> note, QWidget *paren
     connect(qApp, &QCoreApplication::aboutToQuit, this, &NoteEditorFrame::saveBeforeQuit);
 }
 
+void NoteEditorFrame::focusOn(QWidget *bodyEditor)
+{
+    if (!m_note->content.isEmpty())
+        return setFocusProxy(bodyEditor);
+    setFocusProxy(m_title);
+    m_title->selectAll();
+}
+
 bool NoteEditorFrame::changed() const
 {
     return m_note->title != m_storedTitle || bodyChanged();

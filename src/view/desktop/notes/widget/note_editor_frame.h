@@ -35,6 +35,8 @@ protected:
     NoteEditorFrame(std::shared_ptr<NoteModel> note, QWidget *parent);
 
     QVBoxLayout *body() const { return m_body; }
+    // Where the editor's focus goes: the title first while the note has no body yet.
+    void focusOn(QWidget *bodyEditor);
     // For the destructors of the editors, while their body still exists.
     void saveIfChanged();
 

@@ -27,7 +27,7 @@ NoteEditorMarkdownPage::NoteEditorMarkdownPage(std::shared_ptr<NoteModel> note, 
     connect(m_render, &QTimer::timeout, this, &NoteEditorMarkdownPage::renderNow);
     connect(m_source, &QsciScintilla::textChanged, m_render, qOverload<>(&QTimer::start));
     renderNow();
-    setFocusProxy(m_source);
+    focusOn(m_source);
 }
 
 NoteEditorMarkdownPage::~NoteEditorMarkdownPage()

@@ -36,7 +36,7 @@ NoteEditorPage::NoteEditorPage(std::shared_ptr<NoteModel> note, QWidget *parent)
     m_edit->setFrameShape(QFrame::NoFrame);
     m_edit->document()->clearUndoRedoStacks();
     m_edit->document()->setModified(false);
-    setFocusProxy(m_edit);
+    focusOn(m_edit);
 }
 
 NoteEditorPage::~NoteEditorPage()
