@@ -121,6 +121,23 @@ TEST_F(NoteEditorsTest, ToolbarFormatsReachTheSavedDelta)
     EXPECT_EQ(saved->version, 0);
 }
 
+TEST_F(NoteEditorsTest, ClickingTheBoxOfACheckListLineTicksIt)
+{
+    NoteEditorPage editor(richNote(QStringLiteral(R"([{"insert":"task"},{"insert":"\n","attributes":{"list":"unchecked"}},{"insert":"text\n"}])")));
+    editor.resize(800, 500);
+    editor.show();
+    RichTextEdit *edit = editor.edit();
+    const QRect first = edit->cursorRect(QTextCursor(edit->document()->firstBlock()));
+    const QPoint box(first.left() - 8, first.center().y());
+    EXPECT_FALSE(edit->toggleCheckAt(QPoint(first.left() + 20, first.center().y())));
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, box);
+    EXPECT_EQ(edit->document()->firstBlock().blockFormat().marker(), QTextBlockFormat::MarkerType::Checked);
+    const QRect second = edit->cursorRect(QTextCursor(edit->document()->lastBlock()));
+    EXPECT_FALSE(edit->toggleCheckAt(QPoint(second.left(), second.center().y())));
+    EXPECT_EQ(leave(editor)->content.toStdString(),
+              R"([{"insert":"task"},{"attributes":{"list":"checked"},"insert":"\n"},{"insert":"text\n"}])");
+}
+
 TEST_F(NoteEditorsTest, MarkdownSavesItsSourceAsContentAndPlainText)
 {
     auto note = storeNote(QStringLiteral("m"), QStringLiteral("md"), QStringLiteral("# A\r\nb :smile:"), {}, 0, NotesLogic::Markdown);

@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -62,4 +63,27 @@ void RichTextEdit::insertFromMimeData(const QMimeData *source)
     DeltaConverter::insert(cursor, ops);
     setTextCursor(cursor);
     ensureCursorVisible();
+}
+
+bool RichTextEdit::toggleCheckAt(const QPoint &point)
+{
+    const QTextCursor hit = cursorForPosition(point);
+    QTextBlock block = hit.block();
+    QTextBlockFormat format = block.blockFormat();
+    if (format.marker() == QTextBlockFormat::MarkerType::NoMarker || !hit.atBlockStart())
+        return false;
+    // The box is drawn left of the line's first character.
+    if (point.x() >= cursorRect(QTextCursor(block)).left())
+        return false;
+    format.setMarker(format.marker() == QTextBlockFormat::MarkerType::Checked ? QTextBlockFormat::MarkerType::Unchecked
+                                                                               : QTextBlockFormat::MarkerType::Checked);
+    QTextCursor(block).setBlockFormat(format);
+    return true;
+}
+
+void RichTextEdit::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && toggleCheckAt(event->position().toPoint()))
+        return event->accept();
+    QTextEdit::mousePressEvent(event);
 }

@@ -9,6 +9,10 @@ class RichTextEdit : public QTextEdit
 public:
     explicit RichTextEdit(QWidget *parent = nullptr);
 
+    // Ticks or unticks the check-list line whose box lies at the point; false elsewhere.
+    bool toggleCheckAt(const QPoint &point);
+
 protected:
     void insertFromMimeData(const QMimeData *source) override;
+    void mousePressEvent(QMouseEvent *event) override;
 };
