@@ -1,6 +1,6 @@
 // ovrant_screenshot --out FILE [--setting NAME=VALUE]... [--route ROUTE] [--hosts FILE] [--sshd]
 //                   [--connect NAME [--type TEXT]] [--editor NAME|new [--tab N]] [--wait MS]
-//                   [--stale-host-key] [--popup]
+//                   [--stale-host-key] [--popup] [--notes FILE] [--note TITLE]
 // Starts Ovrant as a user would see it, but on a temporary data folder seeded with the given
 // settings and hosts, and saves a picture of the main window. Nothing of the real user folders is
 // read or written.
@@ -9,6 +9,7 @@
 #include "host_sample.h"
 #include "live_session.h"
 #include "local_sshd.h"
+#include "note_sample.h"
 #include "screenshot_options.h"
 #include "store_seeder.h"
 #include "stored_host_lookup.h"
@@ -169,8 +170,16 @@ Status openPopup(const ScreenshotOptions &options)
 // the host editor above them, an open drop-down list above all.
 Status arrange(const ScreenshotOptions &options)
 {
+    if (!options.notesFile.isEmpty()) {
+        if (Status stored = NoteSample::store(options.notesFile); !stored)
+            return stored;
+    }
     if (!options.route.isEmpty())
         Locator::get<IndexLogic>().navigate(options.route);
+    if (!options.note.isEmpty()) {
+        if (Status opened = NoteSample::open(options.note); !opened)
+            return opened;
+    }
     if (Status opened = openSession(options); !opened)
         return opened;
     if (Status edited = openEditor(options); !edited)

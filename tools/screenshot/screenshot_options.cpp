@@ -14,6 +14,8 @@ const QCommandLineOption kSshd(QStringLiteral("sshd"), QStringLiteral("start a l
 const QCommandLineOption kConnect(QStringLiteral("connect"), QStringLiteral("open a session for the stored host"), QStringLiteral("name"));
 const QCommandLineOption kType(QStringLiteral("type"), QStringLiteral("text typed into the session"), QStringLiteral("text"));
 const QCommandLineOption kEditor(QStringLiteral("editor"), QStringLiteral("open the host editor"), QStringLiteral("name|new"));
+const QCommandLineOption kNotes(QStringLiteral("notes"), QStringLiteral("JSON file of note groups and notes"), QStringLiteral("file"));
+const QCommandLineOption kNote(QStringLiteral("note"), QStringLiteral("open the stored note in its editor"), QStringLiteral("title"));
 const QCommandLineOption kTab(QStringLiteral("tab"), QStringLiteral("editor tab"), QStringLiteral("n"));
 const QCommandLineOption kStaleHostKey(QStringLiteral("stale-host-key"), QStringLiteral("known_hosts holds another key for the sshd"));
 const QCommandLineOption kPopup(QStringLiteral("popup"), QStringLiteral("open the first combo box's list"));
@@ -74,7 +76,8 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
 {
     using Parsed = Result<ScreenshotOptions>;
     QCommandLineParser parser;
-    parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kStaleHostKey, kPopup});
+    parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kStaleHostKey, kPopup, kNotes,
+                       kNote});
     if (!parser.parse(arguments))
         return Parsed::failure(parser.errorText());
     if (!parser.isSet(kOut))
@@ -101,5 +104,7 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     options.editorTab = tab.value();
     options.staleHostKey = parser.isSet(kStaleHostKey);
     options.popup = parser.isSet(kPopup);
+    options.notesFile = absolute(parser.value(kNotes));
+    options.note = parser.value(kNote);
     return options;
 }

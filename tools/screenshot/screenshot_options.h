@@ -33,4 +33,6 @@ public:
     bool staleHostKey = false;
     // The drop-down list of the first combo box shown is open.
     bool popup = false;
+    QString notesFile;
+    QString note;
 };

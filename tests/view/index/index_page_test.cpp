@@ -79,7 +79,7 @@ TEST_F(IndexPageTest, RoutesShowTheirPagesAndUnknownNamesTheHostList)
         const char *title;
     } cases[] = {
         {"/term", "TermPage"},
-        {"/note", "笔记"},
+        {"/note", "NotesPage"},
         {"/setting", "设置"},
         {"/command_market", "命令市场"},
         {"/login", "登录"},

@@ -22,6 +22,11 @@ void loadAllNotes(NotesState &state)
     });
 }
 
+bool containsKeyword(const NoteModel &note, const QString &keyword)
+{
+    return note.title.contains(keyword) || note.plainText.contains(keyword);
+}
+
 } // namespace
 
 NotesServiceLogic::NotesServiceLogic() : state(Locator::put<NotesState>()), m_box(collection)
@@ -71,9 +76,7 @@ Status NotesServiceLogic::fetchNotesByKeyword(const QString &keyword)
 {
     if (keyword.isEmpty())
         return showAll();
-    return showSelected([&keyword](const NoteModel &note) {
-        return note.title.contains(keyword) || note.plainText.contains(keyword);
-    });
+    return showSelected([&keyword](const NoteModel &note) { return containsKeyword(note, keyword); });
 }
 
 Status NotesServiceLogic::fetchNotesByGroupId(const QString &groupId)
@@ -83,6 +86,23 @@ Status NotesServiceLogic::fetchNotesByGroupId(const QString &groupId)
     if (m_box.isOpen() && m_box.all().isEmpty())
         return {};
     return showSelected([&groupId](const NoteModel &note) { return note.groupId == groupId; });
+}
+
+Status NotesServiceLogic::fetchNotesByGroupAndKeyword(const QString &groupId, const QString &keyword)
+{
+    const bool anyGroup = groupId.isEmpty() || groupId == allGroups;
+    if (anyGroup)
+        return fetchNotesByKeyword(keyword);
+    if (keyword.isEmpty())
+        return fetchNotesByGroupId(groupId);
+    return showSelected([&groupId, &keyword](const NoteModel &note) {
+        return note.groupId == groupId && containsKeyword(note, keyword);
+    });
+}
+
+QList<NotesServiceLogic::Ptr> NotesServiceLogic::storedNotes() const
+{
+    return m_box.all();
 }
 
 Status NotesServiceLogic::showAll()

@@ -36,6 +36,11 @@ public:
     // "" or "all": all notes, sorted. Else the stored notes of the group, in key order; an
     // empty collection leaves the list as it is.
     Status fetchNotesByGroupId(const QString &groupId);
+    // Both filters at once: the stored notes of the group ("" or "all": any) that contain the
+    // keyword, in key order; with neither, all notes sorted.
+    Status fetchNotesByGroupAndKeyword(const QString &groupId, const QString &keyword);
+    // Every stored note in key order, whatever the list shows; empty before the collection is open.
+    QList<Ptr> storedNotes() const;
 
     NotesState &state;
 

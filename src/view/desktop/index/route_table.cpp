@@ -3,6 +3,7 @@
 #include "view/desktop/hosts/page/hosts_page.h"
 #include "view/desktop/index/index_state.h"
 #include "view/desktop/index/placeholder_page.h"
+#include "view/desktop/notes/notes_page.h"
 #include "view/desktop/term/page/term_page.h"
 
 #include <QObject>
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr char kNoteTitle[] = "笔记";
 constexpr char kSettingTitle[] = "设置";
 constexpr char kCommandMarketTitle[] = "命令市场";
 constexpr char kLoginTitle[] = "登录";
@@ -32,7 +32,7 @@ struct Route
 const Route kRoutes[] = {
     {QLatin1StringView(IndexState::kHostsRoute), []() -> QWidget * { return new HostsPage; }},
     {RouteTable::kTermRoute, []() -> QWidget * { return new TermPage; }},
-    {QLatin1StringView("/note"), placeholder<kNoteTitle>},
+    {QLatin1StringView("/note"), []() -> QWidget * { return new NotesPage; }},
     {QLatin1StringView("/setting"), placeholder<kSettingTitle>},
     {QLatin1StringView("/command_market"), placeholder<kCommandMarketTitle>},
     {QLatin1StringView(IndexState::kLoginRoute), placeholder<kLoginTitle>},
