@@ -25,7 +25,7 @@ Result<std::shared_ptr<TermModel>> LiveSession::open(const QString &hostName)
     if (!session)
         return Opened::failure(QStringLiteral("no session was opened for %1").arg(hostName));
     const bool up = EventWait::until(
-        [&session] { return session->hasShell && session->status.value() == TermModel::kConnected; }, kConnectMs);
+        [&session] { return session->hasShell && session->status.value() == TermStatus::Connected; }, kConnectMs);
     if (!up)
         return Opened::failure(QStringLiteral("the session to %1 did not connect: %2")
                                    .arg(hostName, session->terminal.bufferText().trimmed()));
