@@ -75,7 +75,9 @@ protected:
 TEST_F(TermLogicTest, CreateTermOpensAndConnectsASessionInTheMainPane)
 {
     QList<QStringList> heard;
-    QObject::connect(logic, &TermLogic::dataWritten, logic, [&](const QStringList &event) { heard.append(event); });
+    // Events still queued when the tabs close after the test must not reach this frame.
+    QObject listening;
+    QObject::connect(logic, &TermLogic::dataWritten, &listening, [&](const QStringList &event) { heard.append(event); });
 
     std::shared_ptr<TermModel> model = logic->createTerm(host, TermState::kMainPane);
 
