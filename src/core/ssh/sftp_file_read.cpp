@@ -13,14 +13,14 @@ const QString kReadFailed = QStringLiteral("the file %1 could not be read: %2");
 
 } // namespace
 
-SftpFileRead::SftpFileRead(SftpService &service, QString path, Chunk chunk, Done done)
-    : m_service(service), m_path(std::move(path)), m_chunk(std::move(chunk)), m_done(std::move(done))
+SftpFileRead::SftpFileRead(SftpService &service, QString path, Sink sink, Done done)
+    : m_service(service), m_path(std::move(path)), m_sink(std::move(sink)), m_done(std::move(done))
 {
 }
 
-void SftpFileRead::start(SftpService &service, const QString &path, Chunk chunk, Done done)
+void SftpFileRead::start(SftpService &service, const QString &path, Sink sink, Done done)
 {
-    auto read = std::make_shared<SftpFileRead>(service, path, std::move(chunk), std::move(done));
+    auto read = std::make_shared<SftpFileRead>(service, path, std::move(sink), std::move(done));
     service.request(SftpPacket(SftpPacket::Open).add(path.toUtf8()).add(kReadOnly).add(quint32(0)),
                     [read](Result<SftpReply> reply) { read->onOpened(std::move(reply)); });
 }
@@ -103,8 +103,12 @@ void SftpFileRead::deliver()
         }
         if (!front.arrived)
             return;
-        m_chunk(std::move(front.data));
+        const Status taken = m_sink(std::move(front.data));
         m_ranges.pop_front();
+        if (!taken) {
+            finish(taken);
+            return;
+        }
     }
 }
 

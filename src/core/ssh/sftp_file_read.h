@@ -19,11 +19,13 @@ class SftpFileRead : public std::enable_shared_from_this<SftpFileRead>
 {
 public:
     using Chunk = std::function<void(QByteArray chunk)>;
+    // Takes each chunk; a failure ends the read with it.
+    using Sink = std::function<Status(QByteArray chunk)>;
     using Done = std::function<void(Status outcome)>;
 
-    static void start(SftpService &service, const QString &path, Chunk chunk, Done done);
+    static void start(SftpService &service, const QString &path, Sink sink, Done done);
 
-    SftpFileRead(SftpService &service, QString path, Chunk chunk, Done done);
+    SftpFileRead(SftpService &service, QString path, Sink sink, Done done);
 
 private:
     struct Range
@@ -46,7 +48,7 @@ private:
 
     SftpService &m_service;
     QString m_path;
-    Chunk m_chunk;
+    Sink m_sink;
     Done m_done;
     QByteArray m_handle;
     std::list<Range> m_ranges;

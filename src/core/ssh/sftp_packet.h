@@ -13,6 +13,7 @@ public:
         Open = 3,
         Close = 4,
         Read = 5,
+        Write = 6,
         OpenDir = 11,
         ReadDir = 12,
         Status = 101,

@@ -1,7 +1,5 @@
 #include "core/ssh/sftp_service.h"
 
-#include "core/ssh/sftp_file_read.h"
-
 #include <QDateTime>
 
 namespace {
@@ -184,6 +182,19 @@ Result<SftpReply> SftpService::expect(Result<SftpReply> reply, quint8 type)
     return Result<SftpReply>::failure(message.isEmpty() ? kServerError.arg(code) : message);
 }
 
+Status SftpService::statusOf(Result<SftpReply> reply)
+{
+    Result<SftpReply> status = expect(std::move(reply), SftpPacket::Status);
+    if (!status)
+        return Status::failure(status.error());
+    SftpReply &fields = status.value();
+    const quint32 code = fields.u32();
+    if (code == 0)
+        return {};
+    const QString message = QString::fromUtf8(fields.string());
+    return Status::failure(message.isEmpty() ? kServerError.arg(code) : message);
+}
+
 void SftpService::list(const QString &path, Listed done)
 {
     const QString what = path;
@@ -243,9 +254,4 @@ bool SftpService::readEntries(SftpReply &reply, QList<SftpEntry> &entries)
         entries.append(std::move(entry));
     }
     return reply.ok();
-}
-
-void SftpService::read(const QString &path, Chunk chunk, Opened done)
-{
-    SftpFileRead::start(*this, path, std::move(chunk), std::move(done));
 }

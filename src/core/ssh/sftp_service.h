@@ -24,7 +24,6 @@ public:
     using Opened = std::function<void(Status)>;
     using Listed = std::function<void(Result<QList<SftpEntry>>)>;
     using Answer = std::function<void(Result<SftpReply>)>;
-    using Chunk = std::function<void(QByteArray chunk)>;
 
     SftpService(ssh_session session, ChannelBudget &budget) : m_session(session), m_budget(budget) {}
     ~SftpService();
@@ -34,7 +33,6 @@ public:
     void open(Opened done);
     bool isOpen() const { return m_ready; }
     void list(const QString &path, Listed done);
-    void read(const QString &path, Chunk chunk, Opened done);
     // Sends one request; answer gets the reply, or why none came.
     void request(const SftpPacket &packet, Answer answer);
     void closeHandle(const QByteArray &handle);
@@ -45,6 +43,8 @@ public:
 
     // The reply if it has the type, else why not (a status the server sent, or no reply at all).
     static Result<SftpReply> expect(Result<SftpReply> reply, quint8 type);
+    // Success when the reply is a status that says so.
+    static Status statusOf(Result<SftpReply> reply);
 
 private:
     struct Waiting

@@ -2,6 +2,7 @@
 
 #include "core/ssh/ssh_login.h"
 #include "core/ssh/ssh_worker.h"
+#include "core/ssh/transfer_progress.h"
 #include "platform/socket_pair.h"
 
 #include <QDir>
@@ -174,6 +175,24 @@ void SshConnection::readFile(const QString &path, std::function<void(QByteArray)
 {
     post([path, chunk = here(std::move(chunk)), done = here(std::move(done))](SshWorker &worker) {
         worker.readFile(path, chunk, done);
+    });
+}
+
+void SshConnection::download(const QString &remotePath, const QString &localPath, std::function<void(qint64)> progress,
+                             std::function<void(Status)> done, std::shared_ptr<std::atomic_bool> cancel)
+{
+    auto watch = std::make_shared<TransferProgress>(here(std::move(progress)), std::move(cancel));
+    post([remotePath, localPath, watch, done = here(std::move(done))](SshWorker &worker) {
+        worker.download(remotePath, localPath, watch, done);
+    });
+}
+
+void SshConnection::upload(const QString &localPath, const QString &remotePath, std::function<void(qint64)> progress,
+                           std::function<void(Status)> done, std::shared_ptr<std::atomic_bool> cancel)
+{
+    auto watch = std::make_shared<TransferProgress>(here(std::move(progress)), std::move(cancel));
+    post([localPath, remotePath, watch, done = here(std::move(done))](SshWorker &worker) {
+        worker.upload(localPath, remotePath, watch, done);
     });
 }
 

@@ -49,6 +49,13 @@ public:
     void openSftp(std::function<void(Status)> done);
     void listFolder(const QString &path, std::function<void(Result<QList<SftpEntry>>)> done);
     void readFile(const QString &path, std::function<void(QByteArray)> chunk, std::function<void(Status)> done);
+    // Copies a remote file to a local path, or a local file to a remote path, on the connection's thread: no
+    // byte of it passes this thread. progress gets the bytes copied so far at most ten times a second; setting
+    // cancel ends the copy with a failure.
+    void download(const QString &remotePath, const QString &localPath, std::function<void(qint64)> progress,
+                  std::function<void(Status)> done, std::shared_ptr<std::atomic_bool> cancel = nullptr);
+    void upload(const QString &localPath, const QString &remotePath, std::function<void(qint64)> progress,
+                std::function<void(Status)> done, std::shared_ptr<std::atomic_bool> cancel = nullptr);
     // A direct-tcpip channel to host:port as the server sees them; its bytes come through forwardData.
     void openForward(const QString &host, quint16 port, std::function<void(Result<quint64>)> done);
     void writeForward(quint64 id, const QByteArray &data);

@@ -155,8 +155,33 @@ void SshWorker::readFile(const QString &path, SftpFileRead::Chunk chunk, SftpFil
         done(Status::failure(kNotConnected));
         return;
     }
-    m_sftp->read(path, std::move(chunk), std::move(done));
-    wake();
+    SftpFileRead::start(
+        *m_sftp, path,
+        [chunk](QByteArray data) {
+            chunk(std::move(data));
+            return Status();
+        },
+        std::move(done));
+}
+
+void SshWorker::download(const QString &remotePath, const QString &localPath,
+                         std::shared_ptr<TransferProgress> progress, SftpTransfer::Done done)
+{
+    if (!m_sftp) {
+        done(Status::failure(kNotConnected));
+        return;
+    }
+    SftpTransfer::download(*m_sftp, remotePath, localPath, std::move(progress), std::move(done));
+}
+
+void SshWorker::upload(const QString &localPath, const QString &remotePath, std::shared_ptr<TransferProgress> progress,
+                       SftpTransfer::Done done)
+{
+    if (!m_sftp) {
+        done(Status::failure(kNotConnected));
+        return;
+    }
+    SftpTransfer::upload(*m_sftp, localPath, remotePath, std::move(progress), std::move(done));
 }
 
 void SshWorker::openForward(const QString &host, quint16 port, std::function<void(Result<quint64>)> done)

@@ -8,6 +8,7 @@
 #include "core/ssh/hop_bridge.h"
 #include "core/ssh/sftp_file_read.h"
 #include "core/ssh/sftp_service.h"
+#include "core/ssh/sftp_transfer.h"
 #include "core/ssh/shell_flow.h"
 #include "core/ssh/ssh_failure.h"
 #include "core/ssh/ssh_hop.h"
@@ -47,6 +48,10 @@ public:
     void openSftp(std::function<void(Status)> done);
     void listFolder(const QString &path, std::function<void(Result<QList<SftpEntry>>)> done);
     void readFile(const QString &path, SftpFileRead::Chunk chunk, SftpFileRead::Done done);
+    void download(const QString &remotePath, const QString &localPath, std::shared_ptr<TransferProgress> progress,
+                  SftpTransfer::Done done);
+    void upload(const QString &localPath, const QString &remotePath, std::shared_ptr<TransferProgress> progress,
+                SftpTransfer::Done done);
     void openForward(const QString &host, quint16 port, std::function<void(Result<quint64>)> done);
     void writeForward(quint64 id, const QByteArray &data);
     void closeForward(quint64 id);
