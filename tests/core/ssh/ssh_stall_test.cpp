@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -114,7 +115,8 @@ TEST_F(SshStallTest, ListingOfAServerStoppedMidwayFailsInTime)
     QElapsedTimer elapsed;
     elapsed.start();
     client->listFolder(folder.path(), [&](Result<QList<SftpEntry>> entries) { listing = std::move(entries); });
-    SshTestContext::waitFor([] { return false; }, 20);
+    // A moment for the first replies, then the server stops between two of them.
+    QTest::qWait(20);
     sshd.pause();
 
     ASSERT_TRUE(SshTestContext::waitFor([&] { return listing.has_value(); }, kFailureMs));
