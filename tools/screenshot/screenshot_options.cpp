@@ -14,6 +14,9 @@ const QCommandLineOption kSshd(QStringLiteral("sshd"), QStringLiteral("start a l
 const QCommandLineOption kConnect(QStringLiteral("connect"), QStringLiteral("open a session for the stored host"), QStringLiteral("name"));
 const QCommandLineOption kType(QStringLiteral("type"), QStringLiteral("text typed into the session"), QStringLiteral("text"));
 const QCommandLineOption kEditor(QStringLiteral("editor"), QStringLiteral("open the host editor"), QStringLiteral("name|new"));
+const QCommandLineOption kCommands(QStringLiteral("commands"), QStringLiteral("store sample command groups and commands"));
+const QCommandLineOption kCommandView(QStringLiteral("command-view"), QStringLiteral("open a command view"),
+                                      QStringLiteral("panel|editor|new|send|send-all"));
 const QCommandLineOption kTab(QStringLiteral("tab"), QStringLiteral("editor tab"), QStringLiteral("n"));
 
 // The tool changes its working folder to the throwaway one before it reads or writes them.
@@ -72,7 +75,7 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
 {
     using Parsed = Result<ScreenshotOptions>;
     QCommandLineParser parser;
-    parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab});
+    parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kCommands, kCommandView});
     if (!parser.parse(arguments))
         return Parsed::failure(parser.errorText());
     if (!parser.isSet(kOut))
@@ -95,5 +98,7 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     options.typed = unescaped(parser.value(kType));
     options.editor = parser.value(kEditor);
     options.editorTab = tab.value();
+    options.commands = parser.isSet(kCommands);
+    options.commandView = parser.value(kCommandView);
     return options;
 }

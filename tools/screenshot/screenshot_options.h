@@ -29,4 +29,6 @@ public:
     QString typed;
     QString editor;
     int editorTab = 0;
+    bool commands = false;
+    QString commandView;
 };

@@ -4,6 +4,7 @@
 #include "view/desktop/home/app_globals.h"
 #include "view/desktop/term/command/command_code_lexer.h"
 
+#include <QFontMetrics>
 #include <QScrollBar>
 
 namespace {
@@ -21,7 +22,8 @@ CommandCodeEditor::CommandCodeEditor(Options options, QWidget *parent) : QsciSci
     m_lexer->setPaper(paper, -1);
     m_lexer->setDefaultPaper(paper);
     setCaretForegroundColor(m_lexer->defaultColor(CommandCodeLexer::Default));
-    setFrameShape(QFrame::NoFrame);
+    // A faint outline shows where the field is on a background of the same colour.
+    setStyleSheet(QStringLiteral("QsciScintilla { border: 1px solid rgba(158, 158, 158, 0.35); border-radius: 6px; }"));
     setWrapMode(options.wrap ? WrapWord : WrapNone);
     setMarginsBackgroundColor(paper);
     setMarginsForegroundColor(QColor(0x90, 0x90, 0x90));
@@ -36,9 +38,10 @@ CommandCodeEditor::CommandCodeEditor(Options options, QWidget *parent) : QsciSci
     connect(this, &QsciScintilla::linesChanged, this, &CommandCodeEditor::fitLines);
 }
 
+// From the font: Scintilla knows its text height only once it has styled and laid out the text.
 int CommandCodeEditor::lineHeight() const
 {
-    return int(const_cast<CommandCodeEditor *>(this)->SendScintilla(SCI_TEXTHEIGHT, 0));
+    return QFontMetrics(m_lexer->defaultFont(CommandCodeLexer::Default)).lineSpacing() + 1;
 }
 
 void CommandCodeEditor::setLineRange(int minLines, int maxLines)

@@ -120,7 +120,8 @@ QColor CommandCodeLexer::defaultColor(int style) const
 QFont CommandCodeLexer::defaultFont(int style) const
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(m_pixelSize);
+    // Scintilla reads point sizes only; 72 points make an inch of 96 logical pixels.
+    font.setPointSizeF(m_pixelSize * 72.0 / 96.0);
     if (style >= FirstWord && style < FirstWord + int(kWords.size())) {
         const Weight weight = kWords[std::size_t(style - FirstWord)].weight;
         font.setBold(weight == Weight::Bold);
