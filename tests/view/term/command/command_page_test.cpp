@@ -264,3 +264,20 @@ TEST_F(CommandPageTest, ShareAndDeleteCheckTheAccountAndReportTheService)
         command_views::closeAll();
     }
 }
+
+TEST_F(CommandPageTest, ClosingTheCategoryDialogWhileItsShareIsUnderWayStillReportsIt)
+{
+    m_fake.market().addClass(7, QStringLiteral("运维"));
+    signIn();
+    const std::shared_ptr<CommandModel> command = storeCommand(QStringLiteral("one"), QStringLiteral("0"), QStringLiteral("2025-01-01 09:00:00"));
+    auto *dialog = new CommandClassDialog(command, nullptr);
+    dialog->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->categories()->count() == 1; }));
+    dialog->categories()->setCurrentIndex(0);
+    m_toasts.clear();
+    dialog->confirmButton()->click();
+    EXPECT_TRUE(dialog->isPending());
+    delete dialog;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_toasts.isEmpty(); }));
+    EXPECT_EQ(m_toasts.last().title, QStringLiteral("分享成功"));
+}

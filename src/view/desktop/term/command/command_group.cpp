@@ -1,3 +1,4 @@
+#include "view/desktop/term/command/command_label.h"
 #include "view/desktop/term/command/command_group.h"
 
 #include "core/common/error_hook.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr int kIconSize = 20;
 constexpr int kRowHeight = 44;
 constexpr int kAnimationSize = 200;
-constexpr int kTitlePixels = 16;
 
 QToolButton *iconButton(const QString &icon, const QColor &color, const QString &name)
 {
@@ -35,11 +35,7 @@ CommandGroup::CommandGroup(QWidget *parent)
     : QWidget(parent), m_service(Locator::getOrPut<CommandServiceLogic>()), m_scroll(new QScrollArea), m_rows(new QWidget), m_rowLayout(new QVBoxLayout(m_rows))
 {
     auto *header = new QHBoxLayout;
-    auto *title = new QLabel(tr(kTitle));
-    QFont font = title->font();
-    font.setPixelSize(kTitlePixels);
-    font.setBold(true);
-    title->setFont(font);
+    QLabel *title = CommandLabel::make(tr(kTitle), CommandLabel::kHeadingPixels, true);
     header->addWidget(title);
     header->addStretch();
     QToolButton *add = iconButton(QStringLiteral("add"), QColor::fromRgba(CustomAppTheme::kPrimary), QStringLiteral("addGroup"));

@@ -1,3 +1,4 @@
+#include "view/desktop/term/command/command_label.h"
 #include "view/desktop/term/command/command_info.h"
 
 #include "core/common/error_hook.h"
@@ -23,7 +24,6 @@
 
 namespace {
 constexpr int kSpacing = 12;
-constexpr int kHeadingPixels = 16;
 constexpr int kHintIndent = 10;
 constexpr int kHintGap = 20;
 constexpr int kParamsHeight = 200;
@@ -66,11 +66,7 @@ CommandInfo::CommandInfo(QWidget *parent)
       m_chips(new ParamChips),
       m_save(new QPushButton(tr(DialogTexts::kSave)))
 {
-    auto *heading = new QLabel(tr(kHeading));
-    QFont font = heading->font();
-    font.setPixelSize(kHeadingPixels);
-    font.setBold(true);
-    heading->setFont(font);
+    QLabel *heading = CommandLabel::make(tr(kHeading), CommandLabel::kHeadingPixels, true);
     m_nameError->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(CustomAppTheme::kRed).name()));
     m_nameError->hide();
     m_group->setPlaceholderText(tr(kGroupHint));

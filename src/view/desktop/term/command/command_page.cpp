@@ -10,6 +10,7 @@
 #include "view/common/material_icon.h"
 #include "view/desktop/home/custom_app_theme.h"
 #include "view/desktop/term/command/add_command.h"
+#include "view/desktop/term/command/command_label.h"
 #include "view/desktop/term/command/command_list_model.h"
 #include "view/desktop/term/command/command_logic.h"
 #include "view/desktop/term/command/command_row_delegate.h"
@@ -29,24 +30,12 @@
 
 namespace {
 constexpr int kMargin = 8;
-constexpr int kTitlePixels = 16;
 constexpr int kIconSize = 20;
 constexpr int kRowHeight = 44;
 constexpr int kAnimationSize = 200;
 constexpr double kAnimationTopShare = 0.04;
 constexpr int kMenuIconSize = 18;
 const QString kMenuStyle = QStringLiteral("QMenu::item { min-height: 48px; padding: 0 28px 0 12px; }");
-
-QLabel *label(const QString &text, int pixels, bool bold)
-{
-    auto *made = new QLabel(text);
-    QFont font = made->font();
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    made->setFont(font);
-    made->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return made;
-}
 
 QLabel *iconLabel(const QString &name, int size)
 {
@@ -108,7 +97,7 @@ QWidget *CommandPage::buildHeader()
     auto *header = new QWidget;
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(4, 0, 0, 4);
-    row->addWidget(label(tr(kTitle), kTitlePixels, true));
+    row->addWidget(CommandLabel::make(tr(kTitle), CommandLabel::kHeadingPixels, true));
     row->addStretch();
     auto *create = new QToolButton;
     create->setAutoRaise(true);
@@ -130,9 +119,9 @@ QWidget *CommandPage::buildBackRow()
     row->addWidget(iconLabel(QStringLiteral("arrow_back"), kIconSize));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    m_backTitle = label(QString(), 14, true);
+    m_backTitle = CommandLabel::make(QString(), 14, true);
     texts->addWidget(m_backTitle);
-    QLabel *hint = label(tr(kBackText), 12, false);
+    QLabel *hint = CommandLabel::make(tr(kBackText), 12, false);
     hint->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
     texts->addWidget(hint);
     row->addLayout(texts, 1);
@@ -149,7 +138,7 @@ QWidget *CommandPage::buildEmptyView()
     auto *animation = new LottieView(QStringLiteral(":/static/img/normal_host.json"));
     animation->setFixedSize(kAnimationSize, kAnimationSize);
     column->addWidget(animation, 0, Qt::AlignHCenter);
-    QLabel *text = label(tr(kEmptyText), 14, false);
+    QLabel *text = CommandLabel::make(tr(kEmptyText), 14, false);
     column->addWidget(text, 0, Qt::AlignHCenter);
     column->addStretch();
     return empty;
@@ -182,7 +171,7 @@ void CommandPage::rebuildGroups()
         line->setContentsMargins(10, 0, 10, 0);
         line->setSpacing(10);
         line->addWidget(iconLabel(QStringLiteral("folder"), kIconSize + 2));
-        line->addWidget(label(group->name, 14, false), 1);
+        line->addWidget(CommandLabel::make(group->name, 14, false), 1);
         connect(row, &QPushButton::clicked, this, [this, id = group->id, name = group->name] { m_logic.enterGroup(id, name); });
         m_groupLayout->addWidget(row);
     }

@@ -1,3 +1,4 @@
+#include "view/desktop/term/command/command_label.h"
 #include "view/desktop/term/command/use_command.h"
 
 #include "core/common/locator.h"
@@ -17,7 +18,6 @@
 
 namespace {
 constexpr int kMargin = 15;
-constexpr int kTitlePixels = 16;
 constexpr int kFieldHeight = 35;
 constexpr int kCodeStretch = 2;
 constexpr int kFieldsStretch = 1;
@@ -34,11 +34,7 @@ UseCommand::UseCommand(QWidget *parent)
     // A record read from JSON may carry no list: it has no fields then.
     if (m_command)
         m_params = m_command->codeParams.value_or(std::vector<StoreMap>());
-    auto *title = new QLabel(tr(kTitle));
-    QFont font = title->font();
-    font.setPixelSize(kTitlePixels);
-    font.setBold(true);
-    title->setFont(font);
+    QLabel *title = CommandLabel::make(tr(kTitle), CommandLabel::kHeadingPixels, true);
     m_paramsLabel->setVisible(!m_params.empty());
 
     auto *buttons = new QHBoxLayout;

@@ -26,7 +26,7 @@ const QString kSearchStyle = QStringLiteral(
 
 FastConnectWidget::FastConnectWidget(QWidget *parent)
     : QWidget(parent),
-      m_hosts(Locator::getOrPut<HostServiceLogic>()),
+      m_hosts(Locator::find<HostServiceLogic>()),
       m_search(new QLineEdit),
       m_list(new QListView),
       m_model(new FastConnectModel(this))
@@ -64,14 +64,15 @@ FastConnectWidget::FastConnectWidget(QWidget *parent)
 
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_keyword.set(text); });
     connect(&m_keyword, &ObservableBase::changed, this, &FastConnectWidget::rebuild);
-    connect(&m_hosts.state.hosts, &ObservableBase::changed, this, &FastConnectWidget::rebuild);
+    if (m_hosts)
+        connect(&m_hosts->state.hosts, &ObservableBase::changed, this, &FastConnectWidget::rebuild);
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) { connectRow(index.row()); });
     rebuild();
 }
 
 void FastConnectWidget::rebuild()
 {
-    m_model->setGroups(FastConnectList::build(m_hosts.state.hosts.value(), m_keyword.value()));
+    m_model->setGroups(FastConnectList::build(m_hosts ? m_hosts->state.hosts.value() : QList<FastConnectList::HostPtr>(), m_keyword.value()));
 }
 
 void FastConnectWidget::connectRow(int row)

@@ -31,7 +31,8 @@ public:
 private:
     void rebuild();
 
-    HostServiceLogic &m_hosts;
+    // Registered at start-up; a widget made without it (a test of its frame) lists nothing.
+    HostServiceLogic *m_hosts;
     Observable<QString> m_keyword;
     QLineEdit *m_search;
     QListView *m_list;
