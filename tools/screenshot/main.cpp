@@ -1,10 +1,12 @@
 // ovrant_screenshot --out FILE [--setting NAME=VALUE]... [--route ROUTE] [--hosts FILE] [--sshd]
 //                   [--connect NAME [--type TEXT]] [--editor NAME|new [--tab N]] [--wait MS]
 //                   [--stale-host-key] [--popup] [--notes FILE] [--note TITLE]
+//                   [--commands] [--command-view panel|editor|new|send|send-all]
 // Starts Ovrant as a user would see it, but on a temporary data folder seeded with the given
 // settings and hosts, and saves a picture of the main window. Nothing of the real user folders is
 // read or written.
 
+#include "command_sample.h"
 #include "event_wait.h"
 #include "host_sample.h"
 #include "live_session.h"
@@ -182,6 +184,10 @@ Status arrange(const ScreenshotOptions &options)
     }
     if (Status opened = openSession(options); !opened)
         return opened;
+    if (Status stored = options.commands ? CommandSample::store() : Status(); !stored)
+        return stored;
+    if (Status shown = options.commandView.isEmpty() ? Status() : CommandSample::open(options.commandView); !shown)
+        return shown;
     if (Status edited = openEditor(options); !edited)
         return edited;
     return openPopup(options);

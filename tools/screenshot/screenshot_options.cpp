@@ -16,6 +16,9 @@ const QCommandLineOption kType(QStringLiteral("type"), QStringLiteral("text type
 const QCommandLineOption kEditor(QStringLiteral("editor"), QStringLiteral("open the host editor"), QStringLiteral("name|new"));
 const QCommandLineOption kNotes(QStringLiteral("notes"), QStringLiteral("JSON file of note groups and notes"), QStringLiteral("file"));
 const QCommandLineOption kNote(QStringLiteral("note"), QStringLiteral("open the stored note in its editor"), QStringLiteral("title"));
+const QCommandLineOption kCommands(QStringLiteral("commands"), QStringLiteral("store sample command groups and commands"));
+const QCommandLineOption kCommandView(QStringLiteral("command-view"), QStringLiteral("open a command view"),
+                                      QStringLiteral("panel|editor|new|send|send-all"));
 const QCommandLineOption kTab(QStringLiteral("tab"), QStringLiteral("editor tab"), QStringLiteral("n"));
 const QCommandLineOption kStaleHostKey(QStringLiteral("stale-host-key"), QStringLiteral("known_hosts holds another key for the sshd"));
 const QCommandLineOption kPopup(QStringLiteral("popup"), QStringLiteral("open the first combo box's list"));
@@ -77,7 +80,7 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     using Parsed = Result<ScreenshotOptions>;
     QCommandLineParser parser;
     parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kStaleHostKey, kPopup, kNotes,
-                       kNote});
+                       kNote, kCommands, kCommandView});
     if (!parser.parse(arguments))
         return Parsed::failure(parser.errorText());
     if (!parser.isSet(kOut))
@@ -106,5 +109,7 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     options.popup = parser.isSet(kPopup);
     options.notesFile = absolute(parser.value(kNotes));
     options.note = parser.value(kNote);
+    options.commands = parser.isSet(kCommands);
+    options.commandView = parser.value(kCommandView);
     return options;
 }

@@ -35,4 +35,6 @@ public:
     bool popup = false;
     QString notesFile;
     QString note;
+    bool commands = false;
+    QString commandView;
 };

@@ -1,5 +1,6 @@
 #include "view/desktop/term/page/panel_tools.h"
 
+#include "view/desktop/term/command/command_page.h"
 #include "view/desktop/term/page/panel_tool_placeholder.h"
 #include "view/desktop/term/page/status_bar_placeholder.h"
 #include "view/desktop/term/term_state.h"
@@ -9,7 +10,6 @@
 namespace {
 const QString kMonitorName = QStringLiteral("服务器监控");
 const QString kSftpName = QStringLiteral("SFTP");
-const QString kCommandName = QStringLiteral("命令库");
 }
 
 QWidget *PanelTools::toolFor(int view, const std::shared_ptr<TermModel> &, QWidget *parent)
@@ -20,7 +20,7 @@ QWidget *PanelTools::toolFor(int view, const std::shared_ptr<TermModel> &, QWidg
     case TermState::kSftpView:
         return new PanelToolPlaceholder(kSftpName, parent);
     case TermState::kCommandView:
-        return new PanelToolPlaceholder(kCommandName, parent);
+        return new CommandPage(parent);
     default:
         return new PanelToolPlaceholder(QString::fromUtf8(kNoView), parent);
     }

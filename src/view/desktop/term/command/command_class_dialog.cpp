@@ -1,0 +1,74 @@
+#include "view/desktop/term/command/command_class_dialog.h"
+
+#include "core/common/toast.h"
+#include "core/http/command_market_api.h"
+#include "view/common/dialog_texts.h"
+
+#include <QComboBox>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// The market's pseudo-categories "all" and "mine" hold no shared commands.
+bool isPseudoCategory(qint64 id)
+{
+    return id == 0 || id == 1;
+}
+} // namespace
+
+CommandClassDialog::CommandClassDialog(std::shared_ptr<CommandModel> command, QWidget *parent)
+    : QuestionDialog(tr(kTitle), parent), m_command(std::move(command)), m_categories(new QComboBox)
+{
+    m_categories->setPlaceholderText(tr(kChoose));
+    body()->addWidget(new QLabel(tr(kChoose)));
+    body()->addWidget(m_categories);
+    addButton(tr(DialogTexts::kCancel), false);
+    m_confirm = addButton(tr(DialogTexts::kConfirm), true);
+    // The dialog closes only once the service accepted the share.
+    disconnect(m_confirm, &QPushButton::clicked, this, nullptr);
+    connect(m_confirm, &QPushButton::clicked, this, &CommandClassDialog::share);
+    loadCategories();
+}
+
+void CommandClassDialog::loadCategories()
+{
+    CommandMarketApi::listCommandMarketClass([self = QPointer(this)](QList<CommandMarketClassModel> classes) {
+        if (!self)
+            return;
+        for (const CommandMarketClassModel &category : classes) {
+            if (!isPseudoCategory(category.id))
+                self->m_categories->addItem(category.name, category.id);
+        }
+        self->m_categories->setCurrentIndex(-1);
+    });
+}
+
+void CommandClassDialog::share()
+{
+    if (m_pending)
+        return;
+    if (m_categories->currentIndex() < 0) {
+        Toast::show(tr(kEmptyTitle), tr(kEmptyText), Toast::Kind::Error);
+        return;
+    }
+    m_pending = true;
+    const QJsonObject body{{"title", m_command->name},
+                           {"content", m_command->code},
+                           {"share", 1},
+                           {"classId", m_categories->currentData().toLongLong()},
+                           {"syncCommandId", m_command->id}};
+    CommandMarketApi::shareCommandMarket(body, [self = QPointer(this)](std::optional<ApiEnvelope> reply) {
+        if (self)
+            self->m_pending = false;
+        if (reply && reply->success()) {
+            if (self)
+                self->accept();
+            Toast::show(tr(kSharedTitle), tr(kSharedText), Toast::Kind::Success);
+            return;
+        }
+        Toast::show(tr(kFailedTitle), reply ? reply->message() : tr(kNoReplyText), Toast::Kind::Error);
+    });
+}

@@ -1,0 +1,57 @@
+#include "view/desktop/term/command/command_group_dialog.h"
+
+#include "core/common/error_hook.h"
+#include "core/common/locator.h"
+#include "core/common/time_format.h"
+#include "core/logic/command/command_service_logic.h"
+#include "view/common/dialog_texts.h"
+#include "view/desktop/home/custom_app_theme.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUuid>
+#include <QVBoxLayout>
+
+CommandGroupDialog::CommandGroupDialog(std::shared_ptr<CommandGroupModel> group, QWidget *parent)
+    : QuestionDialog(tr(group ? kEditTitle : kAddTitle), parent),
+      m_group(std::move(group)),
+      m_name(new QLineEdit),
+      m_error(new QLabel(tr(kNameMissing)))
+{
+    if (m_group)
+        m_name->setText(m_group->name);
+    m_name->setPlaceholderText(tr(kNameLabel));
+    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(CustomAppTheme::kRed).name()));
+    m_error->hide();
+    body()->addWidget(new QLabel(tr(kNameLabel)));
+    body()->addWidget(m_name);
+    body()->addWidget(m_error);
+    addButton(tr(DialogTexts::kCancel), false);
+    QPushButton *save = addButton(tr(DialogTexts::kSave), true);
+    disconnect(save, &QPushButton::clicked, this, nullptr);
+    connect(save, &QPushButton::clicked, this, &CommandGroupDialog::save);
+}
+
+void CommandGroupDialog::save()
+{
+    // Any text passes, spaces alone too: names are kept as typed.
+    const QString name = m_name->text();
+    if (name.isEmpty()) {
+        m_error->show();
+        return;
+    }
+    CommandServiceLogic &service = Locator::getOrPut<CommandServiceLogic>();
+    const auto report = [](Status stored) { ErrorHook::deliver({}, stored); };
+    if (m_group) {
+        m_group->name = name;
+        service.updateCommandGroup(m_group, report);
+    } else {
+        auto group = std::make_shared<CommandGroupModel>();
+        group->id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        group->name = name;
+        group->createTime = TimeFormat::getCurrentTimeStr();
+        service.addCommandGroup(group, report);
+    }
+    accept();
+}
