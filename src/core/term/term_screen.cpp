@@ -74,16 +74,44 @@ void TermScreen::combine(char32_t mark)
         return;
     std::u32string cluster(cell.cluster ? m_clusters.at(cell.cluster) : std::u32string_view(&cell.ch, 1));
     cluster += mark;
-    if (const uint16_t index = m_clusters.intern(cluster)) {
+    if (const uint16_t index = internCluster(cluster)) {
         cell.cluster = index;
         m_active->markDirty(m_row);
     }
+}
+
+// More repeats than the screen has cells only scroll the same character through it again.
+// A full pool is swept for clusters no cell names any more. A sweep that frees little is not
+// repeated before as many marks again were refused, so a screen that really holds every cluster
+// costs one sweep per ReclaimInterval marks, not one per mark.
+uint16_t TermScreen::internCluster(std::u32string_view cluster)
+{
+    if (const uint16_t index = m_clusters.intern(cluster))
+        return index;
+    if (!m_clusters.isFull())
+        return 0;
+    if (m_marksBeforeReclaim > 0) {
+        --m_marksBeforeReclaim;
+        return 0;
+    }
+    std::vector<bool> used(TermClusterPool::Capacity + 1);
+    for (const TermGrid *grid : {&m_main, &m_alt}) {
+        for (int row = 0; row < grid->lineCount(); ++row) {
+            const TermCell *cells = grid->line(row);
+            for (int col = 0; col < grid->cols(); ++col)
+                used[cells[col].cluster] = true;
+        }
+    }
+    const size_t freed = m_clusters.reclaim(used);
+    m_marksBeforeReclaim = freed < ReclaimInterval ? ReclaimInterval : 0;
+    return m_clusters.intern(cluster);
 }
 
 void TermScreen::repeatLast(int count)
 {
     if (m_lastChar == 0)
         return;
+    count = std::min(count, rows() * cols());
     for (int i = 0; i < count; ++i)
         print(m_lastChar);
 }

@@ -27,7 +27,8 @@ QString withoutPasteMarkers(QStringView text)
 
 TerminalEmulator::TerminalEmulator(int cols, int rows, int scrollbackLimit)
     : m_palette(std::make_unique<TermPalette>()),
-      m_screen(std::make_unique<TermScreen>(std::max(cols, 2), std::max(rows, 1), std::max(scrollbackLimit, 0))),
+      m_screen(std::make_unique<TermScreen>(std::clamp(cols, 2, MaxCols), std::clamp(rows, 1, MaxRows),
+                                            std::max(scrollbackLimit, 0))),
       m_driver(std::make_unique<TermParserDriver>(*m_screen, [this](QByteArrayView bytes) { send(bytes); })),
       m_selection(std::make_unique<TermSelection>()),
       m_keys(std::make_unique<KeyEncoder>(m_screen->modes()))
@@ -93,8 +94,8 @@ void TerminalEmulator::announceChange()
 
 void TerminalEmulator::resize(int cols, int rows)
 {
-    cols = std::max(cols, 2);
-    rows = std::max(rows, 1);
+    cols = std::clamp(cols, 2, MaxCols);
+    rows = std::clamp(rows, 1, MaxRows);
     if (cols == this->cols() && rows == this->rows())
         return;
     m_screen->resize(cols, rows);

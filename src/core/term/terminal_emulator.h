@@ -49,6 +49,10 @@ public:
     using ResizeCallback = std::function<void(int cols, int rows)>;
     using ChangeCallback = std::function<void()>;
     using Theme = TermPalette::Theme; // 23 ARGB colours: cursor, selection, fg, bg, 16 colours, 3 match colours
+    // Sizes beyond any screen: a larger request is clamped, since every cell costs memory in the
+    // screen, the alternate screen and each scrollback row.
+    static constexpr int MaxCols = 1024;
+    static constexpr int MaxRows = 1024;
 
     TerminalEmulator(int cols, int rows, int scrollbackLimit);
     ~TerminalEmulator();
@@ -70,6 +74,7 @@ public:
     // clock while nothing changes.
     void setChangeCallback(ChangeCallback callback);
     // Keeps the content: rows leaving the top go into scrollback, growing pulls them back.
+    // Clamped to 2..MaxCols and 1..MaxRows.
     void resize(int cols, int rows);
 
     int cols() const;

@@ -345,13 +345,17 @@ void TerminalView::keyPressEvent(QKeyEvent *event)
     }
     if (m_inputMethod.isComposing() || (m_onKey && m_onKey(event)))
         return;
-    if (TerminalKeyInput::send(*m_term, *event)) {
-        scrollToBottom();
-        return;
-    }
     const QString text = event->text();
-    if (!text.isEmpty() && text.front().isPrint())
-        typeText(text);
+    const bool printable = !text.isEmpty() && text.front().isPrint();
+    // Printable text without Ctrl or Alt is typed text, also where a key (a keypad digit) sends it.
+    if (printable && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && m_onInsert)
+        m_onInsert(text, caretRect(), caretRectInWindow());
+    if (!TerminalKeyInput::send(*m_term, *event)) {
+        if (!printable)
+            return;
+        m_term->textInput(text);
+    }
+    scrollToBottom();
 }
 
 void TerminalView::keyReleaseEvent(QKeyEvent *event)
