@@ -23,6 +23,7 @@
 #include "core/term/term_damage.h"
 #include "core/term/term_key.h"
 #include "core/term/term_line_text.h"
+#include "core/term/term_mouse.h"
 #include "core/term/term_palette.h"
 #include "core/term/term_selection_range.h"
 
@@ -41,6 +42,7 @@ class TermParserDriver;
 class TermSelection;
 class TermText;
 class KeyEncoder;
+class MouseEncoder;
 
 class TerminalEmulator
 {
@@ -106,6 +108,10 @@ public:
     bool applicationKeypad() const;
     // DECSCNM: the program asked for the whole screen in reverse video.
     bool reverseVideo() const;
+    // A program asked for pointer events (9, 1000, 1002, 1003).
+    bool mouseTracking() const;
+    // 1007: the wheel on the alternate screen stands for cursor keys.
+    bool alternateScroll() const;
 
     TermDamage damage() const;
     bool isRowDirty(int screenRow) const;
@@ -121,7 +127,7 @@ public:
 
     void setTheme(const Theme &theme);
     const TermPalette &palette() const;
-    // ARGB of a cell colour under the current theme.
+    // ARGB of a cell colour under the current theme, default colours swapped under reverseVideo().
     uint32_t resolve(TermColor color, bool foreground) const;
     // Recolours one cell until the remote program writes it again (keyword highlighting); cells
     // outside the buffer are ignored.
@@ -133,6 +139,10 @@ public:
     bool textInput(QStringView text);
     // Strips any ESC[200~ / ESC[201~ from the text, then brackets it while mode 2004 is on.
     bool paste(QStringView text);
+    // A pointer event at a screen cell (0-based), reported as the program's mouse modes ask.
+    bool mouseInput(TermMouseAction action, TermMouseButton button, TermModifiers modifiers, int col, int row);
+    // The view gained or lost the keyboard focus; reported while the program asked for 1004.
+    bool focusInput(bool focused);
 
     std::optional<TermSelectionRange> selection() const;
     // Both cells included, in any order; follows its text while lines scroll into scrollback.
@@ -156,6 +166,7 @@ private:
     std::unique_ptr<TermParserDriver> m_driver;
     std::unique_ptr<TermSelection> m_selection;
     std::unique_ptr<KeyEncoder> m_keys;
+    std::unique_ptr<MouseEncoder> m_mouse;
     OutputCallback m_output;
     ResizeCallback m_resized;
     ChangeCallback m_changed;

@@ -21,9 +21,11 @@ QRgb faded(QRgb argb)
 
 } // namespace
 
+// Bold text in one of the eight basic colours is drawn in its bright variant, as xterm does.
 TerminalRowPainter::Style TerminalRowPainter::styleOf(const TermCell &cell) const
 {
-    QRgb fg = m_term.resolve(cell.fg, true);
+    const bool brightens = cell.has(TermCell::Bold) && cell.fg.kind() == TermColor::Kind::Indexed && cell.fg.index() < 8;
+    QRgb fg = m_term.resolve(brightens ? TermColor::indexed(uint8_t(cell.fg.index() + 8)) : cell.fg, true);
     if (cell.has(TermCell::Inverse))
         fg = m_term.resolve(cell.bg, false);
     if (cell.has(TermCell::Faint))

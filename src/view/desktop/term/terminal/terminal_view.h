@@ -2,6 +2,7 @@
 
 #include "core/common/term_theme_colors.h"
 #include "core/term/term_cell_pos.h"
+#include "core/term/term_mouse.h"
 #include "view/desktop/term/terminal/cell_metrics.h"
 #include "view/desktop/term/terminal/terminal_damage_tracker.h"
 #include "view/desktop/term/terminal/terminal_glyph_cache.h"
@@ -118,6 +119,11 @@ private:
     void fitTerminal();
     void typeText(const QString &text);
     void autoScroll(int y);
+    bool programHasMouse(Qt::KeyboardModifiers modifiers) const;
+    // True when the program has the mouse, whether or not the event made a report.
+    bool reportMouse(const QMouseEvent &event, TermMouseAction action);
+    void reportMouseAt(const QPoint &position, TermMouseAction action, TermMouseButton button,
+                       Qt::KeyboardModifiers modifiers);
     void scrollTo(int row);
     void invalidateAll();
     QRect rowRect(int viewRow) const;
