@@ -162,7 +162,6 @@ private:
     void wrapLine();
     TermCell blank() const;
     void eraseRows(int from, int to);
-    int blankRowsBelow(const TermGrid &grid, int row) const;
 
     TermGrid m_main;
     TermGrid m_alt;

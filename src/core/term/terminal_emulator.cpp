@@ -100,6 +100,9 @@ void TerminalEmulator::resize(int cols, int rows)
     rows = std::clamp(rows, 1, MaxRows);
     if (cols == this->cols() && rows == this->rows())
         return;
+    // Rewrapped lines move text between rows, so a selection would name other text.
+    if (cols != this->cols())
+        m_selection->clear();
     m_screen->resize(cols, rows);
     announceChange();
     if (m_resized)

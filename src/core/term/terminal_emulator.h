@@ -75,8 +75,9 @@ public:
     // Called at the first change after clearDamage() or after being set, so a view needs no
     // clock while nothing changes.
     void setChangeCallback(ChangeCallback callback);
-    // Keeps the content: rows leaving the top go into scrollback, growing pulls them back.
-    // Clamped to 2..MaxCols and 1..MaxRows.
+    // Keeps the content: rows leaving the top go into scrollback, growing pulls them back. At a new
+    // width, lines the terminal wrapped are wrapped again (main screen and scrollback), the cursor
+    // stays on its character and the selection is cleared. Clamped to 2..MaxCols and 1..MaxRows.
     void resize(int cols, int rows);
 
     int cols() const;

@@ -110,7 +110,7 @@ TEST(TermBuffer, ResizeKeepsTheContent)
     term.write("\033[1;1H\033[K0123456789");
     term.resize(4, 3);
     term.resize(6, 3);
-    EXPECT_EQ(term.rowText(0), "0123");
+    EXPECT_EQ(term.rowText(0), "012345") << "the line was wrapped again at each width";
     EXPECT_EQ(term.cols(), 6);
 
     term.resize(6, 3);
