@@ -60,6 +60,20 @@ TEST_F(TerminalViewPaint, ReverseVideoSwapsTheDefaultColoursOfTheWholeScreen)
     EXPECT_EQ(image.pixel(cellRect(3, 3).center()), theme().background());
 }
 
+TEST_F(TerminalViewPaint, BlinkingTextBlinksAndItsClockRestsWithoutIt)
+{
+    term.write("\033[5mB\033[0m steady");
+    EXPECT_GT(inkIn(picture(), cellRect(0, 0)), 0);
+    EXPECT_TRUE(view->blinkClockRunning());
+    QTRY_COMPARE_WITH_TIMEOUT(inkIn(view->grab().toImage(), cellRect(0, 0)), 0, 5000);
+    EXPECT_GT(inkIn(view->grab().toImage(), cellRect(0, 2)), 0) << "steady text stays";
+    QTRY_VERIFY_WITH_TIMEOUT(inkIn(view->grab().toImage(), cellRect(0, 0)) > 0, 5000);
+
+    term.write("\033[H\033[2K");
+    picture();
+    EXPECT_FALSE(view->blinkClockRunning());
+}
+
 TEST_F(TerminalViewPaint, WideCharactersCoverTwoCellsAndTheNextCellStaysOnTheGrid)
 {
     term.write("\033[2;1H\033[44m\xe4\xb8\xad\033[0mx");

@@ -36,6 +36,11 @@ TerminalView::TerminalView(TerminalEmulator &term, QWidget *parent)
     setMouseTracking(true);
     m_frameTimer.setInterval(kFrameMs);
     connect(&m_frameTimer, &QTimer::timeout, this, &TerminalView::updateFrame);
+    m_blinkTimer.setInterval(kBlinkMs);
+    connect(&m_blinkTimer, &QTimer::timeout, this, [this] {
+        m_cache.setBlinkHidden(!m_cache.blinkHidden());
+        update();
+    });
     listenForChanges();
     m_scrollAnimation->setDuration(kAutoScrollMs);
     m_scrollAnimation->setEasingCurve(QEasingCurve::OutCubic);
@@ -241,7 +246,20 @@ void TerminalView::paintEvent(QPaintEvent *event)
     const uint64_t topLine = m_term->droppedLines() + uint64_t(top);
     m_cache.keepOnly(topLine, topLine + uint64_t(shown));
     m_shownTopLine = topLine;
+    followBlinking();
     paceFrames(clock.nsecsElapsed());
+}
+
+// The blink clock rests, with blinking text in its on phase, while none is on show.
+void TerminalView::followBlinking()
+{
+    if (m_cache.hasBlinking()) {
+        if (!m_blinkTimer.isActive())
+            m_blinkTimer.start();
+        return;
+    }
+    m_blinkTimer.stop();
+    m_cache.setBlinkHidden(false);
 }
 
 void TerminalView::paceFrames(qint64 paintNs)
@@ -323,6 +341,7 @@ void TerminalView::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     m_frameTimer.stop();
+    m_blinkTimer.stop();
 }
 
 bool TerminalView::event(QEvent *event)
