@@ -15,6 +15,16 @@ int count(const VtParams &params, int index)
     return std::max(params.at(index, 1), 1);
 }
 
+// Switching off a mouse mode that is not the current one changes nothing.
+template <typename Mode>
+void switchMouseMode(Mode &current, Mode mode, bool on)
+{
+    if (on)
+        current = mode;
+    else if (current == mode)
+        current = Mode{};
+}
+
 } // namespace
 
 TermDispatcher::TermDispatcher(TermScreen &screen, Reply reply) : m_screen(screen), m_reply(std::move(reply)) {}
@@ -179,7 +189,11 @@ void TermDispatcher::setPrivateMode(const VtParams &params, bool on)
     for (int i = 0; i < params.size(); ++i) {
         switch (params.at(i)) {
         case 1: modes.applicationCursor = on; break;
-        case 5: modes.reverseVideo = on; break;
+        case 5:
+            if (modes.reverseVideo != on)
+                m_screen.grid().markAllDirty();
+            modes.reverseVideo = on;
+            break;
         case 6:
             modes.originMode = on;
             m_screen.moveTo(0, 0);
@@ -196,6 +210,15 @@ void TermDispatcher::setPrivateMode(const VtParams &params, bool on)
             break;
         case 1049: m_screen.setAltScreen(on, true); break;
         case 2004: modes.bracketedPaste = on; break;
+        case 9: switchMouseMode(modes.mouseTracking, TermMouseTracking::X10, on); break;
+        case 1000: switchMouseMode(modes.mouseTracking, TermMouseTracking::Normal, on); break;
+        case 1002: switchMouseMode(modes.mouseTracking, TermMouseTracking::ButtonEvent, on); break;
+        case 1003: switchMouseMode(modes.mouseTracking, TermMouseTracking::AnyEvent, on); break;
+        case 1004: modes.focusEvents = on; break;
+        case 1005: switchMouseMode(modes.mouseEncoding, TermMouseEncoding::Utf8, on); break;
+        case 1006: switchMouseMode(modes.mouseEncoding, TermMouseEncoding::Sgr, on); break;
+        case 1007: modes.alternateScroll = on; break;
+        case 1015: switchMouseMode(modes.mouseEncoding, TermMouseEncoding::Urxvt, on); break;
         default: break;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 TermGrid::TermGrid(int cols, int rows, int scrollbackLimit)
     : m_lines(size_t(scrollbackLimit + rows)), m_count(rows), m_cols(cols), m_rows(rows), m_limit(scrollbackLimit)
@@ -119,28 +120,122 @@ void TermGrid::clearScrollback()
     rebuild(std::move(lines));
 }
 
-void TermGrid::resize(int cols, int rows, int dropBottom)
+namespace {
+
+bool isBlank(const TermCell *cells, int cols)
 {
-    std::vector<Line> lines;
-    for (int row = 0; row < m_count - dropBottom; ++row)
-        lines.push_back(std::move(at(row)));
-    if (cols != m_cols) {
-        for (Line &line : lines) {
-            auto cells = std::make_unique<TermCell[]>(size_t(cols));
-            std::copy_n(line.cells.get(), std::min(cols, m_cols), cells.get());
-            if (cols < m_cols && cells[cols - 1].has(TermCell::Wide))
-                cells[cols - 1].clearCharacter();
-            line.cells = std::move(cells);
-        }
-    }
-    m_cols = cols;
-    m_rows = rows;
-    while (int(lines.size()) < rows)
-        lines.push_back(newLine());
-    rebuild(std::move(lines));
+    return std::all_of(cells, cells + cols, [](const TermCell &cell) { return cell.isEmpty(); });
 }
 
-void TermGrid::rebuild(std::vector<Line> lines)
+// Cells up to the last one with a character.
+int contentEnd(const TermCell *cells, int cols)
+{
+    while (cols > 0 && cells[cols - 1].isEmpty())
+        --cols;
+    return cols;
+}
+
+} // namespace
+
+void TermGrid::resize(int cols, int rows, Cursor &cursor, bool rewrap)
+{
+    std::vector<Line> lines;
+    lines.reserve(size_t(m_count));
+    for (int row = 0; row < m_count; ++row)
+        lines.push_back(std::move(at(row)));
+    int blank = 0;
+    while (int(lines.size()) - 1 > cursor.row && isBlank(lines.back().cells.get(), m_cols)) {
+        lines.pop_back();
+        ++blank;
+    }
+    const int before = int(lines.size());
+    if (cols != m_cols)
+        lines = rewrap ? rewrapped(std::move(lines), cols, cursor) : cut(std::move(lines), cols);
+    const int grown = std::max(0, int(lines.size()) - before);
+    const int shrunk = std::max(0, m_rows - rows);
+    m_cols = cols;
+    m_rows = rows;
+    for (int i = std::max(0, blank - grown - shrunk); i > 0; --i)
+        lines.push_back(newLine());
+    while (int(lines.size()) < rows)
+        lines.push_back(newLine());
+    cursor.row -= int(rebuild(std::move(lines)));
+}
+
+std::vector<TermGrid::Line> TermGrid::cut(std::vector<Line> lines, int cols) const
+{
+    for (Line &line : lines) {
+        auto cells = std::make_unique<TermCell[]>(size_t(cols));
+        std::copy_n(line.cells.get(), std::min(cols, m_cols), cells.get());
+        if (cols < m_cols && cells[cols - 1].has(TermCell::Wide))
+            cells[cols - 1].clearCharacter();
+        line.cells = std::move(cells);
+    }
+    return lines;
+}
+
+// Each run of rows joined by wraps is one line of text, laid out again at the new width. A wide
+// character that no longer fits at the end of a row moves to the next one, as printing does. The
+// cursor keeps its cell of the text; a cursor behind the last character keeps its distance to it.
+std::vector<TermGrid::Line> TermGrid::rewrapped(std::vector<Line> lines, int cols, Cursor &cursor) const
+{
+    std::vector<Line> out;
+    out.reserve(lines.size());
+    int col = 0;
+    const auto newRow = [&] {
+        Line line;
+        line.cells = std::make_unique<TermCell[]>(size_t(cols));
+        out.push_back(std::move(line));
+        col = 0;
+    };
+    std::optional<Cursor> moved;
+    for (size_t first = 0; first < lines.size();) {
+        size_t last = first;
+        while (last + 1 < lines.size() && lines[last].wraps)
+            ++last;
+        const bool cursorHere = cursor.row >= int(first) && cursor.row <= int(last);
+        // The cell the cursor stands for: after its character while a wrap is pending.
+        const int cursorCell = cursor.col + (cursor.pendingWrap ? 1 : 0);
+        if (first == last && !cursorHere && contentEnd(lines[first].cells.get(), m_cols) <= cols) {
+            std::vector<Line> one;
+            one.push_back(std::move(lines[first]));
+            out.push_back(std::move(cut(std::move(one), cols).front()));
+            first = last + 1;
+            continue;
+        }
+        newRow();
+        for (size_t row = first; row <= last; ++row) {
+            const TermCell *cells = lines[row].cells.get();
+            int end = row < last ? m_cols : contentEnd(cells, m_cols);
+            // The empty cell a wide character left when it moved on to the next row.
+            if (row < last && cells[end - 1].isEmpty() && lines[row + 1].cells[0].has(TermCell::Wide))
+                --end;
+            const bool cursorRow = cursorHere && int(row) == cursor.row;
+            if (cursorRow)
+                end = std::max(end, std::min(cursorCell, m_cols));
+            for (int c = 0; c < end; c += std::max(cells[c].width(), 1)) {
+                const int width = std::max(cells[c].width(), 1);
+                if (col + width > cols) {
+                    out.back().wraps = true;
+                    newRow();
+                }
+                if (cursorRow && (cursorCell == c || (cursorCell > c && cursorCell < c + width)))
+                    moved = Cursor{int(out.size()) - 1, col, false};
+                std::copy_n(cells + c, std::min(width, m_cols - c), out.back().cells.get() + col);
+                col += width;
+            }
+            if (cursorRow && !moved) {
+                moved = col < cols ? Cursor{int(out.size()) - 1, col, false} : Cursor{int(out.size()) - 1, cols - 1, true};
+            }
+        }
+        first = last + 1;
+    }
+    if (moved)
+        cursor = *moved;
+    return out;
+}
+
+size_t TermGrid::rebuild(std::vector<Line> lines)
 {
     const size_t capacity = size_t(m_limit + m_rows);
     const size_t drop = lines.size() > capacity ? lines.size() - capacity : 0;
@@ -151,6 +246,7 @@ void TermGrid::rebuild(std::vector<Line> lines)
     m_first = 0;
     m_count = int(lines.size() - drop);
     markAllDirty();
+    return drop;
 }
 
 void TermGrid::clearLine(Line &line, const TermCell &blank)

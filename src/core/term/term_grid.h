@@ -47,9 +47,18 @@ public:
     void scrollUp(int top, int bottom, int count, const TermCell &blank, bool toScrollback);
     void scrollDown(int top, int bottom, int count, const TermCell &blank);
     void clearScrollback();
-    // Drops dropBottom rows at the bottom first; then the screen is the last `rows` buffer rows,
-    // blank rows added below when the buffer is shorter.
-    void resize(int cols, int rows, int dropBottom);
+    // A cursor in buffer rows, which a resize moves with its text.
+    struct Cursor
+    {
+        int row;
+        int col;
+        bool pendingWrap;
+    };
+    // Blank rows below the cursor leave first while the screen shrinks or rewrapped lines grow;
+    // then the screen is the last `rows` buffer rows, blank rows added below when the buffer is
+    // shorter. With rewrap, rows the terminal wrapped are joined and wrapped again at the new
+    // width; without it, rows are cut or padded.
+    void resize(int cols, int rows, Cursor &cursor, bool rewrap);
 
     void markDirty(int y)
     {
@@ -91,7 +100,10 @@ private:
     void clearLine(Line &line, const TermCell &blank);
     void pushTop(int bottom, const TermCell &blank);
     Line newLine() const;
-    void rebuild(std::vector<Line> lines);
+    // Drops the oldest rows beyond the capacity; answers how many.
+    size_t rebuild(std::vector<Line> lines);
+    std::vector<Line> cut(std::vector<Line> lines, int cols) const;
+    std::vector<Line> rewrapped(std::vector<Line> lines, int cols, Cursor &cursor) const;
     void markScreenMoved();
 
     std::vector<Line> m_lines; // the ring, capacity scrollback + screen rows

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/term/term_mouse.h"
+
 // The modes the remote program switches with SM/RM and DECSET/DECRST.
 struct TermModes
 {
@@ -12,4 +14,8 @@ struct TermModes
     bool applicationKeypad = false; // DECKPAM
     bool bracketedPaste = false;    // 2004
     bool reverseVideo = false;      // DECSCNM
+    bool focusEvents = false;       // 1004
+    bool alternateScroll = true;    // 1007: the wheel on the alternate screen sends cursor keys
+    TermMouseTracking mouseTracking = TermMouseTracking::Off;
+    TermMouseEncoding mouseEncoding = TermMouseEncoding::Default;
 };

@@ -2,15 +2,6 @@
 
 #include "core/term/char_width.h"
 
-namespace {
-
-bool isBlankRow(const TermCell *cells, int cols)
-{
-    return std::all_of(cells, cells + cols, [](const TermCell &cell) { return cell.isEmpty(); });
-}
-
-} // namespace
-
 TermScreen::TermScreen(int cols, int rows, int scrollbackLimit)
     : m_main(cols, rows, scrollbackLimit), m_alt(cols, rows, 0), m_tabs(cols), m_bottom(rows - 1)
 {
@@ -74,16 +65,44 @@ void TermScreen::combine(char32_t mark)
         return;
     std::u32string cluster(cell.cluster ? m_clusters.at(cell.cluster) : std::u32string_view(&cell.ch, 1));
     cluster += mark;
-    if (const uint16_t index = m_clusters.intern(cluster)) {
+    if (const uint16_t index = internCluster(cluster)) {
         cell.cluster = index;
         m_active->markDirty(m_row);
     }
+}
+
+// More repeats than the screen has cells only scroll the same character through it again.
+// A full pool is swept for clusters no cell names any more. A sweep that frees little is not
+// repeated before as many marks again were refused, so a screen that really holds every cluster
+// costs one sweep per ReclaimInterval marks, not one per mark.
+uint16_t TermScreen::internCluster(std::u32string_view cluster)
+{
+    if (const uint16_t index = m_clusters.intern(cluster))
+        return index;
+    if (!m_clusters.isFull())
+        return 0;
+    if (m_marksBeforeReclaim > 0) {
+        --m_marksBeforeReclaim;
+        return 0;
+    }
+    std::vector<bool> used(TermClusterPool::Capacity + 1);
+    for (const TermGrid *grid : {&m_main, &m_alt}) {
+        for (int row = 0; row < grid->lineCount(); ++row) {
+            const TermCell *cells = grid->line(row);
+            for (int col = 0; col < grid->cols(); ++col)
+                used[cells[col].cluster] = true;
+        }
+    }
+    const size_t freed = m_clusters.reclaim(used);
+    m_marksBeforeReclaim = freed < ReclaimInterval ? ReclaimInterval : 0;
+    return m_clusters.intern(cluster);
 }
 
 void TermScreen::repeatLast(int count)
 {
     if (m_lastChar == 0)
         return;
+    count = std::min(count, rows() * cols());
     for (int i = 0; i < count; ++i)
         print(m_lastChar);
 }
@@ -378,30 +397,34 @@ void TermScreen::alignmentTest()
     moveTo(0, 0);
 }
 
-int TermScreen::blankRowsBelow(const TermGrid &grid, int row) const
-{
-    int count = 0;
-    for (int y = grid.rows() - 1; y > row && isBlankRow(grid.screenLine(y), grid.cols()); --y)
-        ++count;
-    return count;
-}
-
-// Rows that no longer fit leave from the bottom while they are blank and below the cursor, then
-// from the top into scrollback; a taller screen takes rows back from scrollback first.
+// The main screen's lines are rewrapped at a new width, its cursor (the saved one while the
+// alternate screen is shown) moving with them; the alternate screen is cut, its program redraws it.
 void TermScreen::resize(int cols, int rows)
 {
     if (cols == this->cols() && rows == this->rows())
         return;
-    const int shrink = std::max(0, this->rows() - rows);
-    TermGrid &active = *m_active;
-    TermGrid &other = altScreenActive() ? m_main : m_alt;
-    const int64_t cursorLine = int64_t(active.droppedLines()) + active.lineCount() - active.rows() + m_row;
-    other.resize(cols, rows, std::min(shrink, blankRowsBelow(other, -1)));
-    active.resize(cols, rows, std::min(shrink, blankRowsBelow(active, m_row)));
-    const int64_t cursorRow = cursorLine - int64_t(active.droppedLines()) - (active.lineCount() - rows);
-    m_row = int(std::clamp<int64_t>(cursorRow, 0, rows - 1));
-    m_col = std::min(m_col, cols - 1);
-    m_pendingWrap = false;
+    const auto bufferCursor = [](const TermGrid &grid, int row, int col, bool pendingWrap) {
+        return TermGrid::Cursor{grid.lineCount() - grid.rows() + row, col, pendingWrap};
+    };
+    TermSavedCursor &savedMain = m_saved[0];
+    const bool alt = altScreenActive();
+    TermGrid::Cursor main = alt ? bufferCursor(m_main, savedMain.row, savedMain.col, savedMain.pendingWrap)
+                                : bufferCursor(m_main, m_row, m_col, m_pendingWrap);
+    TermGrid::Cursor other = alt ? bufferCursor(m_alt, m_row, m_col, m_pendingWrap) : TermGrid::Cursor{-1, 0, false};
+    m_main.resize(cols, rows, main, true);
+    m_alt.resize(cols, rows, other, false);
+    const TermGrid::Cursor &active = alt ? other : main;
+    const auto screenRow = [rows](const TermGrid &grid, const TermGrid::Cursor &cursor) {
+        return std::clamp(cursor.row - (grid.lineCount() - rows), 0, rows - 1);
+    };
+    m_row = screenRow(*m_active, active);
+    m_col = std::min(active.col, cols - 1);
+    m_pendingWrap = active.pendingWrap && m_col == cols - 1;
+    if (alt) {
+        savedMain.row = screenRow(m_main, main);
+        savedMain.col = std::min(main.col, cols - 1);
+        savedMain.pendingWrap = main.pendingWrap;
+    }
     m_tabs.resize(cols);
     m_top = 0;
     m_bottom = rows - 1;

@@ -158,15 +158,17 @@ private:
     }
     void put(char32_t c, int width);
     void combine(char32_t mark);
+    uint16_t internCluster(std::u32string_view cluster);
     void wrapLine();
     TermCell blank() const;
     void eraseRows(int from, int to);
-    int blankRowsBelow(const TermGrid &grid, int row) const;
 
     TermGrid m_main;
     TermGrid m_alt;
     TermGrid *m_active = &m_main;
+    static constexpr int ReclaimInterval = 4096;
     TermClusterPool m_clusters;
+    int m_marksBeforeReclaim = 0;
     TermModes m_modes;
     TermCell m_pen;
     TermCharsets m_charsets;

@@ -1,6 +1,7 @@
 #include "core/term/terminal_emulator.h"
 
 #include "core/term/key_encoder.h"
+#include "core/term/mouse_encoder.h"
 #include "core/term/term_parser_driver.h"
 #include "core/term/term_screen.h"
 #include "core/term/term_selection.h"
@@ -27,10 +28,12 @@ QString withoutPasteMarkers(QStringView text)
 
 TerminalEmulator::TerminalEmulator(int cols, int rows, int scrollbackLimit)
     : m_palette(std::make_unique<TermPalette>()),
-      m_screen(std::make_unique<TermScreen>(std::max(cols, 2), std::max(rows, 1), std::max(scrollbackLimit, 0))),
+      m_screen(std::make_unique<TermScreen>(std::clamp(cols, 2, MaxCols), std::clamp(rows, 1, MaxRows),
+                                            std::max(scrollbackLimit, 0))),
       m_driver(std::make_unique<TermParserDriver>(*m_screen, [this](QByteArrayView bytes) { send(bytes); })),
       m_selection(std::make_unique<TermSelection>()),
-      m_keys(std::make_unique<KeyEncoder>(m_screen->modes()))
+      m_keys(std::make_unique<KeyEncoder>(m_screen->modes())),
+      m_mouse(std::make_unique<MouseEncoder>(m_screen->modes()))
 {
 }
 
@@ -118,10 +121,13 @@ void TerminalEmulator::announceChange()
 
 void TerminalEmulator::resize(int cols, int rows)
 {
-    cols = std::max(cols, 2);
-    rows = std::max(rows, 1);
+    cols = std::clamp(cols, 2, MaxCols);
+    rows = std::clamp(rows, 1, MaxRows);
     if (cols == this->cols() && rows == this->rows())
         return;
+    // Rewrapped lines move text between rows, so a selection would name other text.
+    if (cols != this->cols())
+        m_selection->clear();
     m_screen->resize(cols, rows);
     announceChange();
     if (m_resized)
@@ -208,6 +214,16 @@ bool TerminalEmulator::reverseVideo() const
     return m_screen->modes().reverseVideo;
 }
 
+bool TerminalEmulator::mouseTracking() const
+{
+    return m_screen->modes().mouseTracking != TermMouseTracking::Off;
+}
+
+bool TerminalEmulator::alternateScroll() const
+{
+    return m_screen->modes().alternateScroll;
+}
+
 TermDamage TerminalEmulator::damage() const
 {
     return m_screen->grid().damage();
@@ -253,9 +269,10 @@ const TermPalette &TerminalEmulator::palette() const
     return *m_palette;
 }
 
+// DECSCNM swaps the default colours only; colours a program chose stay.
 uint32_t TerminalEmulator::resolve(TermColor color, bool foreground) const
 {
-    return m_palette->resolve(color, foreground);
+    return m_palette->resolve(color, color.isDefault() && reverseVideo() ? !foreground : foreground);
 }
 
 void TerminalEmulator::setCellColors(int row, int col, TermColor fg, TermColor bg)
@@ -301,6 +318,22 @@ bool TerminalEmulator::paste(QStringView text)
     if (!bracketedPaste())
         return textInput(clean);
     return textInput(PasteStart + clean + PasteEnd);
+}
+
+bool TerminalEmulator::mouseInput(TermMouseAction action, TermMouseButton button, TermModifiers modifiers, int col,
+                                  int row)
+{
+    const QByteArray bytes = m_mouse->report(action, button, modifiers, col, row);
+    send(bytes);
+    return !bytes.isEmpty();
+}
+
+bool TerminalEmulator::focusInput(bool focused)
+{
+    if (!m_screen->modes().focusEvents)
+        return false;
+    send(focused ? "\033[I" : "\033[O");
+    return true;
 }
 
 std::optional<TermSelectionRange> TerminalEmulator::selection() const

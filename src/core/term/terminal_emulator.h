@@ -23,6 +23,7 @@
 #include "core/term/term_damage.h"
 #include "core/term/term_key.h"
 #include "core/term/term_line_text.h"
+#include "core/term/term_mouse.h"
 #include "core/term/term_palette.h"
 #include "core/term/term_selection_range.h"
 #include "core/term/terminal_events.h"
@@ -43,6 +44,7 @@ class TermParserDriver;
 class TermSelection;
 class TermText;
 class KeyEncoder;
+class MouseEncoder;
 
 class TerminalEmulator
 {
@@ -51,6 +53,10 @@ public:
     using ResizeCallback = std::function<void(int cols, int rows)>;
     using ChangeCallback = std::function<void()>;
     using Theme = TermPalette::Theme; // 23 ARGB colours: cursor, selection, fg, bg, 16 colours, 3 match colours
+    // Sizes beyond any screen: a larger request is clamped, since every cell costs memory in the
+    // screen, the alternate screen and each scrollback row.
+    static constexpr int MaxCols = 1024;
+    static constexpr int MaxRows = 1024;
 
     TerminalEmulator(int cols, int rows, int scrollbackLimit);
     ~TerminalEmulator();
@@ -76,7 +82,9 @@ public:
     void addListener(TerminalEvents &listener);
     void removeListener(TerminalEvents &listener);
     void rearm(TerminalEvents &listener);
-    // Keeps the content: rows leaving the top go into scrollback, growing pulls them back.
+    // Keeps the content: rows leaving the top go into scrollback, growing pulls them back. At a new
+    // width, lines the terminal wrapped are wrapped again (main screen and scrollback), the cursor
+    // stays on its character and the selection is cleared. Clamped to 2..MaxCols and 1..MaxRows.
     void resize(int cols, int rows);
 
     int cols() const;
@@ -108,6 +116,10 @@ public:
     bool applicationKeypad() const;
     // DECSCNM: the program asked for the whole screen in reverse video.
     bool reverseVideo() const;
+    // A program asked for pointer events (9, 1000, 1002, 1003).
+    bool mouseTracking() const;
+    // 1007: the wheel on the alternate screen stands for cursor keys.
+    bool alternateScroll() const;
 
     TermDamage damage() const;
     bool isRowDirty(int screenRow) const;
@@ -123,7 +135,7 @@ public:
 
     void setTheme(const Theme &theme);
     const TermPalette &palette() const;
-    // ARGB of a cell colour under the current theme.
+    // ARGB of a cell colour under the current theme, default colours swapped under reverseVideo().
     uint32_t resolve(TermColor color, bool foreground) const;
     // Recolours one cell until the remote program writes it again (keyword highlighting); cells
     // outside the buffer are ignored.
@@ -135,6 +147,10 @@ public:
     bool textInput(QStringView text);
     // Strips any ESC[200~ / ESC[201~ from the text, then brackets it while mode 2004 is on.
     bool paste(QStringView text);
+    // A pointer event at a screen cell (0-based), reported as the program's mouse modes ask.
+    bool mouseInput(TermMouseAction action, TermMouseButton button, TermModifiers modifiers, int col, int row);
+    // The view gained or lost the keyboard focus; reported while the program asked for 1004.
+    bool focusInput(bool focused);
 
     std::optional<TermSelectionRange> selection() const;
     // Both cells included, in any order; follows its text while lines scroll into scrollback.
@@ -158,6 +174,7 @@ private:
     std::unique_ptr<TermParserDriver> m_driver;
     std::unique_ptr<TermSelection> m_selection;
     std::unique_ptr<KeyEncoder> m_keys;
+    std::unique_ptr<MouseEncoder> m_mouse;
     OutputCallback m_output;
     ResizeCallback m_resized;
     ChangeCallback m_changed;

@@ -110,7 +110,7 @@ TEST(TermBuffer, ResizeKeepsTheContent)
     term.write("\033[1;1H\033[K0123456789");
     term.resize(4, 3);
     term.resize(6, 3);
-    EXPECT_EQ(term.rowText(0), "0123");
+    EXPECT_EQ(term.rowText(0), "012345") << "the line was wrapped again at each width";
     EXPECT_EQ(term.cols(), 6);
 
     term.resize(6, 3);
@@ -239,6 +239,57 @@ TEST(TermBuffer, DamageNamesTheChangedRows)
     term.write("\033[4;1H\n\n");
     EXPECT_EQ(term.damage().scrolledLines, 2);
     EXPECT_TRUE(term.isRowDirty(1));
+}
+
+TEST(TermBuffer, RepeatIsCappedAtOneScreenOfCells)
+{
+    TerminalEmulator term(10, 5, 1000);
+    term.write("a\033[999999b");
+    EXPECT_LE(term.totalRows(), 2 * term.rows()) << "the repeat scrolled far more than one screen";
+    EXPECT_EQ(term.rowText(term.screenTop() + 3), "aaaaaaaaaa") << "yet the screen is full of it";
+}
+
+TEST(TermBuffer, ResizeIsClampedToTheLargestScreen)
+{
+    TerminalEmulator term(80, 24, 1000);
+    QList<std::pair<int, int>> sizes;
+    term.setResizeCallback([&](int cols, int rows) { sizes.append({cols, rows}); });
+    term.resize(100000, 100000);
+    EXPECT_EQ(term.cols(), TerminalEmulator::MaxCols);
+    EXPECT_EQ(term.rows(), TerminalEmulator::MaxRows);
+    EXPECT_EQ(sizes, (QList<std::pair<int, int>>{{TerminalEmulator::MaxCols, TerminalEmulator::MaxRows}}));
+    EXPECT_EQ(TerminalEmulator(100000, 100000, 0).cols(), TerminalEmulator::MaxCols);
+}
+
+// The i-th of many distinct clusters: a letter with two combining marks.
+QString distinctCluster(int i)
+{
+    return QString(QChar(u'a' + i % 26)) + QChar(0x0300 + (i / 26) % 112) + QChar(0x0300 + (i / 26 / 112) % 112);
+}
+
+QString cellText(const TerminalEmulator &term, int row, int col)
+{
+    const std::u32string_view chars = term.cellChars(term.cell(row, col));
+    return QString::fromUcs4(chars.data(), qsizetype(chars.size()));
+}
+
+TEST(TermBuffer, CombiningMarksStillCombineAfterTheirClustersScrolledAway)
+{
+    // Row 1 stays; rows 2-3 scroll more distinct clusters through than the pool can name at once.
+    TerminalEmulator term(64, 3, 0);
+    const QString kept = QStringLiteral("e\u0301\u0302");
+    term.writeText(kept + QStringLiteral("\033[2;3r\033[3;1H"));
+    for (int i = 0; i < 70000; i += 64) {
+        QString text;
+        for (int j = i; j < i + 64; ++j)
+            text += distinctCluster(j);
+        term.writeText(text + QStringLiteral("\r\n"));
+    }
+    EXPECT_EQ(cellText(term, 0, 0), kept) << "a cluster still on screen keeps its text";
+    term.writeText(QStringLiteral("\033[2;1Hx\u20D0"));
+    EXPECT_EQ(cellText(term, 1, 0), QStringLiteral("x\u20D0"));
+    term.writeText(QStringLiteral("\033cy\u20D1"));
+    EXPECT_EQ(cellText(term, 0, 0), QStringLiteral("y\u20D1")) << "and after a reset";
 }
 
 #if defined(__GLIBC__)

@@ -80,6 +80,17 @@ TEST_F(TerminalViewInput, TypedTextReportsTheCaretOfEachCharacterBeforeItGoesIn)
     EXPECT_EQ(inserts[1].inWindow, inserts[1].inView) << "the view is its own window here";
 }
 
+TEST_F(TerminalViewInput, KeypadDigitsAreTypedTextButKeysWithoutTextAreNot)
+{
+    QStringList inserted;
+    view->setInsertCallback([&](const QString &text, const QRect &, const QRect &) { inserted << text; });
+    QTest::keyClick(view.get(), Qt::Key_5, Qt::KeypadModifier);
+    QTest::keyClick(view.get(), Qt::Key_Up);
+    QTest::keyClick(view.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(sent, "5\033[A\x03");
+    EXPECT_EQ(inserted, QStringList{"5"});
+}
+
 TEST_F(TerminalViewInput, InputMethodComposesAtTheCursorAndCommitsAsTypedText)
 {
     term.write("$ ");

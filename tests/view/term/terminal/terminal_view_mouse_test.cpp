@@ -6,10 +6,11 @@ namespace {
 
 using TerminalViewMouse = TerminalViewFixture;
 
-void wheel(QWidget *target, int notches)
+void wheel(QWidget *target, int notches, QPointF at = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    const QPointF at(target->width() / 2.0, target->height() / 2.0);
-    QWheelEvent event(at, target->mapToGlobal(at), {}, QPoint(0, notches * 120), Qt::NoButton, Qt::NoModifier,
+    if (at.isNull())
+        at = QPointF(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(at, target->mapToGlobal(at), {}, QPoint(0, notches * 120), Qt::NoButton, modifiers,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &event);
 }
@@ -117,6 +118,97 @@ TEST(TerminalSelectionAutoScroll, StepsAtMostSevenRowsPer100MsAndNeverPastTheEnd
     EXPECT_TRUE(controller.autoScrollDown(470, viewport, 1000));
     EXPECT_FALSE(controller.autoScrollDown(470, viewport, 1099));
     EXPECT_TRUE(controller.autoScrollDown(470, viewport, 1100));
+}
+
+TEST_F(TerminalViewMouse, ProgramsThatAskForTheMouseHearItsEventsShiftKeepsItForSelection)
+{
+    struct Step
+    {
+        QEvent::Type type;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+        int col;
+        QByteArray sent;
+    };
+    const Step steps[] = {
+        {QEvent::MouseButtonPress, Qt::LeftButton, Qt::NoModifier, 2, 3, "\033[<0;4;3M"},
+        {QEvent::MouseMove, Qt::NoButton, Qt::NoModifier, 2, 3, ""},
+        {QEvent::MouseMove, Qt::NoButton, Qt::NoModifier, 2, 5, "\033[<32;6;3M"},
+        {QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoModifier, 2, 5, "\033[<0;6;3m"},
+        {QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::NoModifier, 0, 0, "\033[<0;1;1M"},
+        {QEvent::MouseButtonPress, Qt::RightButton, Qt::ControlModifier, 1, 1, "\033[<18;2;2M"},
+        {QEvent::MouseButtonPress, Qt::MiddleButton, Qt::AltModifier, 1, 1, "\033[<9;2;2M"},
+        {QEvent::MouseButtonPress, Qt::LeftButton, Qt::ShiftModifier, 0, 0, ""},
+        {QEvent::MouseButtonPress, Qt::RightButton, Qt::ShiftModifier, 0, 0, ""},
+    };
+    QList<QPoint> rightClicks;
+    view->setRightClickCallback([&](const QPoint &at) { rightClicks << at; });
+    term.write("\033[?1002h\033[?1006h");
+    for (const Step &step : steps) {
+        sent.clear();
+        const QPoint at = centreOf(step.row, step.col);
+        const Qt::MouseButtons held = step.type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(step.button);
+        QMouseEvent event(step.type, at, view->mapToGlobal(at), step.button, held, step.modifiers);
+        QApplication::sendEvent(view.get(), &event);
+        EXPECT_EQ(sent, step.sent) << int(step.type) << " at " << step.row << "," << step.col;
+    }
+    EXPECT_EQ(rightClicks, QList<QPoint>{centreOf(0, 0)}) << "only Shift+right-click runs the view's action";
+
+    sent.clear();
+    wheel(view.get(), 1, centreOf(1, 0));
+    wheel(view.get(), -2, centreOf(1, 0));
+    EXPECT_EQ(sent, "\033[<64;1;2M\033[<65;1;2M\033[<65;1;2M") << "one report per notch";
+}
+
+TEST_F(TerminalViewMouse, ShiftDragSelectsWhileAProgramHasTheMouse)
+{
+    term.write("\033[?1000hselect me");
+    QStringList finished;
+    view->setSelectionFinishedCallback([&](const QString &text) { finished << text; });
+    const auto shifted = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, view->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          buttons, Qt::ShiftModifier);
+        QApplication::sendEvent(view.get(), &event);
+    };
+    shifted(QEvent::MouseButtonPress, centreOf(0, 0), Qt::LeftButton);
+    shifted(QEvent::MouseMove, centreOf(0, 5), Qt::LeftButton);
+    shifted(QEvent::MouseButtonRelease, centreOf(0, 5), Qt::NoButton);
+    EXPECT_EQ(finished, QStringList{"select"});
+    EXPECT_TRUE(sent.isEmpty());
+}
+
+TEST_F(TerminalViewMouse, WheelOnTheAlternateScreenSendsCursorKeys)
+{
+    writeRows(100);
+    term.write("\033[?1049h\033[?1h");
+    const int top = view->topRow();
+    wheel(view.get(), 1);
+    EXPECT_EQ(sent, QByteArray("\033OA").repeated(TerminalView::kWheelRows)) << "in the cursor-key mode the program chose";
+    sent.clear();
+    wheel(view.get(), -1);
+    EXPECT_EQ(sent, QByteArray("\033OB").repeated(TerminalView::kWheelRows));
+    EXPECT_EQ(view->topRow(), top);
+
+    sent.clear();
+    term.write("\033[?1007l");
+    wheel(view.get(), 1);
+    EXPECT_TRUE(sent.isEmpty()) << "alternate scroll switched off";
+}
+
+TEST_F(TerminalViewMouse, FocusChangesReachProgramsThatAskForThem)
+{
+    QWidget other;
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.show();
+    term.write("\033[?1004h");
+    other.activateWindow();
+    other.setFocus();
+    QTRY_VERIFY(!view->hasFocus());
+    view->activateWindow();
+    view->setFocus();
+    QTRY_VERIFY(view->hasFocus());
+    EXPECT_EQ(sent, "\033[O\033[I");
 }
 
 } // namespace

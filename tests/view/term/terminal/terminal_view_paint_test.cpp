@@ -24,6 +24,56 @@ TEST_F(TerminalViewPaint, CellsPaintInTheirColours)
         EXPECT_EQ(image.pixel(cellRect(0, c.col).topLeft() + QPoint(1, 1)), c.expected) << c.name;
 }
 
+// Pixels of the area in exactly this colour.
+int pixelsOf(const QImage &image, const QRect &area, QRgb color)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += image.pixel(x, y) == color;
+    }
+    return count;
+}
+
+TEST_F(TerminalViewPaint, BoldBasicColoursAreDrawnBright)
+{
+    term.write("\033[1;31mM\033[0m \033[31mM\033[0m \033[1;38;5;1mM");
+    const QImage image = picture();
+    const QRgb red = theme().palette(1);
+    const QRgb brightRed = theme().palette(9);
+    ASSERT_NE(red, brightRed);
+    EXPECT_GT(pixelsOf(image, cellRect(0, 0), brightRed), 0);
+    EXPECT_EQ(pixelsOf(image, cellRect(0, 0), red), 0);
+    EXPECT_GT(pixelsOf(image, cellRect(0, 2), red), 0) << "not bold: the colour itself";
+    EXPECT_GT(pixelsOf(image, cellRect(0, 4), brightRed), 0) << "palette entry 1 chosen by number brightens as well";
+}
+
+TEST_F(TerminalViewPaint, ReverseVideoSwapsTheDefaultColoursOfTheWholeScreen)
+{
+    term.write("\033[41m \033[0m");
+    term.write("\033[?5h");
+    QImage image = picture();
+    EXPECT_EQ(image.pixel(cellRect(3, 3).center()), theme().foreground());
+    EXPECT_EQ(image.pixel(cellRect(0, 0).center()), theme().palette(1)) << "chosen colours stay";
+    term.write("\033[?5l");
+    image = picture();
+    EXPECT_EQ(image.pixel(cellRect(3, 3).center()), theme().background());
+}
+
+TEST_F(TerminalViewPaint, BlinkingTextBlinksAndItsClockRestsWithoutIt)
+{
+    term.write("\033[5mB\033[0m steady");
+    EXPECT_GT(inkIn(picture(), cellRect(0, 0)), 0);
+    EXPECT_TRUE(view->blinkClockRunning());
+    QTRY_COMPARE_WITH_TIMEOUT(inkIn(view->grab().toImage(), cellRect(0, 0)), 0, 5000);
+    EXPECT_GT(inkIn(view->grab().toImage(), cellRect(0, 2)), 0) << "steady text stays";
+    QTRY_VERIFY_WITH_TIMEOUT(inkIn(view->grab().toImage(), cellRect(0, 0)) > 0, 5000);
+
+    term.write("\033[H\033[2K");
+    picture();
+    EXPECT_FALSE(view->blinkClockRunning());
+}
+
 TEST_F(TerminalViewPaint, WideCharactersCoverTwoCellsAndTheNextCellStaysOnTheGrid)
 {
     term.write("\033[2;1H\033[44m\xe4\xb8\xad\033[0mx");

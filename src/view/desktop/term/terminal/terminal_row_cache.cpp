@@ -6,21 +6,36 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 const QPixmap &TerminalRowCache::row(const TerminalEmulator &term, const CellMetrics &metrics, TerminalGlyphCache &glyphs,
                                      int bufferRow, qreal pixelRatio)
 {
     const uint64_t line = term.droppedLines() + uint64_t(bufferRow);
     auto found = m_rows.find(line);
     if (found != m_rows.end())
-        return *found;
+        return found->image;
     QPixmap image(QSize(term.cols() * metrics.width(), metrics.height()) * pixelRatio);
     image.setDevicePixelRatio(pixelRatio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    TerminalRowPainter(term, metrics, glyphs).paintRow(painter, bufferRow);
+    const bool blinks = TerminalRowPainter(term, metrics, glyphs).paintRow(painter, bufferRow, m_blinkHidden);
     painter.end();
     ++m_laidOut;
-    return *m_rows.insert(line, std::move(image));
+    return m_rows.insert(line, Row{std::move(image), blinks})->image;
+}
+
+void TerminalRowCache::setBlinkHidden(bool hidden)
+{
+    if (hidden == m_blinkHidden)
+        return;
+    m_blinkHidden = hidden;
+    m_rows.removeIf([](const auto &entry) { return entry.value().blinks; });
+}
+
+bool TerminalRowCache::hasBlinking() const
+{
+    return std::any_of(m_rows.cbegin(), m_rows.cend(), [](const Row &row) { return row.blinks; });
 }
 
 void TerminalRowCache::forgetRange(uint64_t first, uint64_t last)

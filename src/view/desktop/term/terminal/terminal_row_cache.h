@@ -23,10 +23,21 @@ public:
     // Keeps only lines first..last-1 (the rows on show).
     void keepOnly(uint64_t first, uint64_t last);
     void clear() { m_rows.clear(); }
+    // Blinking text is drawn in its on phase or left out; a change lays out the rows that blink.
+    void setBlinkHidden(bool hidden);
+    bool blinkHidden() const { return m_blinkHidden; }
+    // Whether a cached row holds blinking text.
+    bool hasBlinking() const;
     // Rows laid out since the cache was made; what a repaint of unchanged rows must not raise.
     int laidOutRows() const { return m_laidOut; }
 
 private:
-    QHash<uint64_t, QPixmap> m_rows;
+    struct Row
+    {
+        QPixmap image;
+        bool blinks = false;
+    };
+    QHash<uint64_t, Row> m_rows;
     int m_laidOut = 0;
+    bool m_blinkHidden = false;
 };

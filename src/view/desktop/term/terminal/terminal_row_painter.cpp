@@ -21,9 +21,11 @@ QRgb faded(QRgb argb)
 
 } // namespace
 
+// Bold text in one of the eight basic colours is drawn in its bright variant, as xterm does.
 TerminalRowPainter::Style TerminalRowPainter::styleOf(const TermCell &cell) const
 {
-    QRgb fg = m_term.resolve(cell.fg, true);
+    const bool brightens = cell.has(TermCell::Bold) && cell.fg.kind() == TermColor::Kind::Indexed && cell.fg.index() < 8;
+    QRgb fg = m_term.resolve(brightens ? TermColor::indexed(uint8_t(cell.fg.index() + 8)) : cell.fg, true);
     if (cell.has(TermCell::Inverse))
         fg = m_term.resolve(cell.bg, false);
     if (cell.has(TermCell::Faint))
@@ -31,20 +33,27 @@ TerminalRowPainter::Style TerminalRowPainter::styleOf(const TermCell &cell) cons
     return {fg, uint16_t(cell.attrs & kDrawnAttrs)};
 }
 
-void TerminalRowPainter::paintRow(QPainter &painter, int row)
+bool TerminalRowPainter::paintRow(QPainter &painter, int row, bool hideBlinking)
 {
     const TermCell *cells = &m_term.cell(row, 0);
     paintBackgrounds(painter, cells);
     Batches batches;
+    bool blinking = false;
     for (int col = 0; col < m_term.cols(); ++col) {
         const TermCell &cell = cells[col];
         if (cell.isEmpty() || cell.isContinuation() || cell.has(TermCell::Invisible))
             continue;
+        if (cell.has(TermCell::Blink)) {
+            blinking = true;
+            if (hideBlinking)
+                continue;
+        }
         const Style style = styleOf(cell);
         placeGlyph(painter, batches, cell, col, style);
         paintDecorations(painter, style, col, cell.width());
     }
     flush(painter, batches);
+    return blinking;
 }
 
 void TerminalRowPainter::paintBackgrounds(QPainter &painter, const TermCell *cells) const

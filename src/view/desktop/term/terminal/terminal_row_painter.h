@@ -25,8 +25,9 @@ public:
     {
     }
 
-    // The row at the painter's origin, one cell height high.
-    void paintRow(QPainter &painter, int row);
+    // The row at the painter's origin, one cell height high; blinking text is left out while
+    // hideBlinking. Answers whether the row holds blinking text.
+    bool paintRow(QPainter &painter, int row, bool hideBlinking);
     // One cell's character alone, in the given colour (the character under an opaque cursor).
     void paintCharacter(QPainter &painter, int row, int col, QColor color);
 

@@ -21,7 +21,8 @@ namespace {
 
 constexpr int kDefaultCols = 80;
 constexpr int kDefaultRows = 24;
-constexpr int kWheelUnitsPerRow = 120 / TerminalView::kWheelRows;
+constexpr int kWheelUnitsPerNotch = 120;
+constexpr int kWheelUnitsPerRow = kWheelUnitsPerNotch / TerminalView::kWheelRows;
 
 } // namespace
 
@@ -31,8 +32,15 @@ TerminalView::TerminalView(TerminalEmulator &term, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setCursor(Qt::IBeamCursor);
+    // Moves without a button held reach a program that asked for every motion (1003).
+    setMouseTracking(true);
     m_frameTimer.setInterval(kFrameMs);
     connect(&m_frameTimer, &QTimer::timeout, this, &TerminalView::updateFrame);
+    m_blinkTimer.setInterval(kBlinkMs);
+    connect(&m_blinkTimer, &QTimer::timeout, this, [this] {
+        m_cache.setBlinkHidden(!m_cache.blinkHidden());
+        update();
+    });
     listenForChanges();
     m_scrollAnimation->setDuration(kAutoScrollMs);
     m_scrollAnimation->setEasingCurve(QEasingCurve::OutCubic);
@@ -221,7 +229,7 @@ void TerminalView::paintEvent(QPaintEvent *event)
     QElapsedTimer clock;
     clock.start();
     QPainter painter(this);
-    QColor background = QColor::fromRgba(m_term->palette().background());
+    QColor background = QColor::fromRgba(m_term->resolve(TermColor(), false));
     background.setAlphaF(background.alphaF() * m_backgroundOpacity);
     painter.fillRect(event->rect(), background);
     const int top = topRow();
@@ -238,7 +246,20 @@ void TerminalView::paintEvent(QPaintEvent *event)
     const uint64_t topLine = m_term->droppedLines() + uint64_t(top);
     m_cache.keepOnly(topLine, topLine + uint64_t(shown));
     m_shownTopLine = topLine;
+    followBlinking();
     paceFrames(clock.nsecsElapsed());
+}
+
+// The blink clock rests, with blinking text in its on phase, while none is on show.
+void TerminalView::followBlinking()
+{
+    if (m_cache.hasBlinking()) {
+        if (!m_blinkTimer.isActive())
+            m_blinkTimer.start();
+        return;
+    }
+    m_blinkTimer.stop();
+    m_cache.setBlinkHidden(false);
 }
 
 void TerminalView::paceFrames(qint64 paintNs)
@@ -281,7 +302,7 @@ void TerminalView::paintCursor(QPainter &painter, int top, int bottom)
     // An opaque block would hide its character: drawn again in the background colour.
     painter.save();
     painter.translate(m_padding.left(), rect.top());
-    TerminalRowPainter(*m_term, m_metrics, m_glyphs).paintCharacter(painter, row, cursor.col, QColor::fromRgba(m_term->palette().background()));
+    TerminalRowPainter(*m_term, m_metrics, m_glyphs).paintCharacter(painter, row, cursor.col, QColor::fromRgba(m_term->resolve(TermColor(), false)));
     painter.restore();
 }
 
@@ -320,6 +341,7 @@ void TerminalView::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     m_frameTimer.stop();
+    m_blinkTimer.stop();
 }
 
 bool TerminalView::event(QEvent *event)
@@ -345,13 +367,17 @@ void TerminalView::keyPressEvent(QKeyEvent *event)
     }
     if (m_inputMethod.isComposing() || (m_onKey && m_onKey(event)))
         return;
-    if (TerminalKeyInput::send(*m_term, *event)) {
-        scrollToBottom();
-        return;
-    }
     const QString text = event->text();
-    if (!text.isEmpty() && text.front().isPrint())
-        typeText(text);
+    const bool printable = !text.isEmpty() && text.front().isPrint();
+    // Printable text without Ctrl or Alt is typed text, also where a key (a keypad digit) sends it.
+    if (printable && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && m_onInsert)
+        m_onInsert(text, caretRect(), caretRectInWindow());
+    if (!TerminalKeyInput::send(*m_term, *event)) {
+        if (!printable)
+            return;
+        m_term->textInput(text);
+    }
+    scrollToBottom();
 }
 
 void TerminalView::keyReleaseEvent(QKeyEvent *event)
@@ -393,6 +419,8 @@ QVariant TerminalView::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void TerminalView::mousePressEvent(QMouseEvent *event)
 {
+    if (reportMouse(*event, TermMouseAction::Press))
+        return;
     if (event->button() == Qt::RightButton && m_onRightClick)
         m_onRightClick(event->position().toPoint());
     if (event->button() == Qt::LeftButton)
@@ -401,6 +429,8 @@ void TerminalView::mousePressEvent(QMouseEvent *event)
 
 void TerminalView::mouseMoveEvent(QMouseEvent *event)
 {
+    if (reportMouse(*event, TermMouseAction::Move))
+        return;
     if (!(event->buttons() & Qt::LeftButton) || !m_selection.isDragging())
         return;
     m_selection.drag(*m_term, cellAt(event->position().toPoint()));
@@ -409,6 +439,8 @@ void TerminalView::mouseMoveEvent(QMouseEvent *event)
 
 void TerminalView::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (reportMouse(*event, TermMouseAction::Release))
+        return;
     if (event->button() != Qt::LeftButton)
         return;
     const auto text = m_selection.release(*m_term);
@@ -418,8 +450,47 @@ void TerminalView::mouseReleaseEvent(QMouseEvent *event)
 
 void TerminalView::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // The second press of a double click is a press like any other for the program.
+    if (reportMouse(*event, TermMouseAction::Press))
+        return;
     if (event->button() == Qt::LeftButton)
         m_selection.doubleClick(*m_term, cellAt(event->position().toPoint()));
+}
+
+// While a program has the mouse, the pointer is its own; Shift keeps it for selection, as in xterm.
+bool TerminalView::programHasMouse(Qt::KeyboardModifiers modifiers) const
+{
+    return !m_readOnly && m_term->mouseTracking() && !(modifiers & Qt::ShiftModifier);
+}
+
+bool TerminalView::reportMouse(const QMouseEvent &event, TermMouseAction action)
+{
+    if (!programHasMouse(event.modifiers()))
+        return false;
+    TermMouseButton button = TermMouseButton::None;
+    switch (event.button()) {
+    case Qt::LeftButton: button = TermMouseButton::Left; break;
+    case Qt::MiddleButton: button = TermMouseButton::Middle; break;
+    case Qt::RightButton: button = TermMouseButton::Right; break;
+    default:
+        if (action != TermMouseAction::Move)
+            return true;
+    }
+    reportMouseAt(event.position().toPoint(), action, button, event.modifiers());
+    return true;
+}
+
+void TerminalView::reportMouseAt(const QPoint &position, TermMouseAction action, TermMouseButton button,
+                                 Qt::KeyboardModifiers modifiers)
+{
+    const TermCellPos cell = cellAt(position);
+    const int row = std::clamp(cell.row - m_term->screenTop(), 0, m_term->rows() - 1);
+    TermModifiers held;
+    if (modifiers & Qt::AltModifier)
+        held |= TermModifier::Alt;
+    if (modifiers & Qt::ControlModifier)
+        held |= TermModifier::Ctrl;
+    m_term->mouseInput(action, button, held, cell.col, row);
 }
 
 void TerminalView::autoScroll(int y)
@@ -430,25 +501,44 @@ void TerminalView::autoScroll(int y)
         scrollTo(*target);
 }
 
+// The wheel is the program's while it has the mouse (a report per notch); on the alternate
+// screen, which has no scrollback, it stands for cursor keys; else it scrolls the scrollback.
 void TerminalView::wheelEvent(QWheelEvent *event)
 {
+    event->accept();
     m_wheelUnits += event->angleDelta().y();
+    if (programHasMouse(event->modifiers())) {
+        const int notches = m_wheelUnits / kWheelUnitsPerNotch;
+        m_wheelUnits -= notches * kWheelUnitsPerNotch;
+        const TermMouseButton button = notches > 0 ? TermMouseButton::WheelUp : TermMouseButton::WheelDown;
+        for (int i = 0; i < std::abs(notches); ++i)
+            reportMouseAt(event->position().toPoint(), TermMouseAction::Press, button, event->modifiers());
+        return;
+    }
     const int rows = m_wheelUnits / kWheelUnitsPerRow;
     m_wheelUnits -= rows * kWheelUnitsPerRow;
+    if (!m_readOnly && m_term->altScreenActive() && m_term->alternateScroll()) {
+        for (int i = 0; i < std::abs(rows); ++i)
+            m_term->keyInput(rows > 0 ? TermKey::Up : TermKey::Down);
+        return;
+    }
     m_scrollAnimation->stop();
     setTopRow(topRow() - rows);
-    event->accept();
 }
 
 void TerminalView::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
+    if (!m_readOnly)
+        m_term->focusInput(true);
     update(caretRect());
 }
 
 void TerminalView::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
+    if (!m_readOnly)
+        m_term->focusInput(false);
     m_inputMethod.cancel();
     update();
 }

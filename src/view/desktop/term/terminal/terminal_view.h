@@ -2,6 +2,7 @@
 
 #include "core/common/term_theme_colors.h"
 #include "core/term/term_cell_pos.h"
+#include "core/term/term_mouse.h"
 #include "view/desktop/term/terminal/cell_metrics.h"
 #include "view/desktop/term/terminal/terminal_damage_tracker.h"
 #include "view/desktop/term/terminal/terminal_glyph_cache.h"
@@ -43,6 +44,8 @@ public:
     static constexpr int kSlowestFrameMs = 100;
     static constexpr int kAutoScrollMs = 150;
     static constexpr int kWheelRows = 3;
+    // Half a blink period: blinking text is shown, then hidden, this long each.
+    static constexpr int kBlinkMs = 500;
 
     using KeyCallback = std::function<bool(QKeyEvent *event)>;
     using InsertCallback = std::function<void(const QString &text, const QRect &caretInView, const QRect &caretInWindow)>;
@@ -89,6 +92,8 @@ public:
     // Brings the picture up to date with the emulator now instead of at the next frame.
     void updateFrame();
     bool frameClockRunning() const { return m_frameTimer.isActive(); }
+    // Runs only while blinking text is on show.
+    bool blinkClockRunning() const { return m_blinkTimer.isActive(); }
     void listenForChanges();
     // Rows laid out since the view was made; unchanged rows never add to it.
     int laidOutRows() const { return m_cache.laidOutRows(); }
@@ -118,6 +123,11 @@ private:
     void fitTerminal();
     void typeText(const QString &text);
     void autoScroll(int y);
+    bool programHasMouse(Qt::KeyboardModifiers modifiers) const;
+    // True when the program has the mouse, whether or not the event made a report.
+    bool reportMouse(const QMouseEvent &event, TermMouseAction action);
+    void reportMouseAt(const QPoint &position, TermMouseAction action, TermMouseButton button,
+                       Qt::KeyboardModifiers modifiers);
     void scrollTo(int row);
     void invalidateAll();
     QRect rowRect(int viewRow) const;
@@ -126,6 +136,7 @@ private:
     void paintCursor(QPainter &painter, int top, int bottom);
     void paintPreedit(QPainter &painter) const;
     void paceFrames(qint64 paintNs);
+    void followBlinking();
 
     std::unique_ptr<TerminalEmulator> m_owned;
     TerminalEmulator *m_term;
@@ -143,6 +154,7 @@ private:
     TerminalSelectionController m_selection;
     TerminalInputMethod m_inputMethod;
     QTimer m_frameTimer;
+    QTimer m_blinkTimer;
     QVariantAnimation *m_scrollAnimation;
     uint64_t m_shownTopLine = UINT64_MAX;
     int m_wheelUnits = 0;
