@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -27,7 +28,7 @@ constexpr qreal kBorderWidth = 2;
 // The window the user works in: the active one, else the first one shown.
 QWidget *hostWindow()
 {
-    if (QWidget *active = QApplication::activeWindow())
+    if (QWidget *active = QApplication::activeWindow(); active && active->isVisible())
         return active;
     for (QWidget *widget : QApplication::topLevelWidgets())
         if (widget->isVisible() && widget->isWindow())
@@ -142,6 +143,10 @@ bool GlassDialog::eventFilter(QObject *watched, QEvent *event)
 
 void GlassDialog::followWindow()
 {
+    // Grabbing a window with a resize still pending delivers that resize, which lands here again.
+    if (m_following)
+        return;
+    const QScopedValueRollback following(m_following, true);
     QWidget *window = parentWidget();
     setGeometry(window ? window->geometry() : QApplication::primaryScreen()->availableGeometry());
     m_backdrop = window ? window->grab().toImage() : QImage();

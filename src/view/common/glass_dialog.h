@@ -59,4 +59,5 @@ private:
     // The window as it was under the dialog, plain and blurred.
     QImage m_backdrop;
     QImage m_blurred;
+    bool m_following = false;
 };
