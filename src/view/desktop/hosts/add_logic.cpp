@@ -7,6 +7,7 @@
 #include "core/logic/host/host_service_logic.h"
 #include "view/desktop/hosts/hosts_logic.h"
 
+#include <QPointer>
 #include <QUuid>
 
 namespace {
@@ -141,6 +142,8 @@ Result<AddLogic::Ptr> AddLogic::checkSerial(Ptr host) const
 
 void AddLogic::saveHost(bool connect, std::function<void(bool saved)> done)
 {
+    if (saving.value())
+        return;
     const auto report = [done](bool saved) {
         if (done)
             done(saved);
@@ -152,13 +155,19 @@ void AddLogic::saveHost(bool connect, std::function<void(bool saved)> done)
     }
     const Ptr host = built.value();
     const bool editing = !m_state.id.value().isEmpty();
-    const auto stored = [this, id = host->id, editing, connect, report](Status status) {
-        if (!status) {
+    saving.set(true);
+    // The backup check belongs to the stored edit, so it runs also when the editor is gone.
+    const auto stored = [this, alive = QPointer<QObject>(&m_alive), sync = editing ? autoSyncCloud : Action(),
+                         id = host->id, connect, report](Status status) {
+        if (!status)
             ErrorHook::report(status.error());
+        else if (sync)
+            sync();
+        if (!alive)
+            return;
+        saving.set(false);
+        if (!status)
             return report(false);
-        }
-        if (editing && autoSyncCloud)
-            autoSyncCloud();
         finish(id, connect);
         report(true);
     };

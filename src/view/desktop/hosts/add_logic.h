@@ -5,6 +5,7 @@
 #include "core/model/host_model.h"
 #include "view/desktop/hosts/add_state.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -32,6 +33,8 @@ public:
 
     AddState &state() { return m_state; }
     Observable<int> tabIndex{0};
+    // True from a save's start until its write has answered; a save asked for meanwhile is ignored.
+    Observable<bool> saving{false};
 
     void changeTab(int index) { tabIndex.set(index); }
     // Does nothing when the form's id is empty or names no stored host.
@@ -39,7 +42,9 @@ public:
     // The record the form saves, or the check's message when the form is not complete.
     Result<Ptr> buildHost() const;
     // On a failed check shows its toast and keeps the dialog open; otherwise stores the host,
-    // connects it when asked, then closes the dialog. `done` says whether it was stored.
+    // connects it when asked, then closes the dialog. `done` says whether it was stored; it is
+    // dropped, with the connecting and closing, when this controller is gone before the write
+    // answers.
     void saveHost(bool connect, std::function<void(bool saved)> done = {});
 
     // Closes the dialog; set by the view that shows it.
@@ -57,4 +62,6 @@ private:
     AddState m_state;
     GroupServiceLogic &m_groupService;
     HostServiceLogic &m_hostService;
+    // Store answers that arrive after this controller is gone are dropped with it.
+    QObject m_alive;
 };
