@@ -68,6 +68,12 @@ TEST_F(AddLogicTest, IncompleteFormsShowTheirCheckAndStoreNothing)
              f.connectionType.set(1);
          },
          "请选择您的证书"},
+        {"port that would wrap",
+         [](AddState &f) {
+             f.ipAddress = QStringLiteral("10.0.0.9");
+             f.port = QStringLiteral("70000");
+         },
+         "端口号必须是 1 到 65535 之间的整数"},
         {"serial without baud rate",
          [](AddState &f) {
              f.hostType.set(1);
@@ -122,19 +128,26 @@ TEST_F(AddLogicTest, NewSshHostWithOnlyAnAddressGetsTheDefaults)
     EXPECT_EQ(events, QStringList(QStringLiteral("closed")));
 }
 
+// A port that would wrap to another when connecting is refused, not stored.
 TEST_F(AddLogicTest, PortAndOrderTextsParseAsWholeNumbers)
 {
     const struct
     {
         const char *port;
         const char *order;
-        qint64 expectedPort;
+        std::optional<qint64> expectedPort;
         std::optional<qint64> expectedOrder;
     } cases[] = {
         {"abc", "", 22, std::nullopt},
-        {"70000", "-1", 70000, -1},
+        {"65535", "-1", 65535, -1},
         {" 2222 ", "x", 2222, std::nullopt},
         {"", "5", 22, 5},
+        {"1", "", 1, std::nullopt},
+        {"70000", "", std::nullopt, std::nullopt},
+        {"65536", "", std::nullopt, std::nullopt},
+        {"0", "", std::nullopt, std::nullopt},
+        {"-1", "", std::nullopt, std::nullopt},
+        {"99999999999999999999", "", std::nullopt, std::nullopt},
     };
     for (const auto &c : cases) {
         AddLogic logic;
@@ -142,6 +155,11 @@ TEST_F(AddLogicTest, PortAndOrderTextsParseAsWholeNumbers)
         logic.state().port = QString::fromUtf8(c.port);
         logic.state().order = QString::fromUtf8(c.order);
         const Result<AddLogic::Ptr> built = logic.buildHost();
+        if (!c.expectedPort) {
+            ASSERT_FALSE(built.ok()) << c.port;
+            EXPECT_EQ(built.error(), QStringLiteral("端口号必须是 1 到 65535 之间的整数"));
+            continue;
+        }
         ASSERT_TRUE(built.ok()) << c.port;
         EXPECT_EQ(built.value()->port, c.expectedPort) << c.port;
         EXPECT_EQ(built.value()->order, c.expectedOrder) << c.order;

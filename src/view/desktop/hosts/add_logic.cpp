@@ -8,6 +8,7 @@
 #include "view/desktop/hosts/hosts_logic.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QUuid>
 
 namespace {
@@ -37,6 +38,17 @@ std::optional<qint64> wholeNumber(const QString &text)
     bool ok = false;
     const qint64 number = text.toLongLong(&ok);
     return ok ? std::optional(number) : std::nullopt;
+}
+
+// A number names a port, and only one within 1-65535 can be connected to (a wider one would
+// wrap); any other text stands for 22.
+bool usablePort(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!number.match(text).hasMatch())
+        return true;
+    const std::optional<qint64> port = wholeNumber(text);
+    return port && *port >= AddLogic::kLowestPort && *port <= AddLogic::kHighestPort;
 }
 
 } // namespace
@@ -120,6 +132,8 @@ Result<AddLogic::Ptr> AddLogic::checkSsh(Ptr host) const
 {
     if (host->ipAddress.isEmpty())
         return Result<Ptr>::failure(QString::fromUtf8(kNoAddressText));
+    if (!usablePort(m_state.port.trimmed()))
+        return Result<Ptr>::failure(QString::fromUtf8(kBadPortText));
     if (host->username.isEmpty())
         host->username = QString(kDefaultUser);
     if (host->name.isEmpty())

@@ -25,6 +25,9 @@ public:
     static constexpr char kNoAddressText[] = "请输入IP地址";
     static constexpr char kNoCertificateText[] = "请选择您的证书";
     static constexpr char kNoSerialText[] = "请输入串口号和波特率";
+    static constexpr char kBadPortText[] = "端口号必须是 1 到 65535 之间的整数";
+    static constexpr qint64 kLowestPort = 1;
+    static constexpr qint64 kHighestPort = 65535;
     static constexpr QLatin1StringView kDefaultUser{"root"};
     static constexpr int kDefaultPort = 22;
     static constexpr int kDefaultBaudRate = 115200;
