@@ -135,6 +135,10 @@ TEST_F(HostsLogicTest, LatencyCacheKeepsRepliesAndSilenceButNotFailures)
         {"10.1.1.1", 7, true},
         {"silent.example", -1, true},
         {"broken.example", -1, false},
+        // Never handed to the tool, which would answer any of them.
+        {"-t", -1, true},
+        {"10.1.1.1 -n 100", -1, true},
+        {"$(id)", -1, true},
     };
     ConsoleCapture console;
     for (const auto &c : cases) {

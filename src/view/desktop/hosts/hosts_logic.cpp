@@ -3,7 +3,7 @@
 #include "core/common/locator.h"
 #include "core/logic/host/host_service_logic.h"
 #include "core/logic/user/user_service_logic.h"
-#include "core/net/latency_probe.h"
+#include "view/desktop/hosts/host_latency.h"
 #include "view/desktop/index/index_logic.h"
 #include "view/desktop/menu/menu_logic.h"
 #include "view/desktop/term/term_logic.h"
@@ -107,9 +107,8 @@ void HostsLogic::newConnectTerm(const QString &id)
 
 void HostsLogic::getPing(const QString &address, QObject *context, PingDone done)
 {
-    LatencyProbe &probe = Locator::getOrPut<LatencyProbe>();
     const QPointer<QObject> guard(context);
-    probe.measure(address, &m_alive, [this, address, guard, done = std::move(done)](LatencyProbe::Outcome outcome) {
+    HostLatency::measure(address, &m_alive, [this, address, guard, done = std::move(done)](LatencyProbe::Outcome outcome) {
         if (!outcome.failed) {
             QHash<QString, int> cache = m_state.pingByAddress.value();
             cache.insert(address, outcome.milliseconds);
