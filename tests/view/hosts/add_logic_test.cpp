@@ -6,7 +6,10 @@
 #include "hosts_fixture.h"
 #include "view/desktop/hosts/hosts_logic.h"
 
+#include "platform/data_protection.h"
+
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <optional>
@@ -235,6 +238,53 @@ TEST_F(AddLogicTest, EditingLoadsTheStoredHostAndSavesAnUpdate)
     EXPECT_EQ(saved->order, 0);
     EXPECT_TRUE(saved->username.isEmpty());
     EXPECT_EQ(events, QStringList({"sync", "closed"}));
+}
+
+// A password protected under another key (a lost or replaced key file) reads as empty; saving the
+// host without typing a new one must store it back as it was, or it is gone for good.
+TEST_F(AddLogicTest, SavingWithoutANewPasswordKeepsOneThatCannotBeRead)
+{
+    QTemporaryDir otherKey;
+    const QString opaque = DataProtection(otherKey.path()).protect(QStringLiteral("old-pw")).value();
+    const auto reopen = [this] {
+        restart();
+        hosts = &start<HostServiceLogic>();
+        return hosts->getHostById(QStringLiteral("h1"));
+    };
+    for (const char *typed : {"", "new-pw"}) {
+        SCOPED_TRACE(typed);
+        auto host = std::make_shared<HostModel>();
+        host->id = QStringLiteral("h1");
+        host->name = QStringLiteral("web");
+        host->ipAddress = QStringLiteral("10.0.0.1");
+        // As the reader leaves a password (stored field 5) it cannot unprotect.
+        host->unreadableSecrets[5] = opaque;
+        ASSERT_TRUE(wait([&](StoreBox::Done done) { hosts->addHost(host, done); }).ok());
+        const HostServiceLogic::Ptr read = reopen();
+        ASSERT_TRUE(read);
+        ASSERT_FALSE(read->unreadableSecrets.empty());
+        EXPECT_EQ(read->password.value_or(QString()), QString());
+
+        AddLogic &logic = startEditor();
+        logic.state().id.set(QStringLiteral("h1"));
+        logic.edit();
+        EXPECT_TRUE(logic.storedPasswordUnreadable());
+        logic.state().password = QString::fromUtf8(typed);
+        logic.state().remark = QStringLiteral("edited");
+        ASSERT_TRUE(save(logic));
+
+        const HostServiceLogic::Ptr saved = reopen();
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->remark, QStringLiteral("edited"));
+        if (*typed) {
+            EXPECT_EQ(saved->password, QStringLiteral("new-pw"));
+            EXPECT_TRUE(saved->unreadableSecrets.empty());
+        } else {
+            ASSERT_EQ(saved->unreadableSecrets.size(), 1u);
+            EXPECT_EQ(saved->unreadableSecrets.begin()->second, opaque);
+        }
+        ASSERT_TRUE(wait([&](StoreBox::Done done) { hosts->deleteHost(QStringLiteral("h1"), done); }).ok());
+    }
 }
 
 } // namespace

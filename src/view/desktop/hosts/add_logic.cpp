@@ -76,6 +76,7 @@ void AddLogic::edit()
         m_state.jumpHostIds.append(hop);
     if (host->lastConnection)
         m_state.lastConnection.set(host->lastConnection);
+    m_unreadableSecrets = host->unreadableSecrets;
     if (!m_groupService.getGroupById(host->groupId))
         m_state.groupId.set(QString(AddState::kDefaultGroup));
     if (hostType == 0)
@@ -114,6 +115,9 @@ Result<AddLogic::Ptr> AddLogic::buildHost() const
     host->ipAddress = m_state.ipAddress.trimmed();
     host->username = m_state.username.trimmed();
     host->password = m_state.password.trimmed();
+    // The password is the host's one secret: left empty, an unreadable one is written back as stored.
+    if (host->password->isEmpty())
+        host->unreadableSecrets = m_unreadableSecrets;
     host->certificateId = m_state.certificateId.value();
     host->connectionType = m_state.connectionType.value();
     host->extraParams = StoreMap();

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 class GroupServiceLogic;
@@ -42,6 +43,9 @@ public:
     void changeTab(int index) { tabIndex.set(index); }
     // Does nothing when the form's id is empty or names no stored host.
     void edit();
+    // The loaded host's stored password cannot be unprotected on this machine; saving with the
+    // password field empty keeps it as it is stored.
+    bool storedPasswordUnreadable() const { return !m_unreadableSecrets.empty(); }
     // The record the form saves, or the check's message when the form is not complete.
     Result<Ptr> buildHost() const;
     // On a failed check shows its toast and keeps the dialog open; otherwise stores the host,
@@ -65,6 +69,8 @@ private:
     AddState m_state;
     GroupServiceLogic &m_groupService;
     HostServiceLogic &m_hostService;
+    // The loaded host's secrets that read as empty here, as they are stored.
+    std::map<int, QString> m_unreadableSecrets;
     // Store answers that arrive after this controller is gone are dropped with it.
     QObject m_alive;
 };
