@@ -1,6 +1,8 @@
 #include "view/desktop/hosts/hosts_logic.h"
 
 #include "core/common/locator.h"
+#include "core/common/toast.h"
+#include "core/logic/certificate/certificate_service_logic.h"
 #include "core/logic/host/host_service_logic.h"
 #include "core/logic/user/user_service_logic.h"
 #include "view/desktop/hosts/host_latency.h"
@@ -10,6 +12,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 HostsLogic::HostsLogic(Hooks hooks)
     : hooks(std::move(hooks)),
       m_hostService(Locator::getOrPut<HostServiceLogic>()),
@@ -17,6 +21,25 @@ HostsLogic::HostsLogic(Hooks hooks)
       m_indexLogic(Locator::getOrPut<IndexLogic>())
 {
     Locator::getOrPut<UserServiceLogic>();
+    CertificateServiceLogic &certificates = Locator::getOrPut<CertificateServiceLogic>();
+    for (ObservableBase *list : std::initializer_list<ObservableBase *>{&m_hostService.state.hosts, &certificates.state.certificates})
+        QObject::connect(list, &ObservableBase::changed, &m_alive, [this] { noticeUnreadableSecrets(); });
+    noticeUnreadableSecrets();
+}
+
+void HostsLogic::noticeUnreadableSecrets()
+{
+    if (m_toldUnreadableSecrets)
+        return;
+    const auto unreadable = [](const auto &records) {
+        return std::any_of(records.begin(), records.end(), [](const auto &record) { return !record->unreadableSecrets.empty(); });
+    };
+    if (!unreadable(m_hostService.state.hosts.value())
+        && !unreadable(Locator::get<CertificateServiceLogic>().state.certificates.value()))
+        return;
+    m_toldUnreadableSecrets = true;
+    Toast::show(QString::fromUtf8(kUnreadableSecretsTitle), QString::fromUtf8(kUnreadableSecretsText),
+                Toast::Kind::Warning, kUnreadableSecretsMs);
 }
 
 void HostsLogic::onInit()

@@ -334,3 +334,23 @@ TEST_F(AddPageTest, ClosingWhileTheWriteIsQueuedDropsTheRest)
         EXPECT_TRUE(wait([&](StoreBox::Done done) { hosts->deleteHost(hosts->state.hosts.at(0)->id, done); }).ok());
     }
 }
+
+TEST_F(AddPageTest, AStoredPasswordThatCannotBeReadIsSaidUnderItsField)
+{
+    for (const bool unreadable : {true, false}) {
+        SCOPED_TRACE(unreadable);
+        HostServiceLogic::Ptr host = sshHost();
+        host->connectionType = 0;
+        if (unreadable) {
+            host->password.reset();
+            // As the reader leaves a password (stored field 5) it cannot unprotect.
+            host->unreadableSecrets[5] = QStringLiteral("ovrant-dp1:opaque");
+        }
+        EXPECT_TRUE(wait([&](StoreBox::Done done) { hosts->addHost(host, done); }).ok());
+        AddPage *page = open(host->id);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(shown(page, B::kUnreadablePasswordText), unreadable);
+        page->window()->close();
+        settle();
+    }
+}
