@@ -1,15 +1,14 @@
 #include "view/desktop/hosts/add/basic_info_content.h"
 
-#include "view/desktop/home/custom_app_theme.h"
-#include "view/desktop/hosts/add_tabs/tab_label.h"
-
 #include "core/common/locator.h"
 #include "core/logic/certificate/certificate_service_logic.h"
 #include "core/logic/group/group_service_logic.h"
+#include "view/desktop/home/custom_app_theme.h"
 #include "view/desktop/hosts/add/choice_chips.h"
 #include "view/desktop/hosts/add/hint_combo_box.h"
 #include "view/desktop/hosts/add/labelled_field.h"
 #include "view/desktop/hosts/add/tab_heading.h"
+#include "view/desktop/hosts/add_tabs/tab_label.h"
 #include "view/desktop/hosts/add_logic.h"
 
 #include <QLabel>
