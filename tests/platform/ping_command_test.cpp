@@ -11,6 +11,17 @@ TEST(PingCommandTest, AddressIsOneArgumentAfterTheOptions)
         EXPECT_EQ(PingCommand::arguments(address), options + QStringList{address}) << address.toStdString();
 }
 
+TEST(PingCommandTest, OnlyPlainHostNamesAndAddressesMayBePinged)
+{
+    for (const QString address : {"127.0.0.1", "10.0.0.1", "example.org", "example.org.", "web-1", "db_2.internal",
+                                  "3com.net", "::1", "fe80::1%eth0", "2001:db8::8a2e:370:7334"})
+        EXPECT_TRUE(PingCommand::isPlainAddress(address)) << address.toStdString();
+    for (const QString address : {"", "-t", "-n 5", "-", "web-", "a..b", " 10.0.0.1", "10.0.0.1 ", "10.0.0.1 -t",
+                                  "a b", "; rm x", "$(reboot)", "`id`", "host\n", "/etc/passwd", "\\\\server",
+                                  "a&b", "x|y", "\"q\"", "主机.example"})
+        EXPECT_FALSE(PingCommand::isPlainAddress(address)) << address.toStdString();
+}
+
 TEST(PingCommandTest, ReadsTheFirstResultOfTheToolsOutput)
 {
     const struct

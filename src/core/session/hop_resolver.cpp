@@ -6,6 +6,9 @@
 namespace {
 
 const QString kUnknownJumpHost = QStringLiteral("jump host %1 is not among the stored hosts");
+const QString kBadPort = QStringLiteral("port %1 of %2 is outside 1-65535");
+constexpr qint64 kLowestPort = 1;
+constexpr qint64 kHighestPort = 65535;
 
 } // namespace
 
@@ -30,8 +33,11 @@ Result<SshHop> HopResolver::jumpHost(const QString &id) const
     return hopOf(*host);
 }
 
-SshHop HopResolver::hopOf(const HostModel &host) const
+// The port is stored as typed in older versions; cut to 16 bits it would name another server's port.
+Result<SshHop> HopResolver::hopOf(const HostModel &host) const
 {
+    if (host.port < kLowestPort || host.port > kHighestPort)
+        return Result<SshHop>::failure(kBadPort.arg(host.port).arg(host.name));
     SshHop hop;
     hop.name = host.name;
     hop.address = host.ipAddress;

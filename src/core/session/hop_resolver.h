@@ -10,15 +10,15 @@ class CertificateServiceLogic;
 class HostServiceLogic;
 
 // Turns stored host records into what each SSH client of a chain is given: the jump hosts by the target's
-// list of ids (an id that names no stored host stays a failure, for the chain to meet in its turn) and the
-// target, each with the text of its stored private key.
+// list of ids and the target, each with the text of its stored private key. An id that names no stored
+// host, and a port outside 1-65535, stay failures, for the chain to meet in their turn.
 class HopResolver
 {
 public:
     HopResolver(const HostServiceLogic &hosts, const CertificateServiceLogic &certificates);
 
     QList<Result<SshHop>> jumpHosts(const HostModel &target) const;
-    SshHop hopOf(const HostModel &host) const;
+    Result<SshHop> hopOf(const HostModel &host) const;
 
 private:
     Result<SshHop> jumpHost(const QString &id) const;

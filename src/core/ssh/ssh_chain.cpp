@@ -9,7 +9,7 @@ SshChain::SshChain(QString knownHostsPath, SshPrompts prompts, QObject *parent)
     connect(&m_pause, &QTimer::timeout, this, &SshChain::openNext);
 }
 
-void SshChain::open(const QList<Result<SshHop>> &jumpHosts, const SshHop &target)
+void SshChain::open(const QList<Result<SshHop>> &jumpHosts, const Result<SshHop> &target)
 {
     abandon();
     m_hops = jumpHosts;
@@ -26,7 +26,7 @@ void SshChain::openNext()
 {
     const Result<SshHop> &hop = m_hops.at(m_clients.size());
     if (!hop) {
-        const int number = int(m_clients.size()) + 1;
+        const int number = m_clients.size() + 1 == m_hops.size() ? kTarget : int(m_clients.size()) + 1;
         abandon();
         emit failed(number, SshFailure(SshFailure::Kind::Unresolved, hop.error()));
         return;

@@ -10,8 +10,8 @@
 
 
 // A target reached through an ordered list of jump hosts: each hop is opened through a direct-tcpip channel
-// of the one before. Hops are numbered from 1; the target is kTarget. A jump host that could not be
-// resolved fails the chain when its turn comes, after the hops before it. Servers get a moment after each
+// of the one before. Hops are numbered from 1; the target is kTarget. A hop (jump host or target) that
+// could not be resolved fails the chain when its turn comes, after the hops before it. Servers get a moment after each
 // jump host, and more before the target, to settle their forwarding. When any hop fails, or the chain is
 // abandoned, every client of the chain is closed.
 class SshChain : public QObject
@@ -25,7 +25,7 @@ public:
 
     SshChain(QString knownHostsPath, SshPrompts prompts, QObject *parent = nullptr);
 
-    void open(const QList<Result<SshHop>> &jumpHosts, const SshHop &target);
+    void open(const QList<Result<SshHop>> &jumpHosts, const Result<SshHop> &target);
     void abandon();
     // The target's client, once the chain is open; it belongs to the chain.
     SshConnection *target() const;

@@ -6,7 +6,10 @@
 #include "hosts_fixture.h"
 #include "view/desktop/hosts/hosts_logic.h"
 
+#include "platform/data_protection.h"
+
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <optional>
@@ -68,6 +71,12 @@ TEST_F(AddLogicTest, IncompleteFormsShowTheirCheckAndStoreNothing)
              f.connectionType.set(1);
          },
          "请选择您的证书"},
+        {"port that would wrap",
+         [](AddState &f) {
+             f.ipAddress = QStringLiteral("10.0.0.9");
+             f.port = QStringLiteral("70000");
+         },
+         "端口号必须是 1 到 65535 之间的整数"},
         {"serial without baud rate",
          [](AddState &f) {
              f.hostType.set(1);
@@ -122,19 +131,26 @@ TEST_F(AddLogicTest, NewSshHostWithOnlyAnAddressGetsTheDefaults)
     EXPECT_EQ(events, QStringList(QStringLiteral("closed")));
 }
 
+// A port that would wrap to another when connecting is refused, not stored.
 TEST_F(AddLogicTest, PortAndOrderTextsParseAsWholeNumbers)
 {
     const struct
     {
         const char *port;
         const char *order;
-        qint64 expectedPort;
+        std::optional<qint64> expectedPort;
         std::optional<qint64> expectedOrder;
     } cases[] = {
         {"abc", "", 22, std::nullopt},
-        {"70000", "-1", 70000, -1},
+        {"65535", "-1", 65535, -1},
         {" 2222 ", "x", 2222, std::nullopt},
         {"", "5", 22, 5},
+        {"1", "", 1, std::nullopt},
+        {"70000", "", std::nullopt, std::nullopt},
+        {"65536", "", std::nullopt, std::nullopt},
+        {"0", "", std::nullopt, std::nullopt},
+        {"-1", "", std::nullopt, std::nullopt},
+        {"99999999999999999999", "", std::nullopt, std::nullopt},
     };
     for (const auto &c : cases) {
         AddLogic logic;
@@ -142,6 +158,11 @@ TEST_F(AddLogicTest, PortAndOrderTextsParseAsWholeNumbers)
         logic.state().port = QString::fromUtf8(c.port);
         logic.state().order = QString::fromUtf8(c.order);
         const Result<AddLogic::Ptr> built = logic.buildHost();
+        if (!c.expectedPort) {
+            ASSERT_FALSE(built.ok()) << c.port;
+            EXPECT_EQ(built.error(), QStringLiteral("端口号必须是 1 到 65535 之间的整数"));
+            continue;
+        }
         ASSERT_TRUE(built.ok()) << c.port;
         EXPECT_EQ(built.value()->port, c.expectedPort) << c.port;
         EXPECT_EQ(built.value()->order, c.expectedOrder) << c.order;
@@ -217,6 +238,53 @@ TEST_F(AddLogicTest, EditingLoadsTheStoredHostAndSavesAnUpdate)
     EXPECT_EQ(saved->order, 0);
     EXPECT_TRUE(saved->username.isEmpty());
     EXPECT_EQ(events, QStringList({"sync", "closed"}));
+}
+
+// A password protected under another key (a lost or replaced key file) reads as empty; saving the
+// host without typing a new one must store it back as it was, or it is gone for good.
+TEST_F(AddLogicTest, SavingWithoutANewPasswordKeepsOneThatCannotBeRead)
+{
+    QTemporaryDir otherKey;
+    const QString opaque = DataProtection(otherKey.path()).protect(QStringLiteral("old-pw")).value();
+    const auto reopen = [this] {
+        restart();
+        hosts = &start<HostServiceLogic>();
+        return hosts->getHostById(QStringLiteral("h1"));
+    };
+    for (const char *typed : {"", "new-pw"}) {
+        SCOPED_TRACE(typed);
+        auto host = std::make_shared<HostModel>();
+        host->id = QStringLiteral("h1");
+        host->name = QStringLiteral("web");
+        host->ipAddress = QStringLiteral("10.0.0.1");
+        // As the reader leaves a password (stored field 5) it cannot unprotect.
+        host->unreadableSecrets[5] = opaque;
+        ASSERT_TRUE(wait([&](StoreBox::Done done) { hosts->addHost(host, done); }).ok());
+        const HostServiceLogic::Ptr read = reopen();
+        ASSERT_TRUE(read);
+        ASSERT_FALSE(read->unreadableSecrets.empty());
+        EXPECT_EQ(read->password.value_or(QString()), QString());
+
+        AddLogic &logic = startEditor();
+        logic.state().id.set(QStringLiteral("h1"));
+        logic.edit();
+        EXPECT_TRUE(logic.storedPasswordUnreadable());
+        logic.state().password = QString::fromUtf8(typed);
+        logic.state().remark = QStringLiteral("edited");
+        ASSERT_TRUE(save(logic));
+
+        const HostServiceLogic::Ptr saved = reopen();
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->remark, QStringLiteral("edited"));
+        if (*typed) {
+            EXPECT_EQ(saved->password, QStringLiteral("new-pw"));
+            EXPECT_TRUE(saved->unreadableSecrets.empty());
+        } else {
+            ASSERT_EQ(saved->unreadableSecrets.size(), 1u);
+            EXPECT_EQ(saved->unreadableSecrets.begin()->second, opaque);
+        }
+        ASSERT_TRUE(wait([&](StoreBox::Done done) { hosts->deleteHost(QStringLiteral("h1"), done); }).ok());
+    }
 }
 
 } // namespace

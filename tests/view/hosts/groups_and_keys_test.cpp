@@ -8,7 +8,10 @@
 #include "hosts_fixture.h"
 #include "view/common/color_picker.h"
 
+#include "platform/data_protection.h"
+
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -81,6 +84,56 @@ TEST_F(GroupsAndKeysTest, KeysCountUtf16UnitsAndLeaveAnEmptyPassphraseOut)
     EXPECT_EQ(edited->version, 2);
     EXPECT_EQ(edited->length, 6);
     EXPECT_EQ(edited->privateKeyPassword, QStringLiteral("pw"));
+}
+
+// Under a lost or replaced key file the key text and passphrase read as empty; an edit that leaves
+// their fields empty stores them back as they were, a newly pasted key replaces both.
+TEST_F(GroupsAndKeysTest, EditingAKeyThatCannotBeReadKeepsItsStoredSecrets)
+{
+    QTemporaryDir otherKey;
+    const DataProtection other(otherKey.path());
+    const QString opaqueKey = other.protect(QStringLiteral("old key")).value();
+    const QString opaquePassphrase = other.protect(QStringLiteral("old pw")).value();
+    const struct
+    {
+        const char *key;
+        const char *passphrase;
+        std::map<int, QString> kept;
+        qint64 length;
+    } cases[] = {
+        {"", "", {{3, opaqueKey}, {4, opaquePassphrase}}, 7},
+        {"", "new pw", {{3, opaqueKey}}, 7},
+        {"new key", "", {}, 7},
+        {"a new key", "", {}, 9},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        start<CertificateServiceLogic>();
+        auto unreadable = std::make_shared<CertificateModel>();
+        unreadable->id = QStringLiteral("key-1");
+        unreadable->name = QStringLiteral("deploy");
+        unreadable->length = 7;
+        // As the reader leaves secrets (stored fields 3 and 4) it cannot unprotect.
+        unreadable->unreadableSecrets = {{3, opaqueKey}, {4, opaquePassphrase}};
+        ASSERT_TRUE(wait([&](StoreBox::Done done) { Locator::get<CertificateServiceLogic>().addCertificate(unreadable, done); }).ok());
+        restart();
+        const CertificateServiceLogic::Ptr read = start<CertificateServiceLogic>().getCertificateById(QStringLiteral("key-1"));
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->unreadableSecrets.size(), 2u);
+
+        CertificateContentState tab;
+        std::optional<bool> stored;
+        tab.updateCertificate(*read, {QStringLiteral("deploy"), QString::fromUtf8(c.key), QString::fromUtf8(c.passphrase)},
+                              [&](bool ok) { stored = ok; });
+        ASSERT_TRUE(waitUntil([&] { return stored.has_value(); }));
+        restart();
+        const CertificateServiceLogic::Ptr saved = start<CertificateServiceLogic>().getCertificateById(QStringLiteral("key-1"));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->unreadableSecrets, c.kept);
+        EXPECT_EQ(saved->privateKey, c.kept.count(3) ? QString() : QString::fromUtf8(c.key));
+        EXPECT_EQ(saved->length, c.length);
+        restart();
+    }
 }
 
 } // namespace

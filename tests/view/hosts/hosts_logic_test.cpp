@@ -11,6 +11,8 @@
 #include <QStringList>
 
 #include <memory>
+#include "core/common/toast.h"
+
 #include <optional>
 
 namespace {
@@ -135,6 +137,10 @@ TEST_F(HostsLogicTest, LatencyCacheKeepsRepliesAndSilenceButNotFailures)
         {"10.1.1.1", 7, true},
         {"silent.example", -1, true},
         {"broken.example", -1, false},
+        // Never handed to the tool, which would answer any of them.
+        {"-t", -1, true},
+        {"10.1.1.1 -n 100", -1, true},
+        {"$(id)", -1, true},
     };
     ConsoleCapture console;
     for (const auto &c : cases) {
@@ -172,6 +178,32 @@ TEST_F(HostsLogicTest, ResultIsCachedEvenWhenTheAskingCellIsGone)
     }
     ASSERT_TRUE(waitUntil([&] { return logic.state().pingByAddress.value().contains(address); }));
     EXPECT_FALSE(called);
+}
+
+// Secrets stored under a lost or replaced key file read as empty; the user hears of it once.
+TEST_F(HostsLogicTest, StoredSecretsThatCannotBeReadAreToldOnce)
+{
+    QStringList toasts;
+    Toast::setHandler([&](const QString &title, const QString &message, Toast::Kind kind, int) {
+        EXPECT_EQ(kind, Toast::Kind::Warning);
+        toasts.append(title + QLatin1Char('/') + message);
+    });
+    storeHost(QStringLiteral("readable"), QStringLiteral("web"));
+    startHosts();
+    settle();
+    EXPECT_TRUE(toasts.isEmpty());
+    for (const QString id : {"h1", "h2"}) {
+        auto host = std::make_shared<HostModel>();
+        host->id = id;
+        host->name = id;
+        host->ipAddress = QStringLiteral("10.0.0.2");
+        // As the reader leaves a password (stored field 5) it cannot unprotect.
+        host->unreadableSecrets[5] = QStringLiteral("ovrant-dp1:opaque");
+        EXPECT_TRUE(wait([&](StoreBox::Done done) { hosts->addHost(host, done); }).ok());
+    }
+    EXPECT_EQ(toasts, QStringList(QStringLiteral("已保存的密码无法读取/本机的数据保护密钥文件丢失或已被替换，部分主机密码和私钥无法读取。"
+                                                 "它们原样保留，编辑时不填写新内容就不会被覆盖。")));
+    Toast::setHandler({});
 }
 
 } // namespace

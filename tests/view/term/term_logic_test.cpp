@@ -2,6 +2,7 @@
 
 #include "core/common/error_hook.h"
 #include "core/logic/config/config_service_logic.h"
+#include "core/logic/host/host_service_logic.h"
 #include "core/model/config_item.h"
 #include "support/sshd_fixture.h"
 #include "view/desktop/index/index_logic.h"
@@ -86,7 +87,9 @@ TEST_F(TermLogicTest, CreateTermOpensAndConnectsASessionInTheMainPane)
     EXPECT_TRUE(idForm.match(model->id).hasMatch()) << model->id.toStdString();
     EXPECT_EQ(state().mainTerms.ids(), QStringList{model->id});
     EXPECT_EQ(state().activeMainKey.value(), model->id);
-    EXPECT_TRUE(host->lastConnection.has_value());
+    ASSERT_TRUE(model->host->lastConnection.has_value());
+    settle();
+    EXPECT_EQ(Locator::get<HostServiceLogic>().getHostById(host->id)->lastConnection, model->host->lastConnection);
     EXPECT_EQ(openCount(), 1);
     ASSERT_TRUE(hasShell(model));
     EXPECT_TRUE(waitFor([&] { return heard.contains(QStringList{}); }));
@@ -162,7 +165,7 @@ TEST_F(TermLogicTest, SplitAndDuplicateOpenIndependentConnectionsToTheSameHost)
         ASSERT_TRUE(other);
         EXPECT_NE(other->id, first->id);
         EXPECT_NE(&other->terminal, &first->terminal);
-        EXPECT_EQ(other->host, first->host);
+        EXPECT_EQ(other->host->id, first->host->id);
         ASSERT_TRUE(hasShell(other));
         EXPECT_NE(other->sshClient, first->sshClient);
     }
@@ -174,6 +177,37 @@ TEST_F(TermLogicTest, SplitAndDuplicateOpenIndependentConnectionsToTheSameHost)
     logic->copyIp(QStringLiteral("nope"));
     logic->splitTerm(QStringLiteral("nope"));
     EXPECT_EQ(openCount(), 2);
+}
+
+// A tab keeps the host as it was when the tab opened; a duplicate of it must not store that copy.
+TEST_F(TermLogicTest, DuplicatingStampsTheStoredHostAndLeavesADeletedOneDeleted)
+{
+    HostServiceLogic &hosts = Locator::get<HostServiceLogic>();
+    const QString tab = open();
+    settle();
+    auto edited = std::make_shared<HostModel>(*hosts.getHostById(host->id));
+    edited->remark = QStringLiteral("edited");
+    edited->groupId = QStringLiteral("g-2");
+    ASSERT_TRUE(wait([&](auto done) { hosts.updateHost(edited, done); }).ok());
+    const std::optional<QDateTime> before = hosts.getHostById(host->id)->lastConnection;
+
+    logic->copyTerm(tab);
+    settle();
+    const HostServiceLogic::Ptr stored = hosts.getHostById(host->id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->remark, QStringLiteral("edited"));
+    EXPECT_EQ(stored->groupId, QStringLiteral("g-2"));
+    EXPECT_GT(stored->lastConnection, before);
+    EXPECT_EQ(state().mainTerms.find(state().activeMainKey.value())->host->remark, QStringLiteral("edited"));
+
+    ASSERT_TRUE(wait([&](auto done) { hosts.deleteHost(host->id, done); }).ok());
+    logic->copyTerm(tab);
+    logic->splitTerm(tab);
+    settle();
+    EXPECT_FALSE(hosts.getHostById(host->id));
+    EXPECT_TRUE(hosts.fetchHostByGroupIdAndKeyword({}, {}).value().isEmpty());
+    EXPECT_EQ(state().mainTerms.size(), 3);
+    EXPECT_EQ(state().splitTerms.size(), 1);
 }
 
 // The settings are loaded by now, so the attempt starts within createTerm.

@@ -7,6 +7,8 @@
 #include "core/logic/host/host_service_logic.h"
 #include "view/desktop/hosts/hosts_logic.h"
 
+#include <QPointer>
+#include <QRegularExpression>
 #include <QUuid>
 
 namespace {
@@ -38,6 +40,17 @@ std::optional<qint64> wholeNumber(const QString &text)
     return ok ? std::optional(number) : std::nullopt;
 }
 
+// A number names a port, and only one within 1-65535 can be connected to (a wider one would
+// wrap); any other text stands for 22.
+bool usablePort(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!number.match(text).hasMatch())
+        return true;
+    const std::optional<qint64> port = wholeNumber(text);
+    return port && *port >= AddLogic::kLowestPort && *port <= AddLogic::kHighestPort;
+}
+
 } // namespace
 
 AddLogic::AddLogic()
@@ -63,6 +76,7 @@ void AddLogic::edit()
         m_state.jumpHostIds.append(hop);
     if (host->lastConnection)
         m_state.lastConnection.set(host->lastConnection);
+    m_unreadableSecrets = host->unreadableSecrets;
     if (!m_groupService.getGroupById(host->groupId))
         m_state.groupId.set(QString(AddState::kDefaultGroup));
     if (hostType == 0)
@@ -101,6 +115,9 @@ Result<AddLogic::Ptr> AddLogic::buildHost() const
     host->ipAddress = m_state.ipAddress.trimmed();
     host->username = m_state.username.trimmed();
     host->password = m_state.password.trimmed();
+    // The password is the host's one secret: left empty, an unreadable one is written back as stored.
+    if (host->password->isEmpty())
+        host->unreadableSecrets = m_unreadableSecrets;
     host->certificateId = m_state.certificateId.value();
     host->connectionType = m_state.connectionType.value();
     host->extraParams = StoreMap();
@@ -119,6 +136,8 @@ Result<AddLogic::Ptr> AddLogic::checkSsh(Ptr host) const
 {
     if (host->ipAddress.isEmpty())
         return Result<Ptr>::failure(QString::fromUtf8(kNoAddressText));
+    if (!usablePort(m_state.port.trimmed()))
+        return Result<Ptr>::failure(QString::fromUtf8(kBadPortText));
     if (host->username.isEmpty())
         host->username = QString(kDefaultUser);
     if (host->name.isEmpty())
@@ -141,6 +160,8 @@ Result<AddLogic::Ptr> AddLogic::checkSerial(Ptr host) const
 
 void AddLogic::saveHost(bool connect, std::function<void(bool saved)> done)
 {
+    if (saving.value())
+        return;
     const auto report = [done](bool saved) {
         if (done)
             done(saved);
@@ -152,13 +173,19 @@ void AddLogic::saveHost(bool connect, std::function<void(bool saved)> done)
     }
     const Ptr host = built.value();
     const bool editing = !m_state.id.value().isEmpty();
-    const auto stored = [this, id = host->id, editing, connect, report](Status status) {
-        if (!status) {
+    saving.set(true);
+    // The backup check belongs to the stored edit, so it runs also when the editor is gone.
+    const auto stored = [this, alive = QPointer<QObject>(&m_alive), sync = editing ? autoSyncCloud : Action(),
+                         id = host->id, connect, report](Status status) {
+        if (!status)
             ErrorHook::report(status.error());
+        else if (sync)
+            sync();
+        if (!alive)
+            return;
+        saving.set(false);
+        if (!status)
             return report(false);
-        }
-        if (editing && autoSyncCloud)
-            autoSyncCloud();
         finish(id, connect);
         report(true);
     };

@@ -46,7 +46,24 @@ void CertificateContentState::addCertificate(const QString &id, const Fields &fi
 
 void CertificateContentState::updateCertificate(const CertificateModel &key, const Fields &fields, Done done)
 {
-    m_certificateService.updateCertificate(build(key.id, fields, key.version), reporting(std::move(done)));
+    const Ptr edited = build(key.id, fields, key.version);
+    keepUnreadable(key, *edited);
+    m_certificateService.updateCertificate(edited, reporting(std::move(done)));
+}
+
+// A passphrase belongs to its key, so a newly pasted key does not keep an old unreadable one.
+void CertificateContentState::keepUnreadable(const CertificateModel &stored, CertificateModel &edited)
+{
+    if (!edited.privateKey.isEmpty())
+        return;
+    const auto key = stored.unreadableSecrets.find(kKeyField);
+    if (key != stored.unreadableSecrets.end()) {
+        edited.unreadableSecrets.insert(*key);
+        edited.length = stored.length;
+    }
+    const auto passphrase = stored.unreadableSecrets.find(kPassphraseField);
+    if (passphrase != stored.unreadableSecrets.end() && !edited.privateKeyPassword)
+        edited.unreadableSecrets.insert(*passphrase);
 }
 
 void CertificateContentState::deleteCertificate(const QString &id)

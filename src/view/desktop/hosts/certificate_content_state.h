@@ -30,11 +30,17 @@ public:
     static QString newId();
     // A store failure goes to the error hook and `done` gets false: the dialog stays open.
     void addCertificate(const QString &id, const Fields &fields, Done done);
-    // Keeps the key's version: the repository raises it.
+    // Keeps the key's version: the repository raises it. A key text or passphrase that cannot be
+    // read on this machine stays stored as it is while its field is left empty.
     void updateCertificate(const CertificateModel &key, const Fields &fields, Done done);
     void deleteCertificate(const QString &id);
 
 private:
+    // The record's stored field numbers of its two secrets.
+    static constexpr int kKeyField = 3;
+    static constexpr int kPassphraseField = 4;
+
+    static void keepUnreadable(const CertificateModel &stored, CertificateModel &edited);
     static Ptr build(const QString &id, const Fields &fields, qint64 version);
     static std::function<void(Status)> reporting(Done done);
 

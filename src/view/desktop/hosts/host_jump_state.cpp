@@ -2,7 +2,7 @@
 
 #include "core/common/locator.h"
 #include "core/logic/host/host_service_logic.h"
-#include "core/net/latency_probe.h"
+#include "view/desktop/hosts/host_latency.h"
 #include "view/desktop/hosts/add_state.h"
 
 namespace {
@@ -97,7 +97,7 @@ void HostJumpState::loadPing(const Ptr &host)
 {
     if (pingById.value().contains(host->id))
         return;
-    Locator::getOrPut<LatencyProbe>().measure(host->ipAddress, &m_alive, [this, id = host->id](LatencyProbe::Outcome outcome) {
+    HostLatency::measure(host->ipAddress, &m_alive, [this, id = host->id](LatencyProbe::Outcome outcome) {
         QHash<QString, int> pings = pingById.value();
         pings.insert(id, outcome.milliseconds);
         pingById.set(pings);

@@ -1,14 +1,18 @@
 #include "view/desktop/hosts/hosts_logic.h"
 
 #include "core/common/locator.h"
+#include "core/common/toast.h"
+#include "core/logic/certificate/certificate_service_logic.h"
 #include "core/logic/host/host_service_logic.h"
 #include "core/logic/user/user_service_logic.h"
-#include "core/net/latency_probe.h"
+#include "view/desktop/hosts/host_latency.h"
 #include "view/desktop/index/index_logic.h"
 #include "view/desktop/menu/menu_logic.h"
 #include "view/desktop/term/term_logic.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 HostsLogic::HostsLogic(Hooks hooks)
     : hooks(std::move(hooks)),
@@ -17,6 +21,25 @@ HostsLogic::HostsLogic(Hooks hooks)
       m_indexLogic(Locator::getOrPut<IndexLogic>())
 {
     Locator::getOrPut<UserServiceLogic>();
+    CertificateServiceLogic &certificates = Locator::getOrPut<CertificateServiceLogic>();
+    for (ObservableBase *list : std::initializer_list<ObservableBase *>{&m_hostService.state.hosts, &certificates.state.certificates})
+        QObject::connect(list, &ObservableBase::changed, &m_alive, [this] { noticeUnreadableSecrets(); });
+    noticeUnreadableSecrets();
+}
+
+void HostsLogic::noticeUnreadableSecrets()
+{
+    if (m_toldUnreadableSecrets)
+        return;
+    const auto unreadable = [](const auto &records) {
+        return std::any_of(records.begin(), records.end(), [](const auto &record) { return !record->unreadableSecrets.empty(); });
+    };
+    if (!unreadable(m_hostService.state.hosts.value())
+        && !unreadable(Locator::get<CertificateServiceLogic>().state.certificates.value()))
+        return;
+    m_toldUnreadableSecrets = true;
+    Toast::show(QString::fromUtf8(kUnreadableSecretsTitle), QString::fromUtf8(kUnreadableSecretsText),
+                Toast::Kind::Warning, kUnreadableSecretsMs);
 }
 
 void HostsLogic::onInit()
@@ -107,9 +130,8 @@ void HostsLogic::newConnectTerm(const QString &id)
 
 void HostsLogic::getPing(const QString &address, QObject *context, PingDone done)
 {
-    LatencyProbe &probe = Locator::getOrPut<LatencyProbe>();
     const QPointer<QObject> guard(context);
-    probe.measure(address, &m_alive, [this, address, guard, done = std::move(done)](LatencyProbe::Outcome outcome) {
+    HostLatency::measure(address, &m_alive, [this, address, guard, done = std::move(done)](LatencyProbe::Outcome outcome) {
         if (!outcome.failed) {
             QHash<QString, int> cache = m_state.pingByAddress.value();
             cache.insert(address, outcome.milliseconds);

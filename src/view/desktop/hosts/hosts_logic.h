@@ -23,6 +23,10 @@ public:
     using Action = std::function<void()>;
     using PingDone = std::function<void(int milliseconds)>;
 
+    static constexpr char kUnreadableSecretsTitle[] = "已保存的密码无法读取";
+    static constexpr char kUnreadableSecretsText[] =
+        "本机的数据保护密钥文件丢失或已被替换，部分主机密码和私钥无法读取。它们原样保留，编辑时不填写新内容就不会被覆盖。";
+    static constexpr int kUnreadableSecretsMs = 8000;
     static constexpr QLatin1StringView kTermMenu{"term"};
     static constexpr QLatin1StringView kTermRoute{"/term"};
 
@@ -72,10 +76,15 @@ public:
     Hooks hooks;
 
 private:
+    // Tells the user once, when the first stored host or key turns out to hold a secret this
+    // machine cannot read.
+    void noticeUnreadableSecrets();
+
     HostsState m_state;
     HostServiceLogic &m_hostService;
     MenuLogic &m_menuLogic;
     IndexLogic &m_indexLogic;
-    // Probe results that arrive after this controller is gone are dropped with it.
+    bool m_toldUnreadableSecrets = false;
+    // Probe results and list changes that arrive after this controller is gone are dropped with it.
     QObject m_alive;
 };

@@ -71,8 +71,7 @@ void TermLogic::onInit()
 std::shared_ptr<TermModel> TermLogic::createTerm(std::shared_ptr<HostModel> host, int pane)
 {
     const QString id = newTermId(*host);
-    stampLastConnection(host);
-    std::shared_ptr<TermModel> model = newTerm(std::move(host), id);
+    std::shared_ptr<TermModel> model = newTerm(stampLastConnection(std::move(host)), id);
     state.terms(pane).put(id, model);
     state.activeKey(pane).set(id);
     if (!state.splitTerms.isEmpty()) {
@@ -95,11 +94,19 @@ std::shared_ptr<TermModel> TermLogic::newTerm(std::shared_ptr<HostModel> host, c
                                        std::move(host), id, nullptr);
 }
 
-void TermLogic::stampLastConnection(const std::shared_ptr<HostModel> &host)
+// A tab's copy of its host may be older than the stored host, which the user may have edited
+// or deleted since: the stored record gets the new time, and a deleted host stays deleted (its
+// session still opens from the copy it was given).
+std::shared_ptr<HostModel> TermLogic::stampLastConnection(std::shared_ptr<HostModel> host)
 {
-    host->lastConnection = QDateTime::currentDateTime();
-    m_hostService.updateHost(host);
     console(host->toString());
+    const std::shared_ptr<HostModel> stored = m_hostService.getHostById(host->id);
+    if (!stored)
+        return host;
+    auto stamped = std::make_shared<HostModel>(*stored);
+    stamped->lastConnection = QDateTime::currentDateTime();
+    m_hostService.updateHost(stamped);
+    return stamped;
 }
 
 void TermLogic::applyPanelSettings(std::function<void()> then)

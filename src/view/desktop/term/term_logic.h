@@ -42,7 +42,8 @@ public:
     TermState state;
 
     // The session is in its pane and active at once; its connection starts after the panel and
-    // menu settings are read (right away while the split pane has sessions).
+    // menu settings are read (right away while the split pane has sessions). It opens with the
+    // stored host of that id, stamped with the time; only a host that is gone opens from `host`.
     std::shared_ptr<TermModel> createTerm(std::shared_ptr<HostModel> host, int pane);
     void closeTerm(const QString &id);
     void closeOtherTerms(const QString &id);
@@ -66,7 +67,8 @@ signals:
 private:
     static QString newTermId(const HostModel &host);
     std::shared_ptr<TermModel> newTerm(std::shared_ptr<HostModel> host, const QString &id);
-    void stampLastConnection(const std::shared_ptr<HostModel> &host);
+    // Stores the stored host with the new time and returns the host the session opens with.
+    std::shared_ptr<HostModel> stampLastConnection(std::shared_ptr<HostModel> host);
     void applyPanelSettings(std::function<void()> then);
     void readSwitch(const QString &name, std::function<void(std::optional<bool>)> use);
     void connectTerm(const QString &id, int pane);

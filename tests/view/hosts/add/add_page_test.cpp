@@ -292,3 +292,65 @@ TEST_F(AddPageTest, DeletedChoicesShowTheirHintsAndAreSavedAgain)
     EXPECT_EQ(hosts->getHostById(QStringLiteral("ssh-1"))->groupId, QStringLiteral("g-1"));
     EXPECT_EQ(hosts->getHostById(QStringLiteral("ssh-1"))->certificateId, QStringLiteral("key-1"));
 }
+
+TEST_F(AddPageTest, APressWhileSavingStoresNothingMore)
+{
+    AddPage *page = open();
+    ASSERT_NE(page, nullptr);
+    type(page, B::kAddressLabel, QStringLiteral("10.0.0.9"));
+    click(page->saveButton());
+    EXPECT_FALSE(page->saveButton()->isEnabled());
+    EXPECT_FALSE(page->saveAndConnectButton()->isEnabled());
+    click(page->saveButton());
+    click(page->saveAndConnectButton());
+    page->logic().saveHost(false);
+    ASSERT_TRUE(waitUntil([] { return shownPage() == nullptr; }));
+    settle();
+    EXPECT_EQ(hosts->state.hosts.size(), 1);
+}
+
+// Escape or a click beside the dialog can delete the editor before its write has answered; the
+// write and its backup check still happen.
+TEST_F(AddPageTest, ClosingWhileTheWriteIsQueuedDropsTheRest)
+{
+    setSyncTime(qint64(2));
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing);
+        if (editing)
+            EXPECT_TRUE(wait([&](StoreBox::Done done) { hosts->addHost(sshHost(), done); }).ok());
+        AddPage *page = open(editing ? QStringLiteral("ssh-1") : QString());
+        ASSERT_NE(page, nullptr);
+        type(page, B::kNameLabel, QStringLiteral("-late"));
+        type(page, B::kAddressLabel, QStringLiteral("10.0.0.8"));
+        std::optional<bool> reported;
+        page->logic().saveHost(true, [&](bool saved) { reported = saved; });
+        delete page->window();
+        const int before = uploads;
+        settle();
+        ASSERT_EQ(hosts->state.hosts.size(), 1);
+        EXPECT_TRUE(hosts->state.hosts.at(0)->name.endsWith(QStringLiteral("-late")));
+        EXPECT_FALSE(reported.has_value());
+        EXPECT_EQ(uploads, before + 1);
+        EXPECT_TRUE(wait([&](StoreBox::Done done) { hosts->deleteHost(hosts->state.hosts.at(0)->id, done); }).ok());
+    }
+}
+
+TEST_F(AddPageTest, AStoredPasswordThatCannotBeReadIsSaidUnderItsField)
+{
+    for (const bool unreadable : {true, false}) {
+        SCOPED_TRACE(unreadable);
+        HostServiceLogic::Ptr host = sshHost();
+        host->connectionType = 0;
+        if (unreadable) {
+            host->password.reset();
+            // As the reader leaves a password (stored field 5) it cannot unprotect.
+            host->unreadableSecrets[5] = QStringLiteral("ovrant-dp1:opaque");
+        }
+        EXPECT_TRUE(wait([&](StoreBox::Done done) { hosts->addHost(host, done); }).ok());
+        AddPage *page = open(host->id);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(shown(page, B::kUnreadablePasswordText), unreadable);
+        page->window()->close();
+        settle();
+    }
+}

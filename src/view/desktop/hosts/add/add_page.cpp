@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -28,7 +29,10 @@ AddPage::AddPage(const QString &hostId, QWidget *parent)
       m_save(new QPushButton(tr(DialogTexts::kSave))),
       m_saveAndConnect(new QPushButton(tr(kSaveAndConnectText)))
 {
-    m_logic.close = [this] { window()->close(); };
+    m_logic.close = [page = QPointer<AddPage>(this)] {
+        if (page)
+            page->window()->close();
+    };
     m_logic.autoSyncCloud = &AutoSyncCloud::run;
     if (!hostId.isEmpty()) {
         m_logic.state().id.set(hostId);
@@ -49,6 +53,10 @@ AddPage::AddPage(const QString &hostId, QWidget *parent)
     connect(m_save, &QPushButton::clicked, this, [this] { m_logic.saveHost(false); });
     connect(m_saveAndConnect, &QPushButton::clicked, this, [this] { m_logic.saveHost(true); });
     connect(&m_logic.tabIndex, &ObservableBase::changed, this, &AddPage::followTab);
+    connect(&m_logic.saving, &ObservableBase::changed, this, [this] {
+        for (QPushButton *button : {m_save, m_saveAndConnect})
+            button->setEnabled(!m_logic.saving.value());
+    });
     followTab();
 }
 

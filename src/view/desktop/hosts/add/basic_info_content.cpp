@@ -3,10 +3,12 @@
 #include "core/common/locator.h"
 #include "core/logic/certificate/certificate_service_logic.h"
 #include "core/logic/group/group_service_logic.h"
+#include "view/desktop/home/custom_app_theme.h"
 #include "view/desktop/hosts/add/choice_chips.h"
 #include "view/desktop/hosts/add/hint_combo_box.h"
 #include "view/desktop/hosts/add/labelled_field.h"
 #include "view/desktop/hosts/add/tab_heading.h"
+#include "view/desktop/hosts/add_tabs/tab_label.h"
 #include "view/desktop/hosts/add_logic.h"
 
 #include <QLabel>
@@ -23,6 +25,7 @@ constexpr int kPasswordAuth = 0;
 constexpr int kKeyAuth = 1;
 // Room the field's style sheet gives the text above and below, border included.
 constexpr int kFieldFrame = 24;
+constexpr int kNotePixels = 12;
 
 QVBoxLayout *column(QWidget *owner)
 {
@@ -35,6 +38,7 @@ QVBoxLayout *column(QWidget *owner)
 
 BasicInfoContent::BasicInfoContent(AddLogic &logic, QWidget *parent)
     : QWidget(parent),
+      m_logic(logic),
       m_form(logic.state()),
       m_groups(Locator::getOrPut<GroupServiceLogic>()),
       m_certificates(Locator::getOrPut<CertificateServiceLogic>())
@@ -90,13 +94,28 @@ QWidget *BasicInfoContent::buildSsh()
     auth->addWidget(m_auth, 1);
     layout->addLayout(auth);
     layout->addWidget(LabelledField::make(tr(kUserLabel), lineEdit(kUserLabel, QString(AddLogic::kDefaultUser), m_form.username)));
-    QLineEdit *password = lineEdit(kPasswordLabel, tr(kPasswordHint), m_form.password);
-    password->setEchoMode(QLineEdit::Password);
-    layout->addWidget(m_password = LabelledField::make(tr(kPasswordLabel), password));
+    layout->addWidget(m_password = LabelledField::make(tr(kPasswordLabel), passwordField()));
     m_certificate = comboBox(kCertificateLabel, tr(kCertificateHint));
     connect(m_certificate, &HintComboBox::valueChosen, this, [this](const QString &id) { m_form.certificateId.set(id); });
     layout->addWidget(m_certificateField = LabelledField::make(tr(kCertificateLabel), m_certificate));
     return ssh;
+}
+
+// With a note under it while the stored password cannot be read here.
+QWidget *BasicInfoContent::passwordField()
+{
+    QLineEdit *password = lineEdit(kPasswordLabel, tr(kPasswordHint), m_form.password);
+    password->setEchoMode(QLineEdit::Password);
+    if (!m_logic.storedPasswordUnreadable())
+        return password;
+    auto *field = new QWidget;
+    QVBoxLayout *layout = column(field);
+    layout->addWidget(password);
+    QLabel *note = TabLabel::make(tr(kUnreadablePasswordText), kNotePixels, QFont::Normal, QColor::fromRgba(CustomAppTheme::kRed));
+    note->setObjectName(QString::fromUtf8(kUnreadablePasswordText));
+    note->setWordWrap(true);
+    layout->addWidget(note);
+    return field;
 }
 
 QWidget *BasicInfoContent::buildSerial()

@@ -46,6 +46,7 @@ public:
     static constexpr char kBaudRateHint[] = "如 115200";
     static constexpr char kRemarkLabel[] = "主机备注";
     static constexpr char kRemarkHint[] = "请输入备注";
+    static constexpr char kUnreadablePasswordText[] = "已保存的密码无法在本机读取（数据保护密钥丢失或已被替换），不填写则原样保留";
     static constexpr int kRemarkLines = 3;
 
     explicit BasicInfoContent(AddLogic &logic, QWidget *parent = nullptr);
@@ -63,6 +64,9 @@ private:
     void followGroups();
     void followCertificates();
 
+    QWidget *passwordField();
+
+    AddLogic &m_logic;
     AddState &m_form;
     GroupServiceLogic &m_groups;
     CertificateServiceLogic &m_certificates;

@@ -49,7 +49,7 @@ CertificateDialog *CertificateContent::showAddCertificateDialog()
 CertificateDialog *CertificateContent::showEditCertificateDialog(const CertificateContentState::Ptr &key)
 {
     const CertificateContentState::Fields fields{key->name, key->privateKey, key->privateKeyPassword.value_or(QString())};
-    auto *dialog = new CertificateDialog(CertificateDialog::Mode::Edit, fields);
+    auto *dialog = new CertificateDialog(CertificateDialog::Mode::Edit, fields, !key->unreadableSecrets.empty());
     connect(dialog->confirmButton(), &QPushButton::clicked, this, [this, dialog, key] {
         m_state.updateCertificate(*key, dialog->fields(), dialog->closeWhenStored());
     });

@@ -1,7 +1,10 @@
 #include "view/desktop/hosts/add_tabs/certificate_dialog.h"
 
 #include "view/common/dialog_texts.h"
+#include "view/desktop/home/custom_app_theme.h"
+#include "view/desktop/hosts/add_tabs/tab_label.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -9,9 +12,11 @@
 namespace {
 // The field's padding and border around its lines.
 constexpr int kKeyFrame = 24;
+constexpr int kNotePixels = 12;
 }
 
-CertificateDialog::CertificateDialog(Mode mode, const CertificateContentState::Fields &fields, QWidget *parent)
+CertificateDialog::CertificateDialog(Mode mode, const CertificateContentState::Fields &fields, bool unreadable,
+                                     QWidget *parent)
     : FormDialogFrame(tr(mode == Mode::Add ? kAddTitle : kEditTitle),
                       tr(mode == Mode::Add ? kAddText : DialogTexts::kSave), parent)
     , m_name(new QLineEdit(fields.name))
@@ -24,6 +29,12 @@ CertificateDialog::CertificateDialog(Mode mode, const CertificateContentState::F
     addField(tr(kNameLabel), m_name);
     addField(tr(kKeyLabel), m_key);
     addField(tr(mode == Mode::Add ? kOptionalPasswordLabel : kPasswordLabel), m_password);
+    if (!unreadable)
+        return;
+    QLabel *note = TabLabel::make(tr(kUnreadableText), kNotePixels, QFont::Normal, QColor::fromRgba(CustomAppTheme::kRed));
+    note->setObjectName(QString::fromUtf8(kUnreadableText));
+    note->setWordWrap(true);
+    addWidget(note);
 }
 
 CertificateContentState::Fields CertificateDialog::fields() const

@@ -17,12 +17,15 @@ public:
     static constexpr char kKeyLabel[] = "私钥内容";
     static constexpr char kOptionalPasswordLabel[] = "私钥密码(可选)";
     static constexpr char kPasswordLabel[] = "私钥密码";
+    static constexpr char kUnreadableText[] = "已保存的私钥或私钥密码无法在本机读取（数据保护密钥丢失或已被替换），不填写则原样保留";
     static constexpr int kKeyLines = 8;
     static constexpr double kWindowShare = 0.5;
 
     enum class Mode { Add, Edit };
 
-    CertificateDialog(Mode mode, const CertificateContentState::Fields &fields, QWidget *parent = nullptr);
+    // `unreadable`: the stored key text or passphrase cannot be read here, which the dialog says.
+    CertificateDialog(Mode mode, const CertificateContentState::Fields &fields, bool unreadable = false,
+                      QWidget *parent = nullptr);
 
     CertificateContentState::Fields fields() const;
     // A store failure leaves the dialog open.

@@ -36,21 +36,19 @@ void ChainList::setEntries(const QList<QWidget *> &entries)
 
 bool ChainList::eventFilter(QObject *watched, QEvent *event)
 {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
     auto *entry = qobject_cast<QWidget *>(watched);
     if (!entry || !m_entries.contains(entry))
         return false;
     const auto *mouse = static_cast<QMouseEvent *>(event);
-    const auto here = [&] { return entry->mapTo(this, mouse->position().toPoint()); };
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        return mouse->button() == Qt::LeftButton && press(entry, here());
-    case QEvent::MouseMove:
-        return drag(here());
-    case QEvent::MouseButtonRelease:
-        return drop(here());
-    default:
-        return false;
-    }
+    const QPoint here = entry->mapTo(this, mouse->position().toPoint());
+    if (type == QEvent::MouseButtonPress)
+        return mouse->button() == Qt::LeftButton && press(entry, here);
+    if (type == QEvent::MouseMove)
+        return drag(here);
+    return drop(here);
 }
 
 bool ChainList::press(QWidget *entry, QPoint at)
