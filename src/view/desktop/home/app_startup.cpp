@@ -3,6 +3,7 @@
 #include "core/common/current_term_theme.h"
 #include "core/common/error_hook.h"
 #include "core/common/locator.h"
+#include "core/common/toast.h"
 #include "core/common/theme_color_controller.h"
 #include "core/logic/active_status/active_status_service_logic.h"
 #include "core/logic/config/config_service_logic.h"
@@ -16,6 +17,10 @@
 #include "view/desktop/term/dialogs/host_key_dialog_asker.h"
 #include "view/desktop/term/dialogs/keyboard_interactive_dialog_prompter.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QMessageBox>
+
 #include <optional>
 
 namespace {
@@ -27,10 +32,28 @@ std::optional<QString> storedText(const ConfigServiceLogic::Ptr &item)
     return item->value.toText();
 }
 
+void refuseWithMessageBox(const QString &message)
+{
+    QMessageBox::critical(nullptr, AppStartup::kFolderInUseTitle, message);
+    QCoreApplication::exit(AppStartup::kRefusedExitCode);
+}
+
 } // namespace
 
-AppStartup::AppStartup(StoreHelper &store, TypeRegistry &registry, const DataProtection &protection, QUrl serviceUrl)
-    : m_store(store), m_registry(registry), m_protection(protection), m_serviceUrl(std::move(serviceUrl))
+const QString AppStartup::kFolderInUseTitle = QStringLiteral("Ovrant 无法启动");
+const QString AppStartup::kFolderInUseMessage =
+    QStringLiteral("数据文件夹 %1 正被另一个正在运行的 Ovrant 使用。请先关闭那个 Ovrant，再重新启动。");
+const QString AppStartup::kRepairTitle = QStringLiteral("数据已修复");
+const QString AppStartup::kRepairMessage =
+    QStringLiteral("数据集合“%1”的文件已损坏，已恢复其中完好的记录。损坏的原文件保存在：%2");
+
+AppStartup::AppStartup(StoreHelper &store, TypeRegistry &registry, const DataProtection &protection, QUrl serviceUrl,
+                       Refusal refuse)
+    : m_store(store)
+    , m_registry(registry)
+    , m_protection(protection)
+    , m_serviceUrl(std::move(serviceUrl))
+    , m_refuse(refuse ? std::move(refuse) : Refusal(refuseWithMessageBox))
 {
 }
 
@@ -40,6 +63,8 @@ void AppStartup::run()
 {
     if (const Status rooted = m_store.initStore(); !rooted)
         return ErrorHook::report(rooted.error());
+    if (!claimDataFolder())
+        return;
     // The repositories it registers only ask for their collections here; the first read comes
     // from the event loop, after the serializers below are in.
     Locator::put<HttpService>(m_serviceUrl);
@@ -51,6 +76,25 @@ void AppStartup::run()
     CurrentTermTheme &termTheme = Locator::put<CurrentTermTheme>();
     Locator::put<ThemeColorController>(termTheme, globals.mainThemeModel, globals.backGroundOpa);
     loadTermTheme();
+}
+
+bool AppStartup::claimDataFolder()
+{
+    bool heldElsewhere = false;
+    const Status claimed = m_store.engine().claimFolder(&heldElsewhere);
+    if (claimed)
+        return true;
+    ErrorHook::report(claimed.error());
+    m_refuse(heldElsewhere ? kFolderInUseMessage.arg(QDir::toNativeSeparators(m_store.dataFolder()))
+                           : claimed.error());
+    return false;
+}
+
+void AppStartup::showRepairs()
+{
+    for (const StoreRepairs::Repair &repair : m_store.engine().repairs().takeUnseen())
+        Toast::show(kRepairTitle, kRepairMessage.arg(repair.collection, QDir::toNativeSeparators(repair.copyPath)),
+                    Toast::Kind::Warning, kRepairNoticeMs);
 }
 
 void AppStartup::registerSessionServices()
@@ -77,4 +121,6 @@ void AppStartup::openWindow()
     m_window->showCentred();
     m_app = std::make_unique<MyApp>(*m_window);
     m_app->start();
+    QObject::connect(&m_store.engine().repairs(), &StoreRepairs::repaired, m_window.get(), [this] { showRepairs(); });
+    showRepairs();
 }
