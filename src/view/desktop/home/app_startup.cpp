@@ -6,7 +6,15 @@
 #include "core/common/toast.h"
 #include "core/common/theme_color_controller.h"
 #include "core/logic/active_status/active_status_service_logic.h"
+#include "core/logic/certificate/certificate_service_logic.h"
+#include "core/logic/command/command_service_logic.h"
 #include "core/logic/config/config_service_logic.h"
+#include "core/logic/forward/forward_service_logic.h"
+#include "core/logic/group/group_service_logic.h"
+#include "core/logic/host/host_service_logic.h"
+#include "core/logic/note_groups/note_groups_service_logic.h"
+#include "core/logic/notes/notes_service_logic.h"
+#include "core/logic/user/user_service_logic.h"
 #include "core/model/record_adapters.h"
 #include "core/session/session_services.h"
 #include "core/ssh/ssh_connection.h"
@@ -14,6 +22,8 @@
 #include "view/desktop/home/app_globals.h"
 #include "view/desktop/home/home_window.h"
 #include "view/desktop/home/my_app.h"
+#include "view/desktop/index/index_logic.h"
+#include "view/desktop/menu/menu_logic.h"
 #include "view/desktop/term/dialogs/host_key_dialog_asker.h"
 #include "view/desktop/term/dialogs/keyboard_interactive_dialog_prompter.h"
 
@@ -67,7 +77,7 @@ void AppStartup::run()
         return;
     // The repositories it registers only ask for their collections here; the first read comes
     // from the event loop, after the serializers below are in.
-    Locator::put<HttpService>(m_serviceUrl);
+    registerServices(m_serviceUrl);
     if (const Status registered = registerRecordAdapters(m_registry, m_protection); !registered)
         return ErrorHook::report(registered.error());
     Locator::put<ConfigServiceLogic>();
@@ -76,6 +86,30 @@ void AppStartup::run()
     CurrentTermTheme &termTheme = Locator::put<CurrentTermTheme>();
     Locator::put<ThemeColorController>(termTheme, globals.mainThemeModel, globals.backGroundOpa);
     loadTermTheme();
+}
+
+HttpService &AppStartup::registerServices(const QUrl &serviceUrl)
+{
+    if (HttpService *kept = Locator::find<HttpService>())
+        return *kept;
+    UserServiceLogic &users = Locator::getOrPut<UserServiceLogic>();
+    Locator::getOrPut<ConfigServiceLogic>();
+    Locator::getOrPut<HostServiceLogic>();
+    Locator::getOrPut<GroupServiceLogic>();
+    Locator::getOrPut<CertificateServiceLogic>();
+    Locator::getOrPut<CommandServiceLogic>();
+    Locator::getOrPut<NotesServiceLogic>();
+    Locator::getOrPut<NoteGroupsServiceLogic>();
+    Locator::getOrPut<ForwardServiceLogic>();
+    MenuLogic &menu = Locator::getOrPut<MenuLogic>();
+    IndexLogic &index = Locator::getOrPut<IndexLogic>();
+    // The locator ends the service before the controllers it was registered after.
+    HttpService &service = Locator::put<HttpService>(users, serviceUrl);
+    QObject::connect(&service, &HttpService::signedOut, &service, [&menu, &index] {
+        menu.selectMenu(MenuState::kLoginKey);
+        index.navigate(IndexState::kLoginRoute);
+    });
+    return service;
 }
 
 bool AppStartup::claimDataFolder()

@@ -37,6 +37,11 @@ public:
                QUrl serviceUrl = HttpService::defaultBaseUrl(), Refusal refuse = {});
     ~AppStartup();
 
+    // The repositories, in the order they start loading their collections, the side-menu and
+    // navigation controllers and the online client, which sends with the account's token; a
+    // sign-out the service asks for opens the sign-in page. Registered instances are kept.
+    static HttpService &registerServices(const QUrl &serviceUrl);
+
     // A failed step is reported to the error hook and ends the sequence there; from the wait
     // for the terminal theme on, the steps go on from the event loop.
     void run();
