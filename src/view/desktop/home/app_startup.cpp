@@ -35,11 +35,9 @@
 
 namespace {
 
-std::optional<QString> storedText(const ConfigServiceLogic::Ptr &item)
+std::optional<QString> namedTheme(const QString &name)
 {
-    if (!item || item->value.kind() != StoreValue::Kind::Text)
-        return std::nullopt;
-    return item->value.toText();
+    return name.isEmpty() ? std::nullopt : std::optional(name);
 }
 
 void refuseWithMessageBox(const QString &message)
@@ -140,10 +138,11 @@ void AppStartup::registerSessionServices()
 
 void AppStartup::loadTermTheme()
 {
-    Locator::get<ConfigServiceLogic>().loadConfig(kTermThemeSetting, [this](Result<ConfigServiceLogic::Ptr> item) {
-        if (!item)
-            return ErrorHook::report(item.error());
-        Locator::get<CurrentTermTheme>().initTheme(storedText(item.value()));
+    ConfigServiceLogic &configs = Locator::get<ConfigServiceLogic>();
+    configs.whenLoaded([this, &configs](Status loaded) {
+        if (!loaded)
+            return ErrorHook::report(loaded.error());
+        Locator::get<CurrentTermTheme>().initTheme(namedTheme(configs.state.values.get(config_key::termTheme)));
         Locator::put<ActiveStatusServiceLogic>();
         openWindow();
     });
