@@ -17,8 +17,9 @@ public:
     FileLock &operator=(const FileLock &) = delete;
     ~FileLock();
 
-    // Fails at once, with the operating system's reason, when another process holds it.
-    static Result<FileLock> acquire(const QString &path);
+    // Fails at once, with the operating system's reason, when another process holds it; then
+    // heldElsewhere (when given) is set, to tell that apart from a file that cannot be opened.
+    static Result<FileLock> acquire(const QString &path, bool *heldElsewhere = nullptr);
 
     bool isHeld() const;
     void release();

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-Result<FileLock> FileLock::acquire(const QString &path)
+Result<FileLock> FileLock::acquire(const QString &path, bool *heldElsewhere)
 {
     // Sharing read and write lets another copy open the file and see the lock fail, rather
     // than a sharing violation that hides the reason.
@@ -13,8 +13,11 @@ Result<FileLock> FileLock::acquire(const QString &path)
         return failure(path, qt_error_string());
     OVERLAPPED whole = {};
     if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)) {
-        const QString reason = qt_error_string();
+        const DWORD error = GetLastError();
+        const QString reason = qt_error_string(int(error));
         CloseHandle(handle);
+        if (heldElsewhere)
+            *heldElsewhere = error == ERROR_LOCK_VIOLATION;
         return failure(path, reason);
     }
     // Truncate only once locked, so a second copy never empties the holder's file.

@@ -61,6 +61,8 @@ void redirectUserFolders(const QString &root)
     qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
     QDir::setCurrent(root);
+    // The seeded store lies in the working folder's "Ovrant", as on Windows.
+    qputenv(StoreHelper::kDataFolderVariable.data(), (root + QStringLiteral("/Ovrant")).toLocal8Bit());
 }
 
 HomeWindow *mainWindow()

@@ -6,14 +6,8 @@
 
 namespace {
 
-const QString syncTimeName = QStringLiteral("sync_time");
 // The sync_time choice "发生修改时": back up after each change.
 constexpr qint64 syncOnChange = 2;
-
-bool syncsOnChange(const ConfigServiceLogic::Ptr &setting)
-{
-    return setting && setting->value.kind() == StoreValue::Kind::Int && setting->value.toInt() == syncOnChange;
-}
 
 } // namespace
 
@@ -24,10 +18,11 @@ void AutoSyncCloud::setUpload(Upload upload_)
 
 void AutoSyncCloud::run()
 {
-    Locator::getOrPut<ConfigServiceLogic>().loadConfig(syncTimeName, [](Result<ConfigServiceLogic::Ptr> setting) {
-        if (!setting)
-            return ErrorHook::report(setting.error());
-        if (syncsOnChange(setting.value()) && upload())
+    ConfigServiceLogic &configs = Locator::getOrPut<ConfigServiceLogic>();
+    configs.whenLoaded([&configs](Status loaded) {
+        if (!loaded)
+            return ErrorHook::report(loaded.error());
+        if (configs.state.values.get(config_key::syncTime) == syncOnChange && upload())
             upload()();
     });
 }

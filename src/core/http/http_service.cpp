@@ -4,17 +4,7 @@
 #include "core/common/toast.h"
 #include "core/http/connect_timeout.h"
 #include "core/http/user_api.h"
-#include "core/logic/certificate/certificate_service_logic.h"
-#include "core/logic/command/command_service_logic.h"
-#include "core/logic/config/config_service_logic.h"
-#include "core/logic/forward/forward_service_logic.h"
-#include "core/logic/group/group_service_logic.h"
-#include "core/logic/host/host_service_logic.h"
-#include "core/logic/note_groups/note_groups_service_logic.h"
-#include "core/logic/notes/notes_service_logic.h"
 #include "core/logic/user/user_service_logic.h"
-#include "view/desktop/index/index_logic.h"
-#include "view/desktop/menu/menu_logic.h"
 
 #include <QHttpMultiPart>
 #include <QJsonDocument>
@@ -64,26 +54,10 @@ HttpService &HttpService::shared()
     return Locator::get<HttpService>();
 }
 
-HttpService::HttpService(QUrl baseUrl)
-    : m_client(ServiceUrl(std::move(baseUrl)), [this] { return m_users->token(); })
+HttpService::HttpService(UserServiceLogic &users, QUrl baseUrl)
+    : m_users(users), m_client(ServiceUrl(std::move(baseUrl)), [this] { return m_users.token(); })
 {
-    registerServices();
-}
-
-void HttpService::registerServices()
-{
-    m_users = &Locator::getOrPut<UserServiceLogic>();
-    m_users->setAccountRequest(answerAccountRequest);
-    Locator::getOrPut<ConfigServiceLogic>();
-    Locator::getOrPut<HostServiceLogic>();
-    Locator::getOrPut<GroupServiceLogic>();
-    Locator::getOrPut<CertificateServiceLogic>();
-    Locator::getOrPut<CommandServiceLogic>();
-    Locator::getOrPut<NotesServiceLogic>();
-    Locator::getOrPut<NoteGroupsServiceLogic>();
-    Locator::getOrPut<ForwardServiceLogic>();
-    m_menu = &Locator::getOrPut<MenuLogic>();
-    m_index = &Locator::getOrPut<IndexLogic>();
+    m_users.setAccountRequest(answerAccountRequest);
 }
 
 void HttpService::get(const QString &path, const QVariantMap &query, Completion done, RequestCallbacks callbacks)
@@ -169,8 +143,7 @@ Result<ApiEnvelope> HttpService::replyOf(QNetworkReply &reply)
 void HttpService::signOut()
 {
     Toast::show(kSignedOutTitle, kSignedOutMessage, Toast::Kind::Error);
-    if (const std::shared_ptr<UserModel> user = m_users->state.user.value())
-        m_users->deleteUser(user);
-    m_menu->selectMenu(MenuState::kLoginKey);
-    m_index->navigate(IndexState::kLoginRoute);
+    if (const std::shared_ptr<UserModel> user = m_users.state.user.value())
+        m_users.deleteUser(user);
+    emit signedOut();
 }

@@ -6,6 +6,7 @@
 #include "core/model/api_envelope.h"
 
 #include <QJsonObject>
+#include <QObject>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
@@ -13,18 +14,18 @@
 #include <functional>
 #include <optional>
 
-class IndexLogic;
-class MenuLogic;
 class QNetworkReply;
 class UserServiceLogic;
 
 // The client of the online service. Its request functions never fail on a failed request:
 // they complete with the decoded reply, or with nothing when no reply came, the status was
 // outside 200 to 299, or the reply said the account is not signed in (which signs it out here
-// and shows the sign-in page). They show nothing else; the caller decides what the user sees.
-// UI thread only; completions run on the event loop.
-class HttpService
+// and announces it, so the shell can show the sign-in page). They show nothing else; the
+// caller decides what the user sees. UI thread only; completions run on the event loop.
+class HttpService : public QObject
 {
+    Q_OBJECT
+
 public:
     using Completion = std::function<void(std::optional<ApiEnvelope> reply)>;
 
@@ -33,9 +34,8 @@ public:
     // wrappers send through it.
     static HttpService &shared();
 
-    // Registers the repositories and the two navigation controllers, keeping instances that
-    // are registered already. No network or file work starts here.
-    explicit HttpService(QUrl baseUrl = defaultBaseUrl());
+    // Sends with the account's token. No network or file work starts here.
+    explicit HttpService(UserServiceLogic &users, QUrl baseUrl = defaultBaseUrl());
 
     // For transfers beyond the envelope (the installer download): same token rule and
     // connect time-out.
@@ -51,10 +51,13 @@ public:
     // The backup upload the quit flow waits for; done runs once it is over.
     void autoSync(std::function<void(Status)> done);
 
+signals:
+    // The service said the account is not signed in; the account is already removed.
+    void signedOut();
+
 private:
     using Sender = std::function<QNetworkReply *(const QUrl &url)>;
 
-    void registerServices();
     // A URL that cannot be sent fails on the event loop, like any other failure.
     void start(const Result<QUrl> &url, const Sender &send, RequestCallbacks callbacks, Completion done);
     void await(QNetworkReply *reply, RequestCallbacks callbacks, Completion done);
@@ -62,8 +65,6 @@ private:
     Result<ApiEnvelope> replyOf(QNetworkReply &reply);
     void signOut();
 
-    UserServiceLogic *m_users = nullptr;
-    MenuLogic *m_menu = nullptr;
-    IndexLogic *m_index = nullptr;
+    UserServiceLogic &m_users;
     HttpClient m_client;
 };

@@ -5,6 +5,7 @@
 #include "core/storage/store_value.h"
 #include "core/storage/value_tag.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 
 class TypeRegistry;
@@ -16,6 +17,8 @@ class BinaryReader
 {
 public:
     BinaryReader(const TypeRegistry &registry, QByteArrayView bytes);
+    // The reader only views its bytes: a temporary array would be gone before the first read.
+    BinaryReader(const TypeRegistry &registry, QByteArray &&bytes) = delete;
 
     quint8 readU8();
     quint32 readU32();

@@ -2,6 +2,7 @@
 
 #include "core/storage/disk_store_file.h"
 #include "platform/file_durability.h"
+#include "platform/file_privacy.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@ Status DiskFileBackend::makeFolder(const QString &path)
 {
     if (!QDir().mkpath(path))
         return Status::failure(QStringLiteral("Cannot create the folder %1.").arg(path));
+    FilePrivacy::restrictFolder(path);
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "core/storage/disk_store_file.h"
 
 #include "platform/file_durability.h"
+#include "platform/file_privacy.h"
 
 DiskStoreFile::DiskStoreFile(const QString &path) : m_file(path) {}
 
@@ -11,6 +12,8 @@ Status DiskStoreFile::open(bool truncate)
         mode |= QIODevice::Truncate;
     if (!m_file.open(mode))
         return Status::failure(errorText(QStringLiteral("open")));
+    // Files of older versions were readable by every local user.
+    FilePrivacy::restrictFile(m_file.fileName());
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "core/storage/store_box.h"
 
+#include "core/common/error_hook.h"
 #include "core/storage/binary_writer.h"
 #include "core/storage/store_error.h"
 #include "core/storage/stored_record.h"
@@ -65,8 +66,10 @@ void StoreBox::close(std::function<void()> done)
     });
 }
 
-// Everything from the first offset where no valid frame starts is dropped, valid frames after
-// it included; a frame that is valid but cannot be decoded fails the opening instead.
+// A damaged tail (nothing valid after the damage) is cut off. Damage with valid frames after
+// it is skipped up to the next frame whose length and checksum hold; the file is then kept
+// whole as a copy and rewritten with the frames that were read. A frame that is valid but
+// cannot be decoded fails the opening instead.
 Status StoreBox::load()
 {
     Result<QByteArray> image = m_file.readAll();
@@ -74,19 +77,54 @@ Status StoreBox::load()
         return Status::failure(image.error());
     const QByteArray &bytes = image.value();
     qint64 offset = 0;
+    bool skipped = false;
     while (offset < bytes.size()) {
         Result<std::optional<Frame>> next = m_codec.decode(bytes, offset);
         if (!next)
             return Status::failure(next.error());
-        if (!next.value())
-            break;
+        if (!next.value()) {
+            Result<qint64> resumed = nextValidFrame(bytes, offset + 1);
+            if (!resumed)
+                return Status::failure(resumed.error());
+            if (resumed.value() < 0)
+                break;
+            skipped = true;
+            offset = resumed.value();
+            continue;
+        }
         offset += next.value()->length;
         insert(std::make_shared<Frame>(std::move(*next.value())));
     }
-    if (offset == bytes.size())
+    if (offset == bytes.size() && !skipped)
         return {};
     qInfo().noquote() << recoveringCorruptedBox;
-    return m_file.truncate(offset);
+    return skipped ? repair(bytes) : m_file.truncate(offset);
+}
+
+// The first offset from `from` on where a valid frame starts, or -1 when there is none.
+Result<qint64> StoreBox::nextValidFrame(const QByteArray &bytes, qint64 from) const
+{
+    for (qint64 offset = from; offset < bytes.size(); ++offset) {
+        Result<std::optional<Frame>> candidate = m_codec.decode(bytes, offset);
+        if (!candidate)
+            return Result<qint64>::failure(candidate.error());
+        if (candidate.value())
+            return offset;
+    }
+    return qint64(-1);
+}
+
+Status StoreBox::repair(const QByteArray &damaged)
+{
+    Result<QString> copy = m_file.keepDamagedCopy(damaged);
+    if (!copy)
+        return Status::failure(copy.error());
+    Status rewritten = m_file.compact(framesByOffset());
+    if (!rewritten)
+        return rewritten;
+    m_superseded = 0;
+    m_damagedCopy = copy.value();
+    return {};
 }
 
 std::vector<StoreValue> StoreBox::values() const
@@ -244,6 +282,7 @@ void StoreBox::rebind(const StoreKey &key, const Frame *before, const Frame *aft
         arriving->bind(this, key);
 }
 
+// The write's own outcome is its caller's; a compaction it starts reports to the error hook.
 void StoreBox::append(const std::vector<FramePtr> &frames, const QByteArray &bytes, const Done &done)
 {
     Status written = m_file.append(frames, bytes);
@@ -252,9 +291,9 @@ void StoreBox::append(const std::vector<FramePtr> &frames, const QByteArray &byt
         return report(done, written);
     }
     m_pending.takeOldest();
-    if (!needsCompaction())
-        return report(done, {});
-    scheduleCompaction(done);
+    if (needsCompaction())
+        scheduleCompaction({});
+    report(done, {});
 }
 
 // Gives every key the failed write touched its earlier state, unless a later write has
@@ -301,10 +340,10 @@ void StoreBox::scheduleCompaction(const Done &done)
         return report(done, {});
     }
     m_compactionScheduled = true;
-    m_queue.enqueue([this, done] { report(done, runCompaction()); });
+    m_queue.enqueue([this, done] { ErrorHook::deliver(done, runCompaction()); });
 }
 
-Status StoreBox::runCompaction()
+std::vector<StoreBox::FramePtr> StoreBox::framesByOffset() const
 {
     std::vector<FramePtr> frames;
     frames.reserve(m_index.size());
@@ -315,7 +354,12 @@ Status StoreBox::runCompaction()
     }
     std::sort(frames.begin(), frames.end(),
               [](const FramePtr &a, const FramePtr &b) { return a->offset < b->offset; });
-    Status compacted = m_file.compact(frames);
+    return frames;
+}
+
+Status StoreBox::runCompaction()
+{
+    Status compacted = m_file.compact(framesByOffset());
     m_compactionScheduled = false;
     if (!compacted)
         return compacted;

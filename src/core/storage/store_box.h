@@ -65,13 +65,20 @@ public:
     void remove(const StoreKey &key, Done done = {});
     void removeAll(const QList<StoreKey> &keys, Done done = {});
 
-    // Drops the superseded frames from the data file.
+    // Drops the superseded frames from the data file. Without a callback a failure goes to
+    // the error hook.
     void compact(Done done = {});
+
+    // Where the damaged file was kept when opening repaired damage that valid frames followed;
+    // empty otherwise.
+    const QString &damagedCopy() const { return m_damagedCopy; }
 
 private:
     using FramePtr = std::shared_ptr<Frame>;
 
     Status load();
+    Result<qint64> nextValidFrame(const QByteArray &bytes, qint64 from) const;
+    Status repair(const QByteArray &damaged);
     void write(std::vector<FramePtr> frames, Done done);
     Status refuseForeignRecords(const std::vector<FramePtr> &frames) const;
     Result<QByteArray> encode(const std::vector<FramePtr> &frames) const;
@@ -84,6 +91,7 @@ private:
     void rewrite(const std::vector<FramePtr> &lost);
     bool needsCompaction() const;
     void scheduleCompaction(const Done &done);
+    std::vector<FramePtr> framesByOffset() const;
     Status runCompaction();
 
     QString m_name;
@@ -96,5 +104,6 @@ private:
     qint64 m_superseded = 0;
     bool m_open = true;
     bool m_compactionScheduled = false;
+    QString m_damagedCopy;
     StoreIoQueue m_queue;
 };

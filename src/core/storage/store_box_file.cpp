@@ -4,6 +4,7 @@
 #include "core/storage/store_engine.h"
 #include "core/storage/store_file_backend.h"
 
+#include <QDateTime>
 #include <QDebug>
 
 namespace {
@@ -82,6 +83,24 @@ Status StoreBoxFile::truncate(qint64 size)
     return truncated;
 }
 
+Result<QString> StoreBoxFile::keepDamagedCopy(QByteArrayView image)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    QString path = m_dataPath + QStringLiteral(".damaged-") + stamp;
+    // An earlier copy of the same second is never overwritten.
+    for (int n = 2; m_backend.exists(path); ++n)
+        path = m_dataPath + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+    Result<std::unique_ptr<StoreFile>> copy = m_backend.open(path, true);
+    if (!copy)
+        return Result<QString>::failure(copy.error());
+    Status written = copy.value()->write(0, image);
+    if (written)
+        written = copy.value()->flush();
+    if (!written)
+        return Result<QString>::failure(written.error());
+    return path;
+}
+
 Status StoreBoxFile::append(const std::vector<std::shared_ptr<Frame>> &frames, QByteArrayView bytes)
 {
     if (!m_data)
@@ -111,8 +130,16 @@ Status StoreBoxFile::compact(const std::vector<std::shared_ptr<Frame>> &frames)
     Status step = writeCompactionFile(frames);
     if (step)
         step = swapInCompactionFile();
-    if (step)
+    if (step) {
         place(frames, 0);
+        return step;
+    }
+    // A partial copy would hold its disk space until the next start.
+    if (m_backend.exists(m_compactionPath)) {
+        Status removed = m_backend.remove(m_compactionPath);
+        if (!removed)
+            qWarning().noquote() << removed.error();
+    }
     return step;
 }
 

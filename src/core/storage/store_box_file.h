@@ -28,13 +28,17 @@ public:
     Result<QByteArray> readAll();
     // Cuts a damaged tail off.
     Status truncate(qint64 size);
+    // Writes the damaged image beside the data file, as NAME.kvs.damaged-<yyyyMMddHHmmss>,
+    // and returns its path.
+    Result<QString> keepDamagedCopy(QByteArrayView image);
 
     // Writes the encoded frames at the write offset and gives them their offsets. A failed
     // append is cut back off, so the file is as it was and the next one starts at the same offset.
     Status append(const std::vector<std::shared_ptr<Frame>> &frames, QByteArrayView bytes);
 
     // Replaces the data file by a copy of the given frames (sorted by offset) and gives them
-    // their new offsets. On failure the data file is unchanged and open again.
+    // their new offsets. On failure the data file is unchanged and open again, and no
+    // compaction file is left behind.
     Status compact(const std::vector<std::shared_ptr<Frame>> &frames);
 
 private:

@@ -6,6 +6,7 @@ namespace {
 
 const QString noFolder =
     QStringLiteral("The store has no folder: initialise it with one before opening a collection.");
+const QString folderLockName = QStringLiteral("ovrant.lock");
 const QString notOpen = QStringLiteral("The collection \"%1\" is not open.");
 const QString otherKind = QStringLiteral("The collection \"%1\" is open for another kind of value.");
 
@@ -52,6 +53,20 @@ void StoreEngine::open(const QString &name, ValueKind kind, OpenDone done)
     m_openings[lower].push_back({kind, std::move(done)});
     // Nothing is read in the call: start-up registers its serializers after asking to open.
     QMetaObject::invokeMethod(this, [this, lower, kind] { finishOpening(lower, kind); }, Qt::QueuedConnection);
+}
+
+Status StoreEngine::claimFolder(bool *heldElsewhere)
+{
+    if (m_folder.isEmpty())
+        return Status::failure(noFolder);
+    const QString folder = withoutTrailingSeparator(m_folder);
+    if (Status made = m_backend->makeFolder(folder); !made)
+        return made;
+    Result<FileLock> lock = FileLock::acquire(joinPath(folder, folderLockName), heldElsewhere);
+    if (!lock)
+        return Status::failure(lock.error());
+    m_folderLock = std::move(lock).value();
+    return {};
 }
 
 bool StoreEngine::isOpen(const QString &name) const
@@ -104,6 +119,8 @@ void StoreEngine::finishOpening(const QString &name, ValueKind kind)
     }
     StoreBox *opened = box.value().get();
     m_boxes.emplace(name, std::move(box).value());
+    if (!opened->damagedCopy().isEmpty())
+        m_repairs.add({name, opened->damagedCopy()});
     for (const Waiter &waiter : waiters)
         waiter.done(checked(opened, waiter.kind));
 }

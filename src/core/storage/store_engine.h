@@ -3,7 +3,9 @@
 #include "core/common/result.h"
 #include "core/storage/store_box.h"
 #include "core/storage/store_file_backend.h"
+#include "core/storage/store_repairs.h"
 #include "core/storage/type_registry.h"
+#include "platform/file_lock.h"
 
 #include <QHash>
 #include <QObject>
@@ -35,6 +37,9 @@ public:
 
     void init(const QString &folder);
     const QString &folder() const { return m_folder; }
+    // Creates the folder and locks it for this process until the engine ends. A second running
+    // copy of the program fails here, with heldElsewhere set.
+    Status claimFolder(bool *heldElsewhere);
 
     // Names are case-insensitive. An open collection is handed over at once; openings of one
     // name started together share one box.
@@ -44,6 +49,9 @@ public:
     Result<StoreBox *> opened(const QString &name, ValueKind kind) const;
 
     void compact(const QString &name, StoreBox::Done done = {});
+
+    // The collections repaired while opening in this run.
+    StoreRepairs &repairs() { return m_repairs; }
 
     // Closes every collection once its queued work is done, releasing files and locks.
     void close(std::function<void()> done = {});
@@ -65,4 +73,6 @@ private:
     std::map<QString, std::unique_ptr<StoreBox>> m_boxes;
     std::vector<std::unique_ptr<StoreBox>> m_closed;
     QHash<QString, std::vector<Waiter>> m_openings;
+    StoreRepairs m_repairs;
+    FileLock m_folderLock;
 };

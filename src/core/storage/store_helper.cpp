@@ -1,5 +1,7 @@
 #include "core/storage/store_helper.h"
 
+#include "platform/user_data_folder.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QStandardPaths>
@@ -19,18 +21,33 @@ const QString appVersion = QStringLiteral("2.1.1");
 StoreHelper &StoreHelper::instance()
 {
     static StoreHelper helper(StoreEngine::instance(), QDir::currentPath(),
-                              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+                              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), fixedDataFolder());
     return helper;
 }
 
-StoreHelper::StoreHelper(StoreEngine &engine, QString workingFolder, QString documentsFolder)
-    : m_engine(engine), m_workingFolder(std::move(workingFolder)), m_documentsFolder(std::move(documentsFolder))
+QString StoreHelper::fixedDataFolder()
+{
+    const QString chosen = qEnvironmentVariable(kDataFolderVariable.data());
+    return chosen.isEmpty() ? UserDataFolder::path() : chosen;
+}
+
+StoreHelper::StoreHelper(StoreEngine &engine, QString workingFolder, QString documentsFolder, QString dataFolder)
+    : m_engine(engine)
+    , m_workingFolder(std::move(workingFolder))
+    , m_documentsFolder(std::move(documentsFolder))
+    , m_dataFolder(std::move(dataFolder))
 {
 }
 
 // The drive test is exact: a working folder on "c:" keeps its data beside it.
 Status StoreHelper::initStore()
 {
+    if (!m_dataFolder.isEmpty()) {
+        const QString folder = QDir(m_dataFolder).absolutePath();
+        qInfo().noquote() << storeFolderLine + folder;
+        m_engine.init(folder);
+        return {};
+    }
     QString base = m_workingFolder;
     if (base.startsWith(systemDrive)) {
         if (m_documentsFolder.isEmpty())

@@ -16,12 +16,20 @@ class StoreHelper
 public:
     using VersionDone = std::function<void(Result<std::optional<QString>>)>;
 
-    // Roots the process's store in the working folder, or in Documents when that is on drive C:.
-    static StoreHelper &instance();
+    static constexpr QLatin1StringView kDataFolderVariable{"OVRANT_DATA_DIR"};
 
-    StoreHelper(StoreEngine &engine, QString workingFolder, QString documentsFolder);
+    // Roots the process's store in the folder OVRANT_DATA_DIR names, else in the platform's
+    // per-user data folder; where there is none (Windows), in the working folder, or in
+    // Documents when that is on drive C:.
+    static StoreHelper &instance();
+    // The folder instance() roots the store in, when a fixed one applies; empty otherwise.
+    static QString fixedDataFolder();
+
+    // A non-empty dataFolder is the store folder itself; otherwise the working-folder rule holds.
+    StoreHelper(StoreEngine &engine, QString workingFolder, QString documentsFolder, QString dataFolder = {});
 
     Status initStore();
+    StoreEngine &engine() { return m_engine; }
     // The folder the store was rooted in; empty before initStore.
     const QString &dataFolder() const { return m_engine.folder(); }
     void openBox(const QString &name, ValueKind kind, StoreEngine::OpenDone done);
@@ -36,4 +44,5 @@ private:
     StoreEngine &m_engine;
     QString m_workingFolder;
     QString m_documentsFolder;
+    QString m_dataFolder;
 };

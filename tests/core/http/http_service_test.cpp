@@ -3,6 +3,7 @@
 #include "core/common/locator.h"
 #include "core/http/connect_timeout.h"
 #include "core/logic/user/user_service_logic.h"
+#include "view/desktop/home/app_startup.h"
 #include "view/desktop/index/index_logic.h"
 #include "view/desktop/menu/menu_logic.h"
 
@@ -141,21 +142,30 @@ TEST_F(HttpServiceTest, ACode401SignsOutAndOpensTheSignInPage)
     }
 }
 
-TEST_F(HttpServiceTest, ASecondInstanceKeepsTheRegisteredRepositoriesAndControllers)
+TEST_F(HttpServiceTest, ASecondInstanceSendsForTheSameAccountAndAnnouncesItsSignOut)
 {
     UserServiceLogic &users = Locator::get<UserServiceLogic>();
-    MenuLogic &menu = Locator::get<MenuLogic>();
     const QString token = signIn()["token"].toString();
-    HttpService second(m_fake.baseUrl());
-    EXPECT_EQ(&Locator::get<UserServiceLogic>(), &users);
-    EXPECT_EQ(&Locator::get<MenuLogic>(), &menu);
+    HttpService second(users, m_fake.baseUrl());
+    int announced = 0;
+    QObject::connect(&second, &HttpService::signedOut, [&announced] { ++announced; });
 
     await([&](auto done) { second.get("/friends", {}, done); });
     EXPECT_EQ(m_fake.requests().last().header("otoken"), token.toUtf8());
     m_fake.route("GET", "/friends", [](const auto &) { return FakeOnlineReply::signedOut(); });
     await([&](auto done) { second.get("/friends", {}, done); });
-    EXPECT_EQ(menu.state().selectedKey.value(), "login");
+    EXPECT_EQ(announced, 1);
     EXPECT_FALSE(users.isLogin());
+}
+
+TEST_F(HttpServiceTest, RegisteringTheServicesAgainKeepsEveryInstance)
+{
+    UserServiceLogic &users = Locator::get<UserServiceLogic>();
+    MenuLogic &menu = Locator::get<MenuLogic>();
+    HttpService &service = HttpService::shared();
+    EXPECT_EQ(&AppStartup::registerServices(m_fake.baseUrl()), &service);
+    EXPECT_EQ(&Locator::get<UserServiceLogic>(), &users);
+    EXPECT_EQ(&Locator::get<MenuLogic>(), &menu);
 }
 
 TEST_F(HttpServiceTest, TheUserRepositoryRefreshesTheAccountThroughTheService)
@@ -191,7 +201,7 @@ TEST_F(HttpServiceTest, TheTokenGoesOnlyUnderTheBaseUrl)
     const QString token = signIn()["token"].toString();
     FakeOnlineService elsewhere;
     const QString base = m_fake.baseUrl().toString();
-    HttpService underPath(QUrl(base + "/api"));
+    HttpService underPath(Locator::get<UserServiceLogic>(), QUrl(base + "/api"));
     const struct
     {
         HttpService *client;

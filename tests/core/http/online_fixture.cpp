@@ -4,6 +4,7 @@
 #include "core/logic/user/user_service_logic.h"
 #include "core/model/record_adapters.h"
 #include "core/storage/store_helper.h"
+#include "view/desktop/home/app_startup.h"
 
 namespace online_test {
 
@@ -19,7 +20,7 @@ void OnlineFixture::SetUp()
     Toast::setHandler([this](const QString &title, const QString &message, Toast::Kind kind, int) {
         m_toasts.append({title, message, kind});
     });
-    Locator::put<HttpService>(m_fake.baseUrl());
+    AppStartup::registerServices(m_fake.baseUrl());
 }
 
 void OnlineFixture::TearDown()

@@ -6,7 +6,7 @@
 #include "core/logic/notes/notes_service_logic.h"
 #include "logic_fixture.h"
 #include "support/is_ok.h"
-#include "view/desktop/term/command/command_view_state.h"
+#include "core/logic/command/command_view_state.h"
 
 #include <QDateTime>
 #include <QUuid>

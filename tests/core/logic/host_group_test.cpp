@@ -1,5 +1,6 @@
 #include "core/logic/group/group_service_logic.h"
 #include "core/logic/group/group_state.h"
+#include "core/logic/group/pinyin_sort_key.h"
 #include "core/logic/host/host_service_logic.h"
 #include "core/common/locator.h"
 #include "logic_fixture.h"
@@ -108,6 +109,12 @@ TEST_F(HostGroupTest, SortKeyIsLowerCasePinyin)
     };
     for (const auto &[name, key] : cases)
         EXPECT_EQ(GroupState::getSortKey(name), key) << name.toStdString();
+}
+
+TEST_F(HostGroupTest, SortKeyWithoutTransliteratorIsThePlainName)
+{
+    const PinyinSortKey missing("No-Such-Transliterator");
+    EXPECT_EQ(missing.keyOf(QStringLiteral("运维 Web组")), QStringLiteral("运维 web组"));
 }
 
 TEST_F(HostGroupTest, GroupsAreListedByTheirSortKey)

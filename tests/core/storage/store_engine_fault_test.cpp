@@ -2,6 +2,8 @@
 #include "store_engine_faulty_backend.h"
 #include "store_engine_fixture.h"
 
+#include "core/common/error_hook.h"
+
 #include <QFile>
 
 using namespace store_engine_test;
@@ -17,6 +19,12 @@ protected:
         auto backend = std::make_unique<FaultyBackend>();
         m_faults = backend.get();
         return makeEngine(std::move(backend));
+    }
+    static void waitUntil(const std::function<bool()> &done)
+    {
+        QDeadlineTimer deadline(20000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents();
     }
     void failNextDataWrite() { m_faults->failingDataWrites.insert(m_faults->dataWrites() + 1); }
     // A collection of its own for one case of a table, on a fresh engine with faults.
@@ -96,9 +104,14 @@ TEST_F(StoreEngineFault, FailedCompactionKeepsTheDataAndLaterWorkGoesOn)
             ASSERT_TRUE(put(box, "k", QString::number(i)));
 
         m_faults->*c.fault = true;
-        Status compacting = put(box, "k", "62");
-        EXPECT_EQ(compacting.error(), FaultyBackend::injected);
+        QStringList hooked;
+        ErrorHook::setHandler([&hooked](const QString &error) { hooked << error; });
+        EXPECT_TRUE(put(box, "k", "62")) << "its own append succeeded";
+        waitUntil([&] { return !hooked.isEmpty(); });
+        ErrorHook::setHandler({});
+        EXPECT_EQ(hooked, QStringList{FaultyBackend::injected});
         EXPECT_EQ(frames(m_file).size(), 63u) << "the data file is untouched";
+        EXPECT_FALSE(QFile::exists(path(m_name + QStringLiteral(".kvsc")))) << "no partial copy left";
         EXPECT_EQ(box.get("k"), StoreValue("62"));
 
         m_faults->*c.fault = false;

@@ -45,14 +45,19 @@ void EngineFixture::close(StoreEngine &engine)
     waitFor<Status>([&](auto done) { engine.close([done] { done({}); }); });
 }
 
+// A compaction the write started is queued behind it; the files are looked at after it.
 Status EngineFixture::put(StoreBox &box, const StoreKey &key, StoreValue value)
 {
-    return waitFor<Status>([&](auto done) { box.put(key, value, done); });
+    Status put = waitFor<Status>([&](auto done) { box.put(key, value, done); });
+    QCoreApplication::sendPostedEvents();
+    return put;
 }
 
 Status EngineFixture::remove(StoreBox &box, const StoreKey &key)
 {
-    return waitFor<Status>([&](auto done) { box.remove(key, done); });
+    Status removed = waitFor<Status>([&](auto done) { box.remove(key, done); });
+    QCoreApplication::sendPostedEvents();
+    return removed;
 }
 
 QByteArray EngineFixture::bytes(const QString &file) const

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -73,8 +74,10 @@ TEST_F(StoreEngineOpen, RepairsOrRefusesTheFilesItFinds)
         {"stray bytes after the last frame", a + "\x01\x02\x03", {}, {recovering}, {"a"}, a, {}},
         {"length past the end of the file", a + b.chopped(1), {}, {recovering}, {"a"}, a, {}},
         {"length below 8", a + tooShort, {}, {recovering}, {"a"}, a, {}},
-        {"checksum mismatch before valid frames", a + flipped + frame("c", "3"), {}, {recovering}, {"a"}, a, {}},
-        {"damaged first frame", flipped + a, {}, {recovering}, {}, "", {}},
+        {"checksum mismatch before valid frames", a + flipped + frame("c", "3"), {}, {recovering}, {"a", "c"},
+         a + frame("c", "3"), {}},
+        {"damaged first frame", flipped + a, {}, {recovering}, {"a"}, a, {}},
+        {"damaged last frame", a + flipped, {}, {recovering}, {"a"}, a, {}},
         {"unknown key kind behind a valid checksum", a + resealed(b, 4, 2), {}, {}, {}, {},
          "Unsupported key type"},
         {"record type without a serializer", a + resealed(note, 7, char(32 + 201)), {}, {}, {}, {},
@@ -106,6 +109,94 @@ TEST_F(StoreEngineOpen, RepairsOrRefusesTheFilesItFinds)
         EXPECT_FALSE(QFile::exists(path("box.kvsc")));
         close(*engine);
     }
+}
+
+TEST_F(StoreEngineOpen, DamageBeforeValidFramesKeepsTheFileAndEveryIntactFrame)
+{
+    const QByteArray a = frame("a", "1");
+    QByteArray b = frame("b", "2");
+    b[9] = char(b[9] ^ 0x01);
+    QByteArray badLength = frame("x", "lost");
+    badLength[1] = '\x7f';
+    const QByteArray c = frame("c", "3");
+    const QByteArray d = frame("a", "4");
+    const QByteArray damaged = a + b + c + badLength + "\x05\x06" + d + frame("e", "5").chopped(2);
+    writeFile("hosts.kvs", damaged);
+
+    auto engine = makeEngine();
+    QStringList announced;
+    QObject::connect(&engine->repairs(), &StoreRepairs::repaired, [&] { announced << "repaired"; });
+    StoreBox &opened = box(*engine, "Hosts");
+    EXPECT_EQ(textKeys(opened), (QStringList{"a", "c"}));
+    EXPECT_EQ(opened.get("a"), StoreValue("4"));
+    EXPECT_EQ(bytes("hosts.kvs"), c + d) << "rewritten with the live frames only";
+    EXPECT_EQ(announced.size(), 1);
+
+    const QStringList copies = QDir(folder()).entryList({"hosts.kvs.damaged-*"}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(QRegularExpression("^hosts\\.kvs\\.damaged-\\d{14}$").match(copies[0]).hasMatch()) << copies[0].toStdString();
+    EXPECT_EQ(bytes(copies[0]), damaged);
+    ASSERT_TRUE(engine->repairs().holdsBackups());
+    const std::vector<StoreRepairs::Repair> unseen = engine->repairs().takeUnseen();
+    ASSERT_EQ(unseen.size(), 1u);
+    EXPECT_EQ(unseen[0].collection, "hosts");
+    EXPECT_EQ(unseen[0].copyPath, path(copies[0]));
+    EXPECT_FALSE(engine->repairs().holdsBackups()) << "shown once";
+    ASSERT_TRUE(put(opened, "f", "6"));
+    close(*engine);
+
+    auto reopened = makeEngine();
+    StoreBox &again = box(*reopened, "hosts");
+    EXPECT_EQ(textKeys(again), (QStringList{"a", "c", "f"}));
+    EXPECT_FALSE(reopened->repairs().holdsBackups()) << "nothing left to repair";
+    EXPECT_EQ(QDir(folder()).entryList({"hosts.kvs.damaged-*"}, QDir::Files).size(), 1);
+}
+
+TEST_F(StoreEngineOpen, TornTailIsCutWithoutACopy)
+{
+    writeFile("box.kvs", frame("a", "1") + frame("b", "2").chopped(3));
+    auto engine = makeEngine();
+    StoreBox &opened = box(*engine, "box");
+    EXPECT_EQ(textKeys(opened), QStringList{"a"});
+    EXPECT_FALSE(engine->repairs().holdsBackups());
+    EXPECT_TRUE(QDir(folder()).entryList({"box.kvs.damaged-*"}, QDir::Files).isEmpty());
+}
+
+#ifdef Q_OS_LINUX
+TEST_F(StoreEngineOpen, TheFolderAndItsFilesAreTheOwnersAlone)
+{
+    writeFile("older.kvs", frame("a", "1"));
+    QFile::setPermissions(path("older.kvs"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                 | QFileDevice::ReadOther);
+    QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                        | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    auto engine = makeEngine();
+    box(*engine, "older");
+    box(*engine, "fresh");
+    bool heldElsewhere = false;
+    ASSERT_TRUE(engine->claimFolder(&heldElsewhere));
+
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFile::permissions(folder()) & (others | QFileDevice::ExeOwner | owner), owner | QFileDevice::ExeOwner);
+    for (const QString &file : QDir(folder()).entryList(QDir::Files)) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_EQ(QFile::permissions(path(file)) & (others | owner), owner);
+    }
+}
+#endif
+
+TEST_F(StoreEngineOpen, ASecondHolderOfTheFolderIsToldSo)
+{
+    auto first = makeEngine();
+    bool heldElsewhere = true;
+    ASSERT_TRUE(first->claimFolder(&heldElsewhere));
+    auto second = makeEngine();
+    EXPECT_FALSE(second->claimFolder(&heldElsewhere));
+    EXPECT_TRUE(heldElsewhere);
+    first.reset();
+    EXPECT_TRUE(second->claimFolder(&heldElsewhere)) << "free again once the first ends";
 }
 
 TEST_F(StoreEngineOpen, FailedOpeningKeepsTheLockFileAndCanBeRetried)

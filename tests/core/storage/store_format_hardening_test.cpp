@@ -62,7 +62,8 @@ TEST(StoreFormatHardening, MalformedUtf8IsAnErrorWhereverTextIsRead)
         {"big integer", hex("11 01 ff"), malformed},
     });
     TypeRegistry registry;
-    BinaryReader key(registry, hex("01 02 c0af"));
+    const QByteArray keyBytes = hex("01 02 c0af");
+    BinaryReader key(registry, keyBytes);
     EXPECT_THROW(key.readKey(), StoreError);
 }
 

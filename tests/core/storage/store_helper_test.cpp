@@ -1,8 +1,10 @@
 #include "core/storage/store_helper.h"
 #include "support/console_capture.h"
+#include "support/temp_data_folder.h"
 #include "store_engine_fixture.h"
 
 #include <QFile>
+#include <QStandardPaths>
 
 using namespace store_engine_test;
 using StoreHelperTest = EngineFixture;
@@ -47,6 +49,36 @@ TEST_F(StoreHelperTest, DataFolderFollowsTheDriveOfTheWorkingFolder)
     StoreEngine engine;
     EXPECT_FALSE(StoreHelper(engine, "C:\\work", QString()).initStore()) << "no Documents folder";
 }
+
+TEST_F(StoreHelperTest, AFixedDataFolderIsTakenWholeWhateverTheWorkingFolder)
+{
+    for (const QString working : {QStringLiteral("C:\\work"), QStringLiteral("/home/me/work")}) {
+        StoreEngine engine;
+        StoreHelper helper(engine, working, QStringLiteral("E:\\Documents"), folder());
+        ConsoleCapture console;
+        ASSERT_TRUE(helper.initStore());
+        EXPECT_EQ(engine.folder(), folder());
+        EXPECT_EQ(console.lines(), QStringList{QStringLiteral("持久化文件目录: ") + folder()});
+    }
+}
+
+#ifdef Q_OS_LINUX
+TEST_F(StoreHelperTest, OnLinuxTheDataFolderIsPerUserUnlessTheEnvironmentNamesOne)
+{
+    TempDataFolder user;
+    const QByteArray previous = qgetenv(StoreHelper::kDataFolderVariable.data());
+    qunsetenv(StoreHelper::kDataFolderVariable.data());
+    const QString perUser = StoreHelper::fixedDataFolder();
+    EXPECT_EQ(perUser, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Ovrant"));
+    EXPECT_TRUE(perUser.startsWith(user.path() + QStringLiteral("/home/"))) << perUser.toStdString();
+    qputenv(StoreHelper::kDataFolderVariable.data(), QByteArrayLiteral("/srv/ovrant-data"));
+    EXPECT_EQ(StoreHelper::fixedDataFolder(), QStringLiteral("/srv/ovrant-data"));
+    if (previous.isNull())
+        qunsetenv(StoreHelper::kDataFolderVariable.data());
+    else
+        qputenv(StoreHelper::kDataFolderVariable.data(), previous);
+}
+#endif
 
 TEST_F(StoreHelperTest, KeepsTheDismissedWhatsNewVersion)
 {

@@ -27,8 +27,10 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,15 @@ protected:
         return windowBackground();
     }
 
+    static HomeWindow *homeWindow()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *window = qobject_cast<HomeWindow *>(widget))
+                return window;
+        }
+        return nullptr;
+    }
+
     quint32 windowBackground() const
     {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -230,6 +241,67 @@ TEST_F(AppStartupTest, ASettingOfAnotherKindFailsOnlyItsOwnStep)
     EXPECT_EQ(AppGlobals::shared().backGroundImg.value(), QStringLiteral("/pictures/sea.png"));
     EXPECT_EQ(AppGlobals::shared().backGroundOpa.value(), 0);
     EXPECT_TRUE(started());
+}
+
+TEST_F(AppStartupTest, ARepairedCollectionIsShownOnceInTheWindow)
+{
+    start();
+    for (const char *id : {"h1", "h2"}) {
+        auto host = std::make_shared<HostModel>();
+        host->id = QString::fromLatin1(id);
+        std::optional<Status> added;
+        Locator::get<HostServiceLogic>().addHost(host, [&added](Status status) { added = status; });
+        QDeadlineTimer deadline(10000);
+        while (!added && !deadline.hasExpired())
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(added && added->ok());
+    }
+    stop();
+    const QString hostsFile = dataFolder() + QStringLiteral("/hosts.kvs");
+    QFile file(hostsFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    bytes[10] = char(bytes[10] ^ 0x20);
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+
+    start();
+    EXPECT_FALSE(m_engine->repairs().holdsBackups()) << "the window has shown it";
+    QStringList shown;
+    for (const QLabel *label : homeWindow()->findChildren<QLabel *>()) {
+        if (label->text().contains(QStringLiteral("hosts")))
+            shown << label->text();
+    }
+    ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+    const QStringList copies = QDir(dataFolder()).entryList({QStringLiteral("hosts.kvs.damaged-*")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QDir::toNativeSeparators(dataFolder() + QLatin1Char('/') + copies[0])))
+        << shown[0].toStdString();
+    const auto &hosts = Locator::get<HostServiceLogic>().state.hosts.value();
+    ASSERT_EQ(hosts.size(), 1u);
+    EXPECT_EQ(hosts[0]->id, QStringLiteral("h2"));
+}
+
+TEST_F(AppStartupTest, ASecondCopyIsRefusedBeforeItOpensAnything)
+{
+    StoreEngine holder;
+    holder.init(dataFolder());
+    bool heldElsewhere = true;
+    ASSERT_TRUE(holder.claimFolder(&heldElsewhere));
+
+    StoreEngine engine;
+    StoreHelper helper(engine, m_folder.path(), QString());
+    QStringList refusals;
+    AppStartup startup(helper, engine.registry(), m_protection, m_fake.baseUrl(),
+                       [&refusals](const QString &message) { refusals << message; });
+    startup.run();
+    settle();
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_EQ(refusals[0], AppStartup::kFolderInUseMessage.arg(QDir::toNativeSeparators(dataFolder())));
+    EXPECT_FALSE(Locator::find<HttpService>()) << "nothing was started";
+    EXPECT_FALSE(QFile::exists(dataFolder() + QStringLiteral("/hosts.kvs")));
+    hookErrors.clear();
 }
 
 } // namespace

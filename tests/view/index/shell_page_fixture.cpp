@@ -2,6 +2,7 @@
 
 #include "core/common/locator.h"
 #include "core/http/http_service.h"
+#include "view/desktop/home/app_startup.h"
 #include "view/desktop/menu/menu_logic.h"
 #include "view/desktop/menu/menu_page.h"
 
@@ -20,7 +21,7 @@ ShellPageFixture::ShellPageFixture()
 void ShellPageFixture::registerHttpService()
 {
     EXPECT_TRUE(fake.isListening());
-    Locator::put<HttpService>(fake.baseUrl());
+    AppStartup::registerServices(fake.baseUrl());
     settle();
 }
 

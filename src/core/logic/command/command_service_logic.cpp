@@ -3,7 +3,7 @@
 #include "core/common/auto_sync_cloud.h"
 #include "core/common/locator.h"
 #include "core/logic/repository/first_by_key.h"
-#include "view/desktop/term/command/command_view_state.h"
+#include "core/logic/command/command_view_state.h"
 
 namespace {
 

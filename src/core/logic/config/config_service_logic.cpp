@@ -15,7 +15,10 @@ void ConfigServiceLogic::onInit()
 
 void ConfigServiceLogic::initBox()
 {
-    m_box.openThen([this] { state.fetchConfigs(m_box, {}); });
+    m_box.openThen([this] {
+        takeStored();
+        state.fetchConfigs(m_box, {});
+    });
 }
 
 void ConfigServiceLogic::withBox(std::function<void(Result<RecordBox<ConfigItem>>)> use)
@@ -23,9 +26,24 @@ void ConfigServiceLogic::withBox(std::function<void(Result<RecordBox<ConfigItem>
     if (m_box.isOpen())
         return use(m_box);
     RecordBox<ConfigItem>::open(collection, [this, use = std::move(use)](Result<RecordBox<ConfigItem>> box) {
-        if (box)
+        if (box) {
             m_box = box.value();
+            takeStored();
+        }
         use(std::move(box));
+    });
+}
+
+void ConfigServiceLogic::takeStored()
+{
+    for (const Ptr &item : m_box.all())
+        state.values.take(*item);
+}
+
+void ConfigServiceLogic::whenLoaded(Done done)
+{
+    withBox([done](Result<RecordBox<ConfigItem>> box) {
+        ErrorHook::deliver(done, box ? Status() : Status::failure(box.error()));
     });
 }
 
@@ -40,10 +58,10 @@ void ConfigServiceLogic::loadConfig(const QString &name, Loaded done)
 
 void ConfigServiceLogic::saveConfig(Ptr item, Done done)
 {
-    withBox([item, done](Result<RecordBox<ConfigItem>> box) {
+    withBox([this, item, done](Result<RecordBox<ConfigItem>> box) {
         if (!box)
             return ErrorHook::deliver(done, Status::failure(box.error()));
-        box.value().put(item->name, item, {}, done);
+        box.value().put(item->name, item, [this, item] { state.values.take(*item); }, done);
     });
 }
 
@@ -56,7 +74,7 @@ void ConfigServiceLogic::updateConfig(const QString &name, StoreValue value, Don
         if (!stored)
             return ErrorHook::deliver(done, {});
         stored->value = value;
-        box.value().put(name, stored, {}, [this, done](Status written) {
+        box.value().put(name, stored, [this, stored] { state.values.take(*stored); }, [this, done](Status written) {
             if (!written)
                 return ErrorHook::deliver(done, written);
             state.fetchConfigs(m_box, [this, done](Status merged) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/logic/config/config_key.h"
 #include "core/logic/config/config_state.h"
 #include "core/logic/repository/record_box.h"
 #include "core/model/config_item.h"
@@ -11,7 +12,8 @@
 #include <memory>
 
 // The repository of the settings (collection "configs", keyed by name), merged with the
-// default table at every start.
+// default table at every start. state.values holds every setting as a typed observable value
+// that follows each write.
 class ConfigServiceLogic
 {
 public:
@@ -32,12 +34,22 @@ public:
     // Sets the value of the stored setting, writes it, merges and reloads; a name that is not
     // stored does nothing.
     void updateConfig(const QString &name, StoreValue value, Done done = {});
+    // updateConfig for a typed key.
+    template <typename T>
+    void set(ConfigKey<T> key, T value, Done done = {})
+    {
+        updateConfig(QString::fromLatin1(key.name), StoreValue(std::move(value)), std::move(done));
+    }
+    // Runs done once the stored settings are in state.values: at once when they are, else
+    // when the collection has opened (a failure when it cannot).
+    void whenLoaded(Done done);
 
     ConfigState &state;
 
 private:
     void initBox();
     void withBox(std::function<void(Result<RecordBox<ConfigItem>>)> use);
+    void takeStored();
 
     RecordBox<ConfigItem> m_box;
 };

@@ -16,7 +16,9 @@ const QString removedSettingsWarning = QStringLiteral("⚠️ 以下配置已从
 
 using Ptr = ConfigState::Ptr;
 
-StoreValue defaultValue(const DefaultConfigRow &row, const QString &downloadFolder)
+} // namespace
+
+StoreValue ConfigState::defaultValueOf(const DefaultConfigRow &row, const QString &downloadFolder)
 {
     return std::visit(
         [&downloadFolder](const auto &value) -> StoreValue {
@@ -31,13 +33,15 @@ StoreValue defaultValue(const DefaultConfigRow &row, const QString &downloadFold
         row.value);
 }
 
+namespace {
+
 Ptr itemOf(const DefaultConfigRow &row, const QString &downloadFolder)
 {
     auto item = std::make_shared<ConfigItem>();
     item->name = QString::fromUtf8(row.key);
     item->tips = QString::fromUtf8(row.tips);
     item->type = QString::fromUtf8(row.type);
-    item->value = defaultValue(row, downloadFolder);
+    item->value = ConfigState::defaultValueOf(row, downloadFolder);
     item->group = QString::fromUtf8(row.group);
     if (row.options.empty())
         return item;
@@ -86,6 +90,14 @@ StepSequence::Step removeStep(const RecordBox<ConfigItem> &box, const QString &k
 }
 
 } // namespace
+
+ConfigState::ConfigState()
+{
+    configs.subscribe([this] {
+        for (const Ptr &item : configs.value())
+            values.take(*item);
+    });
+}
 
 Result<QList<Ptr>> ConfigState::getDefaultConfigs()
 {

@@ -5,7 +5,7 @@
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 
-#include <cassert>
+#include <QDebug>
 
 namespace {
 
@@ -20,16 +20,19 @@ bool isChinese(char32_t codePoint)
 
 const PinyinSortKey &PinyinSortKey::instance()
 {
-    static const PinyinSortKey key;
+    static const PinyinSortKey key(transliteratorId);
     return key;
 }
 
-PinyinSortKey::PinyinSortKey()
+PinyinSortKey::PinyinSortKey(const char *id)
 {
     UErrorCode status = U_ZERO_ERROR;
-    m_transliterator.reset(icu::Transliterator::createInstance(transliteratorId, UTRANS_FORWARD, status));
-    // ICU's own data carries this transliterator: its absence is a broken installation.
-    assert(U_SUCCESS(status) && m_transliterator);
+    m_transliterator.reset(icu::Transliterator::createInstance(id, UTRANS_FORWARD, status));
+    if (U_FAILURE(status) || !m_transliterator) {
+        m_transliterator.reset();
+        qWarning().noquote() << QStringLiteral("The transliterator \"%1\" is missing (%2): names sort as they are.")
+                                    .arg(QString::fromLatin1(id), QString::fromLatin1(u_errorName(status)));
+    }
 }
 
 PinyinSortKey::~PinyinSortKey() = default;
@@ -55,7 +58,7 @@ QString PinyinSortKey::keyOf(const QString &name) const
 // Chinese has no reading and is dropped.
 QString PinyinSortKey::transliterate(const QString &run) const
 {
-    if (run.isEmpty())
+    if (run.isEmpty() || !m_transliterator)
         return run;
     icu::UnicodeString text(reinterpret_cast<const UChar *>(run.utf16()), int32_t(run.size()));
     m_transliterator->transliterate(text);

@@ -3,9 +3,18 @@
 #include "core/common/current_term_theme.h"
 #include "core/common/error_hook.h"
 #include "core/common/locator.h"
+#include "core/common/toast.h"
 #include "core/common/theme_color_controller.h"
 #include "core/logic/active_status/active_status_service_logic.h"
+#include "core/logic/certificate/certificate_service_logic.h"
+#include "core/logic/command/command_service_logic.h"
 #include "core/logic/config/config_service_logic.h"
+#include "core/logic/forward/forward_service_logic.h"
+#include "core/logic/group/group_service_logic.h"
+#include "core/logic/host/host_service_logic.h"
+#include "core/logic/note_groups/note_groups_service_logic.h"
+#include "core/logic/notes/notes_service_logic.h"
+#include "core/logic/user/user_service_logic.h"
 #include "core/model/record_adapters.h"
 #include "core/session/session_services.h"
 #include "core/ssh/ssh_connection.h"
@@ -13,24 +22,46 @@
 #include "view/desktop/home/app_globals.h"
 #include "view/desktop/home/home_window.h"
 #include "view/desktop/home/my_app.h"
+#include "view/desktop/index/index_logic.h"
+#include "view/desktop/menu/menu_logic.h"
 #include "view/desktop/term/dialogs/host_key_dialog_asker.h"
 #include "view/desktop/term/dialogs/keyboard_interactive_dialog_prompter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMessageBox>
 
 #include <optional>
 
 namespace {
 
-std::optional<QString> storedText(const ConfigServiceLogic::Ptr &item)
+std::optional<QString> namedTheme(const QString &name)
 {
-    if (!item || item->value.kind() != StoreValue::Kind::Text)
-        return std::nullopt;
-    return item->value.toText();
+    return name.isEmpty() ? std::nullopt : std::optional(name);
+}
+
+void refuseWithMessageBox(const QString &message)
+{
+    QMessageBox::critical(nullptr, AppStartup::kFolderInUseTitle, message);
+    QCoreApplication::exit(AppStartup::kRefusedExitCode);
 }
 
 } // namespace
 
-AppStartup::AppStartup(StoreHelper &store, TypeRegistry &registry, const DataProtection &protection, QUrl serviceUrl)
-    : m_store(store), m_registry(registry), m_protection(protection), m_serviceUrl(std::move(serviceUrl))
+const QString AppStartup::kFolderInUseTitle = QStringLiteral("Ovrant 无法启动");
+const QString AppStartup::kFolderInUseMessage =
+    QStringLiteral("数据文件夹 %1 正被另一个正在运行的 Ovrant 使用。请先关闭那个 Ovrant，再重新启动。");
+const QString AppStartup::kRepairTitle = QStringLiteral("数据已修复");
+const QString AppStartup::kRepairMessage =
+    QStringLiteral("数据集合“%1”的文件已损坏，已恢复其中完好的记录。损坏的原文件保存在：%2");
+
+AppStartup::AppStartup(StoreHelper &store, TypeRegistry &registry, const DataProtection &protection, QUrl serviceUrl,
+                       Refusal refuse)
+    : m_store(store)
+    , m_registry(registry)
+    , m_protection(protection)
+    , m_serviceUrl(std::move(serviceUrl))
+    , m_refuse(refuse ? std::move(refuse) : Refusal(refuseWithMessageBox))
 {
 }
 
@@ -40,9 +71,11 @@ void AppStartup::run()
 {
     if (const Status rooted = m_store.initStore(); !rooted)
         return ErrorHook::report(rooted.error());
+    if (!claimDataFolder())
+        return;
     // The repositories it registers only ask for their collections here; the first read comes
     // from the event loop, after the serializers below are in.
-    Locator::put<HttpService>(m_serviceUrl);
+    registerServices(m_serviceUrl);
     if (const Status registered = registerRecordAdapters(m_registry, m_protection); !registered)
         return ErrorHook::report(registered.error());
     Locator::put<ConfigServiceLogic>();
@@ -51,6 +84,49 @@ void AppStartup::run()
     CurrentTermTheme &termTheme = Locator::put<CurrentTermTheme>();
     Locator::put<ThemeColorController>(termTheme, globals.mainThemeModel, globals.backGroundOpa);
     loadTermTheme();
+}
+
+HttpService &AppStartup::registerServices(const QUrl &serviceUrl)
+{
+    if (HttpService *kept = Locator::find<HttpService>())
+        return *kept;
+    UserServiceLogic &users = Locator::getOrPut<UserServiceLogic>();
+    Locator::getOrPut<ConfigServiceLogic>();
+    Locator::getOrPut<HostServiceLogic>();
+    Locator::getOrPut<GroupServiceLogic>();
+    Locator::getOrPut<CertificateServiceLogic>();
+    Locator::getOrPut<CommandServiceLogic>();
+    Locator::getOrPut<NotesServiceLogic>();
+    Locator::getOrPut<NoteGroupsServiceLogic>();
+    Locator::getOrPut<ForwardServiceLogic>();
+    MenuLogic &menu = Locator::getOrPut<MenuLogic>();
+    IndexLogic &index = Locator::getOrPut<IndexLogic>();
+    // The locator ends the service before the controllers it was registered after.
+    HttpService &service = Locator::put<HttpService>(users, serviceUrl);
+    QObject::connect(&service, &HttpService::signedOut, &service, [&menu, &index] {
+        menu.selectMenu(MenuState::kLoginKey);
+        index.navigate(IndexState::kLoginRoute);
+    });
+    return service;
+}
+
+bool AppStartup::claimDataFolder()
+{
+    bool heldElsewhere = false;
+    const Status claimed = m_store.engine().claimFolder(&heldElsewhere);
+    if (claimed)
+        return true;
+    ErrorHook::report(claimed.error());
+    m_refuse(heldElsewhere ? kFolderInUseMessage.arg(QDir::toNativeSeparators(m_store.dataFolder()))
+                           : claimed.error());
+    return false;
+}
+
+void AppStartup::showRepairs()
+{
+    for (const StoreRepairs::Repair &repair : m_store.engine().repairs().takeUnseen())
+        Toast::show(kRepairTitle, kRepairMessage.arg(repair.collection, QDir::toNativeSeparators(repair.copyPath)),
+                    Toast::Kind::Warning, kRepairNoticeMs);
 }
 
 void AppStartup::registerSessionServices()
@@ -62,10 +138,11 @@ void AppStartup::registerSessionServices()
 
 void AppStartup::loadTermTheme()
 {
-    Locator::get<ConfigServiceLogic>().loadConfig(kTermThemeSetting, [this](Result<ConfigServiceLogic::Ptr> item) {
-        if (!item)
-            return ErrorHook::report(item.error());
-        Locator::get<CurrentTermTheme>().initTheme(storedText(item.value()));
+    ConfigServiceLogic &configs = Locator::get<ConfigServiceLogic>();
+    configs.whenLoaded([this, &configs](Status loaded) {
+        if (!loaded)
+            return ErrorHook::report(loaded.error());
+        Locator::get<CurrentTermTheme>().initTheme(namedTheme(configs.state.values.get(config_key::termTheme)));
         Locator::put<ActiveStatusServiceLogic>();
         openWindow();
     });
@@ -77,4 +154,6 @@ void AppStartup::openWindow()
     m_window->showCentred();
     m_app = std::make_unique<MyApp>(*m_window);
     m_app->start();
+    QObject::connect(&m_store.engine().repairs(), &StoreRepairs::repaired, m_window.get(), [this] { showRepairs(); });
+    showRepairs();
 }

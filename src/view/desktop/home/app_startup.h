@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class DataProtection;
@@ -21,15 +22,36 @@ class AppStartup
 public:
     static constexpr QLatin1StringView kTermThemeSetting{"term_theme"};
 
+    static constexpr int kRefusedExitCode = 1;
+    static constexpr int kRepairNoticeMs = 15000;
+    static const QString kFolderInUseTitle;
+    static const QString kFolderInUseMessage;
+    static const QString kRepairTitle;
+    static const QString kRepairMessage;
+
+    // Tells the user why this copy cannot start; the default shows a message box and ends the
+    // event loop with kRefusedExitCode.
+    using Refusal = std::function<void(const QString &message)>;
+
     AppStartup(StoreHelper &store, TypeRegistry &registry, const DataProtection &protection,
-               QUrl serviceUrl = HttpService::defaultBaseUrl());
+               QUrl serviceUrl = HttpService::defaultBaseUrl(), Refusal refuse = {});
     ~AppStartup();
+
+    // The repositories, in the order they start loading their collections, the side-menu and
+    // navigation controllers and the online client, which sends with the account's token; a
+    // sign-out the service asks for opens the sign-in page. Registered instances are kept.
+    static HttpService &registerServices(const QUrl &serviceUrl);
 
     // A failed step is reported to the error hook and ends the sequence there; from the wait
     // for the terminal theme on, the steps go on from the event loop.
     void run();
 
 private:
+    // The data folder is this copy's alone: a second running copy is refused before it opens
+    // anything.
+    bool claimDataFolder();
+    // Repaired collections are shown once in the window, those repaired before it as well.
+    void showRepairs();
     // Where sessions keep accepted host keys, and the dialogs they ask the user with.
     void registerSessionServices();
     void loadTermTheme();
@@ -39,6 +61,7 @@ private:
     TypeRegistry &m_registry;
     const DataProtection &m_protection;
     QUrl m_serviceUrl;
+    Refusal m_refuse;
     std::unique_ptr<HomeWindow> m_window;
     std::unique_ptr<MyApp> m_app;
 };

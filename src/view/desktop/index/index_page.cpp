@@ -13,10 +13,6 @@
 #include <QPainter>
 #include <QPointer>
 
-namespace {
-const QString kNotASwitch = QStringLiteral("The setting %1 is not a switch.");
-}
-
 IndexPage::IndexPage(QWidget *parent)
     : QWidget(parent)
     , m_index(Locator::getOrPut<IndexLogic>())
@@ -47,14 +43,11 @@ void IndexPage::paintEvent(QPaintEvent *)
 
 void IndexPage::readAutoCloseMenu()
 {
-    m_configs.loadConfig(kAutoCloseMenuSetting, [page = QPointer(this)](Result<ConfigServiceLogic::Ptr> item) {
-        if (!item)
-            return ErrorHook::report(item.error());
-        if (!page || !item.value())
-            return;
-        if (item.value()->value.kind() != StoreValue::Kind::Bool)
-            return ErrorHook::report(kNotASwitch.arg(kAutoCloseMenuSetting));
-        page->m_autoCloseMenu = item.value()->value.toBool();
+    m_configs.whenLoaded([page = QPointer(this)](Status loaded) {
+        if (!loaded)
+            return ErrorHook::report(loaded.error());
+        if (page)
+            page->m_autoCloseMenu = page->m_configs.state.values.get(config_key::termAutoCloseMenu);
     });
 }
 

@@ -11,7 +11,7 @@
 #include "view/desktop/term/command/command_group_dialog.h"
 #include "view/desktop/term/command/command_info.h"
 #include "view/desktop/term/command/command_logic.h"
-#include "view/desktop/term/command/command_view_state.h"
+#include "core/logic/command/command_view_state.h"
 #include "view/desktop/term/command/param_chips.h"
 
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "view/desktop/term/command/command_class_dialog.h"
 #include "view/desktop/term/command/command_logic.h"
 #include "view/desktop/term/command/command_page.h"
-#include "view/desktop/term/command/command_view_state.h"
+#include "core/logic/command/command_view_state.h"
 #include "view/desktop/term/command/share_confirm_dialog.h"
 #include "view/desktop/term/command/use_command.h"
 

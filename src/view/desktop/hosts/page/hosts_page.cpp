@@ -79,11 +79,11 @@ void HostsPage::followHosts()
 void HostsPage::readAutoSync()
 {
     HostsState &state = m_logic.state();
-    m_configs.loadConfig(QString::fromLatin1(kSyncSetting), [&state](Result<ConfigServiceLogic::Ptr> loaded) {
+    const ConfigValues &values = m_configs.state.values;
+    m_configs.whenLoaded([&state, &values](Status loaded) {
         if (!loaded)
             return ErrorHook::report(loaded.error());
-        if (loaded.value())
-            state.autoSync.set(loaded.value()->value.toBool());
+        state.autoSync.set(values.get(config_key::openSync));
     });
 }
 

@@ -3,7 +3,7 @@
 #include "core/common/error_hook.h"
 #include "core/common/locator.h"
 #include "core/logic/command/command_service_logic.h"
-#include "view/desktop/term/command/command_view_state.h"
+#include "core/logic/command/command_view_state.h"
 
 CommandLogic::CommandLogic() : state(Locator::getOrPut<CommandServiceLogic>().viewState)
 {

@@ -15,7 +15,7 @@
 #include "view/desktop/term/command/command_logic.h"
 #include "view/desktop/term/command/command_row_delegate.h"
 #include "view/desktop/term/command/command_share_flow.h"
-#include "view/desktop/term/command/command_view_state.h"
+#include "core/logic/command/command_view_state.h"
 #include "view/desktop/term/command/use_command.h"
 
 #include <QHBoxLayout>

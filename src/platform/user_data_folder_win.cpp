@@ -1,0 +1,6 @@
+#include "platform/user_data_folder.h"
+
+QString UserDataFolder::path()
+{
+    return {};
+}
