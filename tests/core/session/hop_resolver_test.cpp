@@ -3,8 +3,8 @@
 #include "core/common/locator.h"
 #include "core/logic/certificate/certificate_service_logic.h"
 #include "core/logic/host/host_service_logic.h"
-#include "core/session/hop_resolver.h"
 #include "core/model/term_model.h"
+#include "core/session/hop_resolver.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +28,8 @@ TEST_F(HopResolverTest, HopCarriesTheStoredPasswordAsItIs)
         EXPECT_EQ(hop.password.has_value(), stored.has_value()) << stored.value_or(QStringLiteral("(none)")).toStdString();
         EXPECT_EQ(hop.password.value_or(QStringLiteral("(none)")), stored.value_or(QStringLiteral("(none)")));
     }
+}
+
 // Cut to 16 bits, a stored port of 65536 + p would reach whatever listens on p; -1 would reach 65535.
 TEST_F(HopResolverTest, PortsOutsideTheRangeFailTheAttemptBeforeAnythingConnects)
 {
