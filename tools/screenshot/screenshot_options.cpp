@@ -17,6 +17,7 @@ const QCommandLineOption kEditor(QStringLiteral("editor"), QStringLiteral("open 
 const QCommandLineOption kTab(QStringLiteral("tab"), QStringLiteral("editor tab"), QStringLiteral("n"));
 const QCommandLineOption kStaleHostKey(QStringLiteral("stale-host-key"), QStringLiteral("known_hosts holds another key for the sshd"));
 const QCommandLineOption kPopup(QStringLiteral("popup"), QStringLiteral("open the first combo box's list"));
+const QCommandLineOption kReplay(QStringLiteral("replay"), QStringLiteral("open the replay viewer on these recordings"), QStringLiteral("folder"));
 
 // The tool changes its working folder to the throwaway one before it reads or writes them.
 QString absolute(const QString &path)
@@ -74,7 +75,7 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
 {
     using Parsed = Result<ScreenshotOptions>;
     QCommandLineParser parser;
-    parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kStaleHostKey, kPopup});
+    parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kStaleHostKey, kPopup, kReplay});
     if (!parser.parse(arguments))
         return Parsed::failure(parser.errorText());
     if (!parser.isSet(kOut))
@@ -101,5 +102,6 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     options.editorTab = tab.value();
     options.staleHostKey = parser.isSet(kStaleHostKey);
     options.popup = parser.isSet(kPopup);
+    options.replayFolder = absolute(parser.value(kReplay));
     return options;
 }

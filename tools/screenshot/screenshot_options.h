@@ -33,4 +33,6 @@ public:
     bool staleHostKey = false;
     // The drop-down list of the first combo box shown is open.
     bool popup = false;
+    // A folder of recordings: they are put into the recordings folder and the replay viewer shows the newest.
+    QString replayFolder;
 };
