@@ -1,7 +1,7 @@
 // ovrant_screenshot --out FILE [--setting NAME=VALUE]... [--route ROUTE] [--hosts FILE] [--sshd]
 //                   [--connect NAME [--type TEXT]] [--editor NAME|new [--tab N]] [--wait MS]
 //                   [--stale-host-key] [--popup] [--notes FILE] [--note TITLE]
-//                   [--commands] [--command-view panel|editor|new|send|send-all]
+//                   [--commands] [--command-view panel|editor|new|send|send-all] [--replay FOLDER]
 // Starts Ovrant as a user would see it, but on a temporary data folder seeded with the given
 // settings and hosts, and saves a picture of the main window. Nothing of the real user folders is
 // read or written.
@@ -29,6 +29,8 @@
 #include "view/desktop/hosts/add/add_page.h"
 #include "view/desktop/index/index_logic.h"
 #include "view/desktop/term/dialogs/question_dialog.h"
+#include "view/desktop/term/term_log/term_log.h"
+#include "core/logic/term/term_log_folder.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -170,6 +172,29 @@ Status openPopup(const ScreenshotOptions &options)
     return Status::failure(QStringLiteral("no combo box is shown"));
 }
 
+// The viewer over the window, replaying the newest of the recordings copied from the folder.
+Status openReplay(const ScreenshotOptions &options)
+{
+    if (options.replayFolder.isEmpty())
+        return {};
+    const QString logs = TermLogFolder::path();
+    QDir().mkpath(logs);
+    const QStringList names = QDir(options.replayFolder).entryList({QStringLiteral("*.log")}, QDir::Files);
+    if (names.isEmpty())
+        return Status::failure(options.replayFolder + QStringLiteral(" holds no .log file"));
+    for (const QString &name : names)
+        QFile::copy(options.replayFolder + u'/' + name, logs + u'/' + name);
+    TermLog::showDialog();
+    EventWait::until([] { return false; }, kLayoutMs);
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *viewer = widget->isVisible() ? widget->findChild<TermLog *>() : nullptr) {
+            viewer->openRecording(0);
+            return {};
+        }
+    }
+    return Status::failure(QStringLiteral("the replay viewer did not open"));
+}
+
 // What the picture shows once the window is up: a page, a session with what was typed into it,
 // the host editor above them, an open drop-down list above all.
 Status arrange(const ScreenshotOptions &options)
@@ -192,6 +217,8 @@ Status arrange(const ScreenshotOptions &options)
         return shown;
     if (Status edited = openEditor(options); !edited)
         return edited;
+    if (Status replayed = openReplay(options); !replayed)
+        return replayed;
     return openPopup(options);
 }
 

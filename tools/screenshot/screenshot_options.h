@@ -37,4 +37,6 @@ public:
     QString note;
     bool commands = false;
     QString commandView;
+    // A folder of recordings: they are put into the recordings folder and the replay viewer shows the newest.
+    QString replayFolder;
 };

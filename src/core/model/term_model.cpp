@@ -17,8 +17,6 @@
 
 namespace {
 
-const QString kLogNameTime = QStringLiteral("yyyyMMddHHmmss");
-
 std::shared_ptr<KeyboardInteractivePrompter> registeredPrompter()
 {
     const SessionServices *services = Locator::find<SessionServices>();
@@ -49,6 +47,7 @@ void TermModel::reConnect(DataWrittenSink &dataWritten)
 void TermModel::close()
 {
     m_connector->close();
+    stopTermLog();
 }
 
 void TermModel::openSerial()
@@ -87,10 +86,10 @@ void TermModel::attachClient(SshConnection *client)
 
 void TermModel::startTermLog()
 {
-    logName = QDateTime::currentDateTime().toString(kLogNameTime) + '-' + host->ipAddress;
+    logName = TermRecorder::recordingName(QDateTime::currentDateTime(), host->ipAddress);
     recorder = std::make_shared<TermRecorder>(*logName);
-    recorder->start();
-    isRecording.set(true);
+    // A recorder without its file says so through the error hook and shows as not recording.
+    isRecording.set(recorder->start());
 }
 
 void TermModel::stopTermLog()

@@ -42,7 +42,8 @@ public:
     // Opens or re-opens the connection; does nothing while an attempt is still under way. The sink hears of
     // every piece of output and must outlive the session.
     void reConnect(DataWrittenSink &dataWritten);
-    // Ends the connection or the serial port with its shell, SFTP, reader and monitor; the tab is closing.
+    // Ends the connection or the serial port with its shell, SFTP, reader and monitor, and the recording;
+    // the tab is closing.
     void close();
     void openSerial();
 
