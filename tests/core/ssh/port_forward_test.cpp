@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,41 @@ QByteArray payload(qsizetype size)
     generator.fillRange(reinterpret_cast<quint32 *>(data.data()), size / qsizetype(sizeof(quint32)));
     return data;
 }
+
+// A TCP server on loopback that writes to each connection as fast as it takes the bytes.
+class FloodServer
+{
+public:
+    static constexpr qint64 kChunk = 64 * 1024;
+
+    FloodServer()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *peer = m_server.nextPendingConnection()) {
+                QObject::connect(peer, &QTcpSocket::bytesWritten, [this, peer](qint64 count) {
+                    written += count;
+                    refill(peer);
+                });
+                refill(peer);
+            }
+        });
+    }
+
+    quint16 port() const { return m_server.serverPort(); }
+
+    qint64 written = 0;
+
+private:
+    static void refill(QTcpSocket *peer)
+    {
+        static const QByteArray chunk(kChunk, 'f');
+        while (peer->bytesToWrite() < 4 * kChunk)
+            peer->write(chunk);
+    }
+
+    QTcpServer m_server;
+};
 
 struct Exchange
 {
@@ -185,6 +221,37 @@ TEST_P(PortForwardKindTest, AnUnreachableTargetStopsTheForwardAndSaysWhy)
         << failures.constFirst().second.toStdString();
     EXPECT_TRUE(SshTestContext::waitFor(
         [&] { return exchanges.front().socket->state() == QAbstractSocket::UnconnectedState; }));
+}
+
+// Every buffer on the way is bounded, so a reader that stops holds the sender back through the TCP and SSH
+// windows; reading again lets the flow go on.
+TEST_P(PortForwardKindTest, AReaderThatStopsHoldsBackTheSender)
+{
+    constexpr qint64 kMostInFlight = 64 * 1024 * 1024;
+    FloodServer flood;
+    const Result<StartedForward> forward = start(GetParam(), 0, flood.port());
+    ASSERT_TRUE(isOk(forward));
+    QTcpSocket reader;
+    reader.setReadBufferSize(FloodServer::kChunk);
+    reader.connectToHost(QHostAddress::LocalHost, forward.value().port);
+    ASSERT_TRUE(reader.waitForConnected(5000));
+    ASSERT_TRUE(SshTestContext::waitFor([&] { return flood.written > 0; }));
+
+    qint64 before = -1;
+    // Stalled once a second passes without the sender getting a byte out.
+    const bool stalled = SshTestContext::waitFor([&] {
+        const qint64 last = std::exchange(before, flood.written);
+        QTest::qWait(1000);
+        return last == flood.written;
+    });
+    ASSERT_TRUE(stalled) << flood.written;
+    EXPECT_LT(flood.written, kMostInFlight);
+
+    const qint64 held = flood.written;
+    qint64 received = 0;
+    QObject::connect(&reader, &QTcpSocket::readyRead, [&] { received += reader.readAll().size(); });
+    received += reader.readAll().size();
+    EXPECT_TRUE(SshTestContext::waitFor([&] { return received > held + 16 * 1024 * 1024; }, kTransferWaitMs));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PortForwardKindTest, ::testing::Values(Kind::Local, Kind::Remote),
