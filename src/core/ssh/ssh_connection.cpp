@@ -54,9 +54,7 @@ void SshConnection::connectWorker()
     connect(m_worker, &SshWorker::shellErrorOutput, this,
             [this](const QByteArray &data) { deliverShellOutput(data, true); }, Qt::QueuedConnection);
     connect(m_worker, &SshWorker::shellClosed, this, &SshConnection::shellClosed, Qt::QueuedConnection);
-    connect(m_worker, &SshWorker::forwardAccepted, this, &SshConnection::forwardAccepted, Qt::QueuedConnection);
-    connect(m_worker, &SshWorker::forwardData, this, &SshConnection::forwardData, Qt::QueuedConnection);
-    connect(m_worker, &SshWorker::forwardClosed, this, &SshConnection::forwardClosed, Qt::QueuedConnection);
+    connect(m_worker, &SshWorker::forwardFailed, this, &SshConnection::forwardFailed, Qt::QueuedConnection);
     connect(m_worker, &SshWorker::closed, this, &SshConnection::onEnded, Qt::QueuedConnection);
 }
 
@@ -196,29 +194,25 @@ void SshConnection::upload(const QString &localPath, const QString &remotePath, 
     });
 }
 
-void SshConnection::openForward(const QString &host, quint16 port, std::function<void(Result<quint64>)> done)
+void SshConnection::startLocalForward(const QString &listenHost, quint16 listenPort, const QString &targetHost,
+                                      quint16 targetPort, std::function<void(Result<StartedForward>)> done)
 {
-    post([host, port, done = here(std::move(done))](SshWorker &worker) { worker.openForward(host, port, done); });
+    post([=, done = here(std::move(done))](SshWorker &worker) {
+        worker.startLocalForward(listenHost, listenPort, targetHost, targetPort, done);
+    });
 }
 
-void SshConnection::writeForward(quint64 id, const QByteArray &data)
+void SshConnection::startRemoteForward(const QString &bindHost, quint16 bindPort, const QString &localHost,
+                                       quint16 localPort, std::function<void(Result<StartedForward>)> done)
 {
-    post([id, data](SshWorker &worker) { worker.writeForward(id, data); });
+    post([=, done = here(std::move(done))](SshWorker &worker) {
+        worker.startRemoteForward(bindHost, bindPort, localHost, localPort, done);
+    });
 }
 
-void SshConnection::closeForward(quint64 id)
+void SshConnection::stopForward(quint64 id)
 {
-    post([id](SshWorker &worker) { worker.closeForward(id); });
-}
-
-void SshConnection::listenForward(const QString &address, quint16 port, std::function<void(Result<quint16>)> done)
-{
-    post([address, port, done = here(std::move(done))](SshWorker &worker) { worker.listenForward(address, port, done); });
-}
-
-void SshConnection::cancelListen(const QString &address, quint16 port)
-{
-    post([address, port](SshWorker &worker) { worker.cancelListen(address, port); });
+    post([id](SshWorker &worker) { worker.stopForward(id); });
 }
 
 void SshConnection::openBridge(const QString &host, quint16 port, std::function<void(Result<qintptr>)> done)

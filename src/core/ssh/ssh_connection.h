@@ -3,6 +3,7 @@
 #include "core/ssh/sftp_entry.h"
 #include "core/ssh/shell_flow.h"
 #include "core/ssh/ssh_failure.h"
+#include "core/ssh/started_forward.h"
 #include "core/ssh/ssh_hop.h"
 #include "core/ssh/ssh_prompts.h"
 
@@ -56,14 +57,19 @@ public:
                   std::function<void(Status)> done, std::shared_ptr<std::atomic_bool> cancel = nullptr);
     void upload(const QString &localPath, const QString &remotePath, std::function<void(qint64)> progress,
                 std::function<void(Status)> done, std::shared_ptr<std::atomic_bool> cancel = nullptr);
-    // A direct-tcpip channel to host:port as the server sees them; its bytes come through forwardData.
-    void openForward(const QString &host, quint16 port, std::function<void(Result<quint64>)> done);
-    void writeForward(quint64 id, const QByteArray &data);
-    void closeForward(quint64 id);
-    // tcpip-forward: the server listens on address:port (0 picks a port, which done reports) and every
-    // connection it takes arrives as forwardAccepted, then flows like a direct-tcpip channel.
-    void listenForward(const QString &address, quint16 port, std::function<void(Result<quint16>)> done);
-    void cancelListen(const QString &address, quint16 port);
+    // Port forwards run on the connection's thread: no byte of theirs passes this thread. A local forward
+    // listens on listenHost:listenPort (an address or a name) and carries each connection it accepts over a
+    // direct-tcpip channel to targetHost:targetPort as the server resolves it. A remote forward asks the
+    // server to listen on bindHost:bindPort (tcpip-forward) and joins each connection the server hands back
+    // to a new connection to localHost:localPort. Port 0 lets the listener pick one, which done reports.
+    // A forward that fails after it has begun (a refused channel, a failed local connection) stops with all
+    // its connections and is reported through forwardFailed.
+    void startLocalForward(const QString &listenHost, quint16 listenPort, const QString &targetHost,
+                           quint16 targetPort, std::function<void(Result<StartedForward>)> done);
+    void startRemoteForward(const QString &bindHost, quint16 bindPort, const QString &localHost, quint16 localPort,
+                            std::function<void(Result<StartedForward>)> done);
+    // Closes the forward's listener (or cancels it on the server) and every connection it carries.
+    void stopForward(quint64 id);
 
     // The connection's thread, which deletes itself once it has finished (watch it with a QPointer).
     QThread *workerThread() const { return m_thread; }
@@ -79,9 +85,7 @@ signals:
     // The shell's error output; with a pty most programs write their errors to standard output instead.
     void shellErrorOutput(const QByteArray &data);
     void shellClosed();
-    void forwardAccepted(quint64 id, quint16 listenPort);
-    void forwardData(quint64 id, const QByteArray &data);
-    void forwardClosed(quint64 id);
+    void forwardFailed(quint64 id, const QString &reason);
     void closed();
 
 private:

@@ -2,6 +2,8 @@
 
 #include "core/ssh/ssh_login.h"
 
+#include <QHostInfo>
+
 #include <algorithm>
 
 namespace {
@@ -11,7 +13,32 @@ constexpr int kDeadlineTickMs = 500;
 const QString kNotConnected = QStringLiteral("the connection is not open");
 const QString kConnectionClosed = QStringLiteral("the connection was closed");
 const QString kListenRefused = QStringLiteral("the server refused to listen on %1:%2: %3");
+const QString kUnresolved = QStringLiteral("could not resolve %1: %2");
 const QString kBridgeFailed = QStringLiteral("the jump host could not carry the next hop: %1");
+
+template <typename Forward>
+using Forwards = std::map<quint64, std::unique_ptr<Forward>>;
+
+// Moves every forward on; one that has stopped is handed to stopped, then let go.
+template <typename Forward, typename Stopped>
+void advanceEach(Forwards<Forward> &forwards, const Stopped &stopped)
+{
+    for (auto it = forwards.begin(); it != forwards.end();) {
+        const QString failure = it->second->advance();
+        if (failure.isEmpty()) {
+            ++it;
+            continue;
+        }
+        stopped(it->first, *it->second, failure);
+        it = forwards.erase(it);
+    }
+}
+
+template <typename Forward>
+bool anyAwaits(const Forwards<Forward> &forwards)
+{
+    return std::any_of(forwards.begin(), forwards.end(), [](const auto &entry) { return entry.second->awaitsAnswer(); });
+}
 
 } // namespace
 
@@ -19,10 +46,7 @@ SshWorker::SshWorker(QString knownHostsPath, SshPrompts prompts, QObject *uiCont
                      std::shared_ptr<std::atomic_bool> abandoned, std::shared_ptr<ShellFlow> shellFlow)
     : m_knownHostsPath(std::move(knownHostsPath)), m_uiContext(uiContext), m_abandoned(std::move(abandoned)),
       m_shellFlow(std::move(shellFlow)), m_questions(std::move(prompts), uiContext, *m_abandoned),
-      m_deadlineTick(this),
-      m_forwards(
-          m_budget, [this](quint64 id, const QByteArray &data) { emit forwardData(id, data); },
-          [this](quint64 id) { emit forwardClosed(id); })
+      m_deadlineTick(this)
 {
     m_deadlineTick.setInterval(kDeadlineTickMs);
     connect(&m_deadlineTick, &QTimer::timeout, this, &SshWorker::service);
@@ -184,82 +208,119 @@ void SshWorker::upload(const QString &localPath, const QString &remotePath, std:
     SftpTransfer::upload(*m_sftp, localPath, remotePath, std::move(progress), std::move(done));
 }
 
-void SshWorker::openForward(const QString &host, quint16 port, std::function<void(Result<quint64>)> done)
-{
-    if (!takeChannel([&](const QString &why) { done(Result<quint64>::failure(why)); }))
-        return;
-    openChannel(ChannelOpener::directTcpip(m_session, host, port, [this, done](Result<ssh_channel> channel) {
-        if (!channel) {
-            m_budget.giveBack();
-            done(Result<quint64>::failure(channel.error()));
-            return;
-        }
-        done(m_forwards.add(channel.value()));
-    }));
-}
-
-void SshWorker::writeForward(quint64 id, const QByteArray &data)
-{
-    m_forwards.write(id, data);
-    wake();
-}
-
-void SshWorker::closeForward(quint64 id)
-{
-    m_forwards.close(id);
-}
-
-void SshWorker::listenForward(const QString &address, quint16 port, std::function<void(Result<quint16>)> done)
+void SshWorker::startLocalForward(const QString &listenHost, quint16 listenPort, const QString &targetHost,
+                                  quint16 targetPort, ForwardDone done)
 {
     if (!m_session) {
-        done(Result<quint16>::failure(kNotConnected));
+        done(Result<StartedForward>::failure(kNotConnected));
+        return;
+    }
+    QHostAddress address;
+    if (address.setAddress(listenHost)) {
+        listenLocally(address, listenPort, targetHost, targetPort, done);
+        return;
+    }
+    QHostInfo::lookupHost(listenHost, this, [=, this](const QHostInfo &info) {
+        if (!m_session)
+            done(Result<StartedForward>::failure(kConnectionClosed));
+        else if (info.addresses().isEmpty())
+            done(Result<StartedForward>::failure(kUnresolved.arg(listenHost, info.errorString())));
+        else
+            listenLocally(info.addresses().constFirst(), listenPort, targetHost, targetPort, done);
+    });
+}
+
+void SshWorker::listenLocally(const QHostAddress &address, quint16 listenPort, const QString &targetHost,
+                              quint16 targetPort, const ForwardDone &done)
+{
+    auto forward =
+        std::make_unique<LocalForward>(m_session, m_budget, targetHost, targetPort, this, [this] { wake(); });
+    const Result<quint16> port = forward->listen(address, listenPort);
+    if (!port) {
+        done(Result<StartedForward>::failure(port.error()));
+        return;
+    }
+    const quint64 id = m_nextForwardId++;
+    m_localForwards.emplace(id, std::move(forward));
+    done(StartedForward{id, port.value()});
+}
+
+void SshWorker::startRemoteForward(const QString &bindHost, quint16 bindPort, const QString &localHost,
+                                   quint16 localPort, ForwardDone done)
+{
+    if (!m_session) {
+        done(Result<StartedForward>::failure(kNotConnected));
         return;
     }
     auto bound = std::make_shared<int>(0);
     m_globalRequests.push_back(std::make_unique<GlobalRequest>(
-        [session = m_session, host = address.toUtf8(), port, bound] {
-            return ssh_channel_listen_forward(session, host.constData(), port, bound.get());
+        [session = m_session, host = bindHost.toUtf8(), bindPort, bound] {
+            return ssh_channel_listen_forward(session, host.constData(), bindPort, bound.get());
         },
-        [this, address, port, bound, done](const Status &outcome) {
+        [=, this](const Status &outcome) {
             if (!outcome) {
-                done(Result<quint16>::failure(kListenRefused.arg(address).arg(port).arg(outcome.error())));
+                done(Result<StartedForward>::failure(kListenRefused.arg(bindHost).arg(bindPort).arg(outcome.error())));
                 return;
             }
-            ++m_listening;
-            done(port == 0 ? quint16(*bound) : port);
+            const quint16 port = bindPort == 0 ? quint16(*bound) : bindPort;
+            const quint64 id = m_nextForwardId++;
+            m_remoteForwards.emplace(id, std::make_unique<RemoteForward>(bindHost, port, localHost, localPort, m_budget,
+                                                                         this, [this] { wake(); }));
+            done(StartedForward{id, port});
         }));
     wake();
 }
 
-void SshWorker::cancelListen(const QString &address, quint16 port)
+void SshWorker::stopForward(quint64 id)
+{
+    m_localForwards.erase(id);
+    const auto remote = m_remoteForwards.find(id);
+    if (remote == m_remoteForwards.end())
+        return;
+    cancelRemoteForward(*remote->second);
+    m_remoteForwards.erase(remote);
+}
+
+void SshWorker::cancelRemoteForward(const RemoteForward &forward)
 {
     if (!m_session)
         return;
     m_globalRequests.push_back(std::make_unique<GlobalRequest>(
-        [session = m_session, host = address.toUtf8(), port] {
+        [session = m_session, host = forward.bindHost().toUtf8(), port = forward.boundPort()] {
             return ssh_channel_cancel_forward(session, host.constData(), port);
         },
-        [this](const Status &outcome) {
-            if (outcome)
-                --m_listening;
-        }));
+        nullptr));
     wake();
 }
 
 void SshWorker::acceptForwards()
 {
-    if (m_listening == 0)
+    if (m_remoteForwards.empty())
         return;
     int port = 0;
     while (ssh_channel channel = ssh_channel_open_forward_port(m_session, 0, &port, nullptr, nullptr)) {
+        const auto forward = std::find_if(m_remoteForwards.begin(), m_remoteForwards.end(), [port](const auto &entry) {
+            return entry.second->boundPort() == port;
+        });
         // Past the budget the connection is refused, as a full server would.
-        if (!m_budget.take()) {
+        if (forward == m_remoteForwards.end() || !m_budget.take()) {
             ssh_channel_close(channel);
             ssh_channel_free(channel);
             continue;
         }
-        emit forwardAccepted(m_forwards.add(channel), quint16(port));
+        forward->second->take(channel);
     }
+}
+
+void SshWorker::advanceForwards()
+{
+    advanceEach(m_localForwards, [this](quint64 id, LocalForward &, const QString &failure) {
+        emit forwardFailed(id, failure);
+    });
+    advanceEach(m_remoteForwards, [this](quint64 id, RemoteForward &forward, const QString &failure) {
+        emit forwardFailed(id, failure);
+        cancelRemoteForward(forward);
+    });
 }
 
 void SshWorker::openBridge(const QString &host, quint16 port, std::function<void(Result<qintptr>)> done)
@@ -296,16 +357,19 @@ void SshWorker::service()
     }
     const uint64_t received = m_socketCounter.in_bytes;
     const quint64 moved = ChannelPipe::bytesMovedOnThisThread();
+    const int channelsUsed = m_budget.used();
     advanceOpenings();
     advanceGlobalRequests();
     advanceShell();
     m_execs.advance(m_session);
     m_sftp->advance();
     acceptForwards();
-    m_forwards.advance();
+    advanceForwards();
     advanceBridges();
-    // Whatever moved may be followed by more that is already in libssh's buffers.
-    if (m_socketCounter.in_bytes != received || ChannelPipe::bytesMovedOnThisThread() != moved)
+    // Whatever moved may be followed by more that is already in libssh's buffers, and a channel given back
+    // may be what a waiting connection needs.
+    if (m_socketCounter.in_bytes != received || ChannelPipe::bytesMovedOnThisThread() != moved ||
+        m_budget.used() < channelsUsed)
         wake();
     m_writable->setEnabled((ssh_get_poll_flags(m_session) & SSH_WRITE_PENDING) != 0);
     if (awaitsAnswer() != m_deadlineTick.isActive()) {
@@ -335,7 +399,8 @@ void SshWorker::advanceGlobalRequests()
 
 bool SshWorker::awaitsAnswer() const
 {
-    return !m_openings.empty() || !m_globalRequests.empty() || m_sftp->waiting();
+    return !m_openings.empty() || !m_globalRequests.empty() || m_sftp->waiting() || anyAwaits(m_localForwards) ||
+           anyAwaits(m_remoteForwards);
 }
 
 void SshWorker::advanceShell()
@@ -404,7 +469,8 @@ void SshWorker::shutdown()
     m_sftp.reset();
     m_shell.reset();
     m_bridges.clear();
-    m_forwards.clear();
+    m_localForwards.clear();
+    m_remoteForwards.clear();
     ssh_event_remove_session(m_event, m_session);
     ssh_event_free(m_event);
     m_event = nullptr;

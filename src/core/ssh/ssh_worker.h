@@ -3,13 +3,15 @@
 #include "core/ssh/channel_budget.h"
 #include "core/ssh/channel_opener.h"
 #include "core/ssh/exec_queue.h"
-#include "core/ssh/forward_channels.h"
 #include "core/ssh/global_request.h"
 #include "core/ssh/hop_bridge.h"
+#include "core/ssh/local_forward.h"
+#include "core/ssh/remote_forward.h"
 #include "core/ssh/sftp_file_read.h"
 #include "core/ssh/sftp_service.h"
 #include "core/ssh/sftp_transfer.h"
 #include "core/ssh/shell_flow.h"
+#include "core/ssh/started_forward.h"
 #include "core/ssh/ssh_failure.h"
 #include "core/ssh/ssh_hop.h"
 #include "core/ssh/ssh_prompts.h"
@@ -21,6 +23,7 @@
 
 #include <atomic>
 #include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -52,12 +55,13 @@ public:
                   SftpTransfer::Done done);
     void upload(const QString &localPath, const QString &remotePath, std::shared_ptr<TransferProgress> progress,
                 SftpTransfer::Done done);
-    void openForward(const QString &host, quint16 port, std::function<void(Result<quint64>)> done);
-    void writeForward(quint64 id, const QByteArray &data);
-    void closeForward(quint64 id);
-    // tcpip-forward: the server listens and hands each connection over as a forward channel (forwardAccepted).
-    void listenForward(const QString &address, quint16 port, std::function<void(Result<quint16>)> done);
-    void cancelListen(const QString &address, quint16 port);
+    using ForwardDone = std::function<void(Result<StartedForward>)>;
+    // listenHost is an address or a name, resolved first.
+    void startLocalForward(const QString &listenHost, quint16 listenPort, const QString &targetHost,
+                           quint16 targetPort, ForwardDone done);
+    void startRemoteForward(const QString &bindHost, quint16 bindPort, const QString &localHost, quint16 localPort,
+                            ForwardDone done);
+    void stopForward(quint64 id);
     // A direct-tcpip channel pumped into a socket pair; the far end is the next hop's transport.
     void openBridge(const QString &host, quint16 port, std::function<void(Result<qintptr>)> done);
     void shutdown();
@@ -73,9 +77,7 @@ signals:
     void shellOutput(const QByteArray &data);
     void shellErrorOutput(const QByteArray &data);
     void shellClosed();
-    void forwardAccepted(quint64 id, quint16 listenPort);
-    void forwardData(quint64 id, const QByteArray &data);
-    void forwardClosed(quint64 id);
+    void forwardFailed(quint64 id, const QString &reason);
     void closed();
 
 private:
@@ -88,7 +90,11 @@ private:
     void advanceShell();
     bool shellHeld();
     void advanceBridges();
+    void listenLocally(const QHostAddress &address, quint16 listenPort, const QString &targetHost,
+                       quint16 targetPort, const ForwardDone &done);
+    void cancelRemoteForward(const RemoteForward &forward);
     void acceptForwards();
+    void advanceForwards();
     bool awaitsAnswer() const;
     void end();
 
@@ -113,7 +119,8 @@ private:
     std::unique_ptr<ChannelPipe> m_shell;
     ExecQueue m_execs{m_budget};
     std::unique_ptr<SftpService> m_sftp;
-    ForwardChannels m_forwards;
     std::vector<std::unique_ptr<HopBridge>> m_bridges;
-    int m_listening = 0;
+    std::map<quint64, std::unique_ptr<LocalForward>> m_localForwards;
+    std::map<quint64, std::unique_ptr<RemoteForward>> m_remoteForwards;
+    quint64 m_nextForwardId = 1;
 };

@@ -2,9 +2,6 @@
 
 #include "support/is_ok.h"
 
-#include <QTcpServer>
-#include <QTcpSocket>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -223,63 +220,6 @@ TEST_F(SshConnectionTest, ShellKeepsFlowingDuringABigSftpRead)
     ASSERT_TRUE(SshTestContext::waitFor([&] { return finished.has_value(); }, 120000));
     EXPECT_TRUE(isOk(*finished));
     EXPECT_EQ(received, qint64(block.size()) * 256);
-}
-
-TEST_F(SshConnectionTest, DirectTcpipReachesALocalServer)
-{
-    QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-    QTcpSocket *peer = nullptr;
-    QObject::connect(&server, &QTcpServer::newConnection, [&] {
-        peer = server.nextPendingConnection();
-        QObject::connect(peer, &QTcpSocket::readyRead, [&] { peer->write(peer->readAll().toUpper()); });
-    });
-
-    std::optional<Result<quint64>> opened;
-    client->openForward(QStringLiteral("127.0.0.1"), server.serverPort(), [&](Result<quint64> id) { opened = id; });
-    ASSERT_TRUE(SshTestContext::waitFor([&] { return opened.has_value(); }));
-    ASSERT_TRUE(isOk(*opened));
-    const quint64 id = opened->value();
-    QByteArray echoed;
-    bool closed = false;
-    QObject::connect(client.get(), &SshConnection::forwardData, [&](quint64 from, const QByteArray &data) {
-        if (from == id)
-            echoed += data;
-    });
-    QObject::connect(client.get(), &SshConnection::forwardClosed, [&](quint64 from) { closed = closed || from == id; });
-
-    client->writeForward(id, "hello through the tunnel");
-    ASSERT_TRUE(SshTestContext::waitFor([&] { return echoed.size() >= 24; }));
-    EXPECT_EQ(echoed, QByteArray("HELLO THROUGH THE TUNNEL"));
-
-    peer->close();
-    EXPECT_TRUE(SshTestContext::waitFor([&] { return closed; }));
-}
-
-TEST_F(SshConnectionTest, TcpipForwardHandsOverConnectionsToTheServersPort)
-{
-    std::optional<Result<quint16>> listening;
-    client->listenForward(QStringLiteral("127.0.0.1"), 0, [&](Result<quint16> port) { listening = port; });
-    ASSERT_TRUE(SshTestContext::waitFor([&] { return listening.has_value(); }));
-    ASSERT_TRUE(isOk(*listening));
-    const quint16 port = listening->value();
-    ASSERT_NE(port, 0);
-    std::optional<quint64> accepted;
-    QByteArray received;
-    QObject::connect(client.get(), &SshConnection::forwardAccepted, [&](quint64 id, quint16 listenPort) {
-        EXPECT_EQ(listenPort, port);
-        accepted = id;
-    });
-    QObject::connect(client.get(), &SshConnection::forwardData, [&](quint64, const QByteArray &data) { received += data; });
-
-    QTcpSocket visitor;
-    visitor.connectToHost(QHostAddress::LocalHost, port);
-    ASSERT_TRUE(visitor.waitForConnected(5000));
-    visitor.write("ping");
-    ASSERT_TRUE(SshTestContext::waitFor([&] { return accepted.has_value() && received == "ping"; }));
-    client->writeForward(*accepted, "pong");
-    ASSERT_TRUE(SshTestContext::waitFor([&] { return visitor.bytesAvailable() >= 4; }));
-    EXPECT_EQ(visitor.readAll(), QByteArray("pong"));
 }
 
 } // namespace

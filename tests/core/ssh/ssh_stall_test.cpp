@@ -1,11 +1,9 @@
 #include "ssh_test_context.h"
-#include "ui_beat.h"
 
 #include "core/ssh/step_deadline.h"
 #include "support/is_ok.h"
 
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QTest>
 #include <QThread>
 
@@ -16,10 +14,6 @@
 
 namespace {
 
-// A beat missed at most: the loop never stood still for two beats, with a little room for timer jitter.
-constexpr qint64 kLongestGapMs = 2 * UiBeat::kBeatMs + 25;
-// The worker ends well within a step's deadline once it has been let go.
-constexpr int kWorkerEndMs = 16000;
 // A failure is reported within its deadline and the tick that notices it.
 constexpr int kFailureMs = StepDeadline::kMs + 2000;
 
@@ -42,19 +36,6 @@ protected:
         return opened.value_or(Status::failure(QStringLiteral("no answer")));
     }
 
-    // Destroys the client the way a closing tab does and watches the UI thread while its worker finishes.
-    void closeWithoutBlocking()
-    {
-        const QPointer<QThread> thread = client->workerThread();
-        UiBeat beat;
-        QElapsedTimer elapsed;
-        elapsed.start();
-        client.reset();
-        EXPECT_TRUE(SshTestContext::waitFor([&] { return thread.isNull(); }, kWorkerEndMs));
-        EXPECT_LT(elapsed.elapsed(), kWorkerEndMs);
-        EXPECT_LE(beat.longestGapMs(), kLongestGapMs);
-    }
-
     SshTestContext context;
     SshdFixture sshd;
     std::unique_ptr<SshConnection> client;
@@ -74,7 +55,7 @@ TEST_F(SshStallTest, ClosingASessionWhoseServerStalledAfterLoginNeverBlocks)
     client->exec(QStringLiteral("echo never"), [](const Result<QByteArray> &) {});
     client->openShell(QStringLiteral("xterm-256color"), 80, 24, [](Status) {});
     QThread::msleep(200);
-    closeWithoutBlocking();
+    SshTestContext::expectClosesWithoutBlocking(client);
 }
 
 TEST_F(SshStallTest, SftpThatNeverAnswersFailsInTimeAndDoesNotHoldUpTheShell)
@@ -96,7 +77,7 @@ TEST_F(SshStallTest, SftpThatNeverAnswersFailsInTimeAndDoesNotHoldUpTheShell)
     EXPECT_LT(elapsed.elapsed(), kFailureMs);
     EXPECT_FALSE(sftp->ok());
     EXPECT_TRUE(sftp->error().contains(StepDeadline::timedOutText())) << sftp->error().toStdString();
-    closeWithoutBlocking();
+    SshTestContext::expectClosesWithoutBlocking(client);
 }
 
 TEST_F(SshStallTest, ListingOfAServerStoppedMidwayFailsInTime)
@@ -124,7 +105,7 @@ TEST_F(SshStallTest, ListingOfAServerStoppedMidwayFailsInTime)
     ASSERT_FALSE(listing->ok()) << "the listing ended before the server was stopped";
     EXPECT_TRUE(listing->error().contains(folder.path()) && listing->error().contains(StepDeadline::timedOutText()))
         << listing->error().toStdString();
-    closeWithoutBlocking();
+    SshTestContext::expectClosesWithoutBlocking(client);
 }
 
 } // namespace

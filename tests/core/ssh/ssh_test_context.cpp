@@ -1,9 +1,23 @@
 #include "ssh_test_context.h"
 
+#include "ui_beat.h"
+
 #include "support/test_account.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A beat missed at most, with a little room for timer jitter.
+constexpr qint64 kLongestGapMs = 2 * UiBeat::kBeatMs + 25;
+constexpr int kWorkerEndMs = 16000;
+
+} // namespace
 
 QString SshTestContext::knownHostsPath() const
 {
@@ -92,4 +106,16 @@ Result<QByteArray> SshTestContext::exec(SshConnection &connection, const QString
     if (!waitFor([&] { return output.has_value(); }))
         return Result<QByteArray>::failure(QStringLiteral("the test gave up waiting"));
     return *output;
+}
+
+void SshTestContext::expectClosesWithoutBlocking(std::unique_ptr<SshConnection> &client)
+{
+    const QPointer<QThread> thread = client->workerThread();
+    UiBeat beat;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    client.reset();
+    EXPECT_TRUE(waitFor([&] { return thread.isNull(); }, kWorkerEndMs));
+    EXPECT_LT(elapsed.elapsed(), kWorkerEndMs);
+    EXPECT_LE(beat.longestGapMs(), kLongestGapMs);
 }

@@ -35,6 +35,9 @@ public:
     // Nothing once authenticated, else why not.
     static std::optional<SshFailure> open(SshConnection &connection, const SshHop &hop, SshConnection *via = nullptr);
     static Result<QByteArray> exec(SshConnection &connection, const QString &command);
+    // Destroys the client the way a closing tab does and expects the UI thread never to stand still for two
+    // beats while its worker thread ends, well within a step's deadline.
+    static void expectClosesWithoutBlocking(std::unique_ptr<SshConnection> &client);
 
     bool acceptHostKeys = true;
     // Held back until the test calls answerHostKey(); lets a test abandon while the question is open.

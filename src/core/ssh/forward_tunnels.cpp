@@ -1,0 +1,31 @@
+#include "core/ssh/forward_tunnels.h"
+
+#include <algorithm>
+
+ForwardTunnels::~ForwardTunnels()
+{
+    for (std::size_t i = 0; i < m_tunnels.size(); ++i)
+        m_budget.giveBack();
+}
+
+QString ForwardTunnels::advance()
+{
+    QString failure;
+    for (auto it = m_tunnels.begin(); it != m_tunnels.end();) {
+        if ((*it)->advance()) {
+            ++it;
+            continue;
+        }
+        if (failure.isEmpty())
+            failure = (*it)->failure();
+        m_budget.giveBack();
+        it = m_tunnels.erase(it);
+    }
+    return failure;
+}
+
+bool ForwardTunnels::connecting() const
+{
+    return std::any_of(m_tunnels.begin(), m_tunnels.end(),
+                       [](const std::unique_ptr<ForwardTunnel> &tunnel) { return tunnel->connecting(); });
+}
