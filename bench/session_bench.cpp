@@ -26,9 +26,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -38,12 +40,16 @@ constexpr char kUsage[] =
     "  127.0.0.1 (run as root: key login as root) and prints session and openssh in MB/s (10^6 bytes)\n"
     "  and their ratio. The session's figure runs from the typed command to the last byte in the emulator;\n"
     "  OpenSSH's is the run of `ssh cat` less a run of `ssh true`, so both leave the login out; openssh_pty\n"
-    "  is the same with a pty (ssh -tt), which the session's shell always has.\n";
+    "  is the same with a pty (ssh -tt), which the session's shell always has. Then, on the idle session:\n"
+    "  idle_wakeups, the worker's service rounds a second over 10 s, and key_latency, the median of 200\n"
+    "  key presses from typing to their echo arriving.\n";
 const QString kGenerator = QStringLiteral(OVRANT_SHARED_DIR "/bench/vt_gen.py");
 const QByteArray kReadyMarker = "bench-ready-marker";
 const QByteArray kDoneMarker = "bench-done-marker";
 constexpr int kTimeoutMs = 600000;
 constexpr int kSettleTurns = 4000;
+constexpr int kIdleMs = 10000;
+constexpr int kKeyPresses = 200;
 
 class NoEvents : public DataWrittenSink
 {
@@ -179,6 +185,45 @@ bool runInShell(TermModel &model, const QString &command, const QByteArray &mark
     return seen;
 }
 
+void runEventsFor(int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, int(deadline.remainingTime()));
+}
+
+// Service rounds a second of the worker of a session that nobody types into.
+double idleWakeups(const TermModel &model)
+{
+    const quint64 before = model.sshClient->serviceRounds();
+    runEventsFor(kIdleMs);
+    return double(model.sshClient->serviceRounds() - before) * 1000.0 / kIdleMs;
+}
+
+// Milliseconds from a typed key to its echo, the median of many; the line is wiped afterwards.
+std::optional<double> keyLatency(TermModel &model)
+{
+    bool echoed = false;
+    const QMetaObject::Connection tap = QObject::connect(model.sshClient, &SshConnection::shellOutput, model.sshClient,
+                                                         [&echoed](const QByteArray &chunk) { echoed = echoed || chunk.contains('x'); });
+    std::vector<double> samples;
+    for (int press = 0; press < kKeyPresses; ++press) {
+        echoed = false;
+        QElapsedTimer timer;
+        timer.start();
+        model.terminal.textInput(QStringLiteral("x"));
+        if (!waitFor([&echoed] { return echoed; }))
+            break;
+        samples.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    QObject::disconnect(tap);
+    model.terminal.textInput(QStringLiteral("\x15"));
+    if (samples.size() != std::size_t(kKeyPresses))
+        return std::nullopt;
+    std::nth_element(samples.begin(), samples.begin() + kKeyPresses / 2, samples.end());
+    return samples[kKeyPresses / 2];
+}
+
 bool run(const QString &mebibytes)
 {
     QTemporaryDir folder;
@@ -226,6 +271,11 @@ bool run(const QString &mebibytes)
     const double opensshPty = opensshRate(true);
     std::printf("session: %.1f MB/s\nopenssh: %.1f MB/s\nratio: %.2f x\nopenssh_pty: %.1f MB/s\nratio_pty: %.2f x\n",
                 session, openssh, session / openssh, opensshPty, session / opensshPty);
+    std::printf("idle_wakeups: %.1f /s\n", idleWakeups(model));
+    const std::optional<double> latency = keyLatency(model);
+    if (!latency)
+        return fail(QStringLiteral("a typed key was not echoed"));
+    std::printf("key_latency: %.2f ms\n", *latency);
     model.close();
     return true;
 }

@@ -40,7 +40,8 @@ QByteArray SshdConfig::text() const
         QStringLiteral("SetEnv HISTFILE=/dev/null"),
     };
     if (m_options.sftp)
-        lines << QStringLiteral("Subsystem sftp internal-sftp");
+        lines << QStringLiteral("Subsystem sftp %1")
+                     .arg(m_options.sftpCommand.isEmpty() ? QStringLiteral("internal-sftp") : m_options.sftpCommand);
     for (const QString &key : m_hostKeyPaths)
         lines << QStringLiteral("HostKey %1").arg(key);
     return lines.join(QLatin1Char('\n')).toUtf8() + '\n';

@@ -14,6 +14,8 @@ public:
     {
         bool usePam = false;
         bool sftp = true;
+        // Run for the SFTP subsystem (through the user's shell) in place of the built-in server.
+        QString sftpCommand;
     };
 
     SshdConfig(QString folder, quint16 port, QStringList hostKeyPaths, Options options);

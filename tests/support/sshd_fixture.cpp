@@ -4,7 +4,10 @@
 #include "sshd_config.h"
 #include "test_account.h"
 
+#include <csignal>
+
 #include <QDeadlineTimer>
+#include <QMultiMap>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,6 +52,51 @@ void SshdFixture::setSftpEnabled(bool enabled)
     m_sftp = enabled;
 }
 
+void SshdFixture::setSftpCommand(const QString &command)
+{
+    m_sftpCommand = command;
+}
+
+QList<qint64> SshdFixture::processTree() const
+{
+    QList<qint64> tree;
+    if (!isRunning())
+        return tree;
+    tree.append(m_process->processId());
+    QMultiMap<qint64, qint64> children;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!numeric || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // pid (comm) state ppid ...: the name may hold spaces, so the fields are counted from its end.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            children.insert(fields.at(1).toLongLong(), pid);
+    }
+    for (qsizetype i = 0; i < tree.size(); ++i)
+        tree.append(children.values(tree.at(i)));
+    return tree;
+}
+
+void SshdFixture::pause()
+{
+    for (const qint64 pid : processTree())
+        ::kill(pid_t(pid), SIGSTOP);
+    m_paused = true;
+}
+
+void SshdFixture::resume()
+{
+    if (!std::exchange(m_paused, false))
+        return;
+    for (const qint64 pid : processTree())
+        ::kill(pid_t(pid), SIGCONT);
+}
+
 Status SshdFixture::start()
 {
     if (isRunning())
@@ -77,8 +125,14 @@ Status SshdFixture::restartWithNewHostKey()
     return launch(m_port);
 }
 
+SshdFixture::~SshdFixture()
+{
+    stop();
+}
+
 void SshdFixture::stop()
 {
+    resume();
     m_process.reset();
 }
 
@@ -179,7 +233,7 @@ Status SshdFixture::launch(quint16 port)
 {
     const bool root = TestAccount::runningAsRoot();
     const SshdConfig config(m_folder.path(), port, {filePath(kEd25519HostKey), filePath(kRsaHostKey)},
-                            {.usePam = root, .sftp = m_sftp});
+                            {.usePam = root, .sftp = m_sftp, .sftpCommand = m_sftpCommand});
     if (Status written = config.writeTo(filePath(kConfig)); !written)
         return written;
     // sshd's privilege separation needs this folder; it is not there on a machine where sshd never ran.

@@ -3,6 +3,7 @@
 #include "core/common/result.h"
 #include "peer_process.h"
 
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -14,13 +15,24 @@
 class SshdFixture
 {
 public:
+    SshdFixture() = default;
+    ~SshdFixture();
+    SshdFixture(const SshdFixture &) = delete;
+    SshdFixture &operator=(const SshdFixture &) = delete;
+
     // Before start(): a server without the SFTP subsystem, which refuses every SFTP client.
     void setSftpEnabled(bool enabled);
+    // Before start(): the SFTP subsystem runs this shell command instead of the built-in server.
+    void setSftpCommand(const QString &command);
     Status start();
     // The same address and port with freshly generated host keys, as a reinstalled server looks.
     Status restartWithNewHostKey();
     void stop();
     bool isRunning() const;
+    // Stops (SIGSTOP) sshd and every process it started, its sessions included, as a server that hangs;
+    // resume() lets them go on.
+    void pause();
+    void resume();
 
     static QString host();
     quint16 port() const;
@@ -45,5 +57,9 @@ private:
     PeerProcess m_process;
     quint16 m_port = 0;
     QString m_hostKeyFingerprint;
+    QList<qint64> processTree() const;
+
     bool m_sftp = true;
+    QString m_sftpCommand;
+    bool m_paused = false;
 };

@@ -1,17 +1,50 @@
 #pragma once
 
 #include "core/common/result.h"
+#include "core/ssh/step_deadline.h"
 
 #include <libssh/libssh.h>
 
-// Opens the long-lived channels: one round trip each, taken in blocking mode, so no state has to be kept
-// between rounds of the service loop.
+#include <functional>
+#include <vector>
+
+// Opens one long-lived channel (a shell, a direct-tcpip channel, a subsystem) without blocking: each round of the service
+// loop repeats the current libssh request until the server has answered it, and the whole opening is given up
+// when the server has not answered in time.
 class ChannelOpener
 {
 public:
-    static Result<ssh_channel> shell(ssh_session session, const QString &terminalType, int columns, int rows);
-    static Result<ssh_channel> directTcpip(ssh_session session, const QString &host, quint16 port);
+    using Done = std::function<void(Result<ssh_channel>)>;
+
+    static std::unique_ptr<ChannelOpener> shell(ssh_session session, const QString &terminalType, int columns,
+                                                int rows, Done done);
+    static std::unique_ptr<ChannelOpener> directTcpip(ssh_session session, const QString &host, quint16 port,
+                                                      Done done);
+    // what names the subsystem in failure texts.
+    static std::unique_ptr<ChannelOpener> subsystem(ssh_session session, const QString &name, const QString &what,
+                                                    Done done);
+    ~ChannelOpener();
+    ChannelOpener(const ChannelOpener &) = delete;
+    ChannelOpener &operator=(const ChannelOpener &) = delete;
+
+    // True once the outcome has been reported.
+    bool advance();
+    void fail(const QString &reason);
 
 private:
-    static Result<ssh_channel> failure(ssh_session session, ssh_channel channel, const QString &what);
+    struct Request
+    {
+        std::function<int(ssh_channel)> call;
+        // What was asked for, for the failure text.
+        QString what;
+    };
+
+    ChannelOpener(ssh_session session, std::vector<Request> requests, Done done);
+
+    ssh_session m_session;
+    ssh_channel m_channel;
+    std::vector<Request> m_requests;
+    std::size_t m_next = 0;
+    Done m_done;
+    StepDeadline m_deadline;
 };

@@ -8,6 +8,8 @@ constexpr int kShare = 256 * 1024;
 
 } // namespace
 
+thread_local quint64 ChannelPipe::s_moved = 0;
+
 ChannelPipe::~ChannelPipe()
 {
     if (!ssh_channel_is_closed(m_channel))
@@ -26,8 +28,10 @@ QByteArray ChannelPipe::readAvailable(QByteArray *errors)
             break;
         }
         output.append(buffer, count);
+        s_moved += quint64(count);
     }
     for (int count; (count = ssh_channel_read_nonblocking(m_channel, buffer, sizeof buffer, 1)) > 0;) {
+        s_moved += quint64(count);
         if (errors)
             errors->append(buffer, count);
     }
@@ -44,6 +48,7 @@ bool ChannelPipe::flush()
         return false;
     }
     m_pending.remove(0, written);
+    s_moved += quint64(written);
     return true;
 }
 

@@ -24,10 +24,15 @@ public:
     void sendEof();
     bool atEnd() const;
     bool hasPending() const { return !m_pending.isEmpty(); }
+    qsizetype pendingSize() const { return m_pending.size(); }
     bool failed() const { return m_failed; }
+    // Bytes read or written by every pipe of the calling thread: a service round that moved any may have
+    // left more in libssh's buffers, where no socket notifier sees them.
+    static quint64 bytesMovedOnThisThread() { return s_moved; }
 
 private:
     ssh_channel m_channel;
     QByteArray m_pending;
     bool m_failed = false;
+    static thread_local quint64 s_moved;
 };

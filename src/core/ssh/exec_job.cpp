@@ -4,6 +4,7 @@ namespace {
 
 const QString kExecRefused = QStringLiteral("the command could not be started: %1");
 const QString kOutputLost = QStringLiteral("the output of the command was cut off");
+const QString kOutputTooLong = QStringLiteral("the command answered more than %1 MiB");
 
 } // namespace
 
@@ -56,6 +57,14 @@ bool ExecJob::request(ssh_session session)
 bool ExecJob::read()
 {
     m_output += m_pipe->readAvailable();
+    if (m_output.size() > m_outputCap) {
+        m_output = QByteArray();
+        fail(kOutputTooLong.arg(m_outputCap / (1024 * 1024)));
+        // The rest is read and dropped until the server has seen the close.
+        ssh_channel_close(m_pipe->channel());
+        m_stage = Stage::Closing;
+        return closing();
+    }
     if (!m_pipe->atEnd())
         return false;
     if (m_pipe->failed()) {

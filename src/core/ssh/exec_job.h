@@ -15,7 +15,10 @@ class ExecJob
 public:
     using Done = std::function<void(Result<QByteArray> output)>;
 
-    ExecJob(QString command, Done done) : m_command(std::move(command)), m_done(std::move(done)) {}
+    ExecJob(QString command, qsizetype outputCap, Done done)
+        : m_command(std::move(command)), m_outputCap(outputCap), m_done(std::move(done))
+    {
+    }
 
     // True once the job has reported its outcome and the server has closed its channel: sshd counts
     // a session until then, and opening another too early would exceed its limit.
@@ -36,6 +39,7 @@ private:
     bool failWithSession(ssh_session session);
 
     QString m_command;
+    qsizetype m_outputCap;
     Done m_done;
     Stage m_stage = Stage::Opening;
     std::unique_ptr<ChannelPipe> m_pipe;

@@ -8,10 +8,23 @@ constexpr int kMaxBuffered = 1024 * 1024;
 
 } // namespace
 
+HopBridge::HopBridge(std::unique_ptr<ChannelPipe> pipe, SocketPair pair, QObject *context,
+                     const std::function<void()> &wake)
+    : m_pipe(std::move(pipe)), m_pair(std::move(pair)), m_readable(m_pair.nearEnd(), QSocketNotifier::Read),
+      m_writable(m_pair.nearEnd(), QSocketNotifier::Write)
+{
+    m_writable.setEnabled(false);
+    QObject::connect(&m_readable, &QSocketNotifier::activated, context, wake);
+    QObject::connect(&m_writable, &QSocketNotifier::activated, context, wake);
+}
+
 bool HopBridge::advance()
 {
     if (!toSocket() || !fromSocket() || !m_pipe->flush())
         return false;
+    // While the channel's window is full, the next hop's bytes wait in its socket.
+    m_readable.setEnabled(m_pipe->pendingSize() < kMaxBuffered);
+    m_writable.setEnabled(!m_toSocket.isEmpty());
     return !m_pipe->atEnd() || !m_toSocket.isEmpty();
 }
 
@@ -33,7 +46,7 @@ bool HopBridge::toSocket()
 bool HopBridge::fromSocket()
 {
     char buffer[kReadSize];
-    for (;;) {
+    while (m_pipe->pendingSize() < kMaxBuffered) {
         const qint64 count = m_pair.read(buffer, sizeof buffer);
         if (count == SocketPair::kClosed)
             return false;
@@ -41,4 +54,5 @@ bool HopBridge::fromSocket()
             return true;
         m_pipe->queue(QByteArray(buffer, count));
     }
+    return true;
 }

@@ -1,90 +1,122 @@
 #include "core/ssh/sftp_file_read.h"
 
-#include "core/ssh/blocking_scope.h"
+#include "core/ssh/sftp_service.h"
 
 namespace {
 
-constexpr uint32_t kRequestSize = 64 * 1024;
-constexpr std::size_t kInFlight = 16;
-// Replies taken in one round before the other channels get their turn.
-constexpr int kRepliesPerRound = 8;
-const QString kReadFailed = QStringLiteral("the file could not be read: %1");
+constexpr quint32 kRequestSize = 64 * 1024;
+constexpr int kInFlight = 16;
+constexpr quint32 kReadOnly = 0x1;
+constexpr quint32 kStatusEof = 1;
+const QString kCannotOpen = QStringLiteral("the file %1 could not be opened: %2");
+const QString kReadFailed = QStringLiteral("the file %1 could not be read: %2");
 
 } // namespace
 
-SftpFileRead::SftpFileRead(sftp_file file, Chunk chunk, Done done)
-    : m_file(file), m_chunk(std::move(chunk)), m_done(std::move(done))
+SftpFileRead::SftpFileRead(SftpService &service, QString path, Sink sink, Done done)
+    : m_service(service), m_path(std::move(path)), m_sink(std::move(sink)), m_done(std::move(done))
 {
-    sftp_file_set_nonblocking(m_file);
 }
 
-SftpFileRead::~SftpFileRead()
+void SftpFileRead::start(SftpService &service, const QString &path, Sink sink, Done done)
 {
-    sftp_close(m_file);
+    auto read = std::make_shared<SftpFileRead>(service, path, std::move(sink), std::move(done));
+    service.request(SftpPacket(SftpPacket::Open).add(path.toUtf8()).add(kReadOnly).add(quint32(0)),
+                    [read](Result<SftpReply> reply) { read->onOpened(std::move(reply)); });
 }
 
-bool SftpFileRead::advance(ssh_session session)
+SftpFileRead::Range SftpFileRead::rangeAt(quint64 offset, quint32 length)
 {
-    for (int round = 0; round < kRepliesPerRound; ++round) {
-        request();
-        if (m_inFlight.empty())
-            return finish({});
-        if (!takeReply(session))
-            return m_reported;
+    Range range;
+    range.offset = offset;
+    range.length = length;
+    return range;
+}
+
+void SftpFileRead::onOpened(Result<SftpReply> reply)
+{
+    Result<SftpReply> handle = SftpService::expect(std::move(reply), SftpPacket::Handle);
+    if (!handle) {
+        finish(Status::failure(kCannotOpen.arg(m_path, handle.error())));
+        return;
     }
-    return m_reported;
+    m_handle = handle.value().string();
+    requestMore();
 }
 
-void SftpFileRead::request()
+void SftpFileRead::requestMore()
 {
-    while (!m_atEnd && m_inFlight.size() < kInFlight) {
-        const int id = sftp_async_read_begin(m_file, kRequestSize);
-        if (id < 0) {
-            fail(kReadFailed.arg(QStringLiteral("request refused")));
+    while (m_done && !m_atEnd && m_inFlight < kInFlight) {
+        m_ranges.push_back(rangeAt(m_nextOffset, kRequestSize));
+        m_nextOffset += kRequestSize;
+        send(std::prev(m_ranges.end()));
+    }
+}
+
+void SftpFileRead::send(RangeAt range)
+{
+    ++m_inFlight;
+    m_service.request(SftpPacket(SftpPacket::Read).add(m_handle).add(range->offset).add(range->length),
+                      [self = shared_from_this(), range](Result<SftpReply> reply) {
+                          self->onData(range, std::move(reply));
+                      });
+}
+
+void SftpFileRead::onData(RangeAt range, Result<SftpReply> reply)
+{
+    --m_inFlight;
+    if (!m_done)
+        return;
+    if (reply && reply.value().type() == SftpPacket::Status && SftpReply(reply.value()).u32() == kStatusEof) {
+        range->atEnd = true;
+        m_atEnd = true;
+    } else {
+        Result<SftpReply> data = SftpService::expect(std::move(reply), SftpPacket::Data);
+        if (!data) {
+            finish(Status::failure(kReadFailed.arg(m_path, data.error())));
             return;
         }
-        m_inFlight.push_back(uint32_t(id));
+        range->data = data.value().string();
+        range->arrived = true;
+        const quint32 size = quint32(range->data.size());
+        if (size == 0) {
+            range->atEnd = true;
+            m_atEnd = true;
+        } else if (size < range->length) {
+            // The rest of the range is asked for again and comes before every range after it.
+            const RangeAt rest = m_ranges.insert(std::next(range), rangeAt(range->offset + size, range->length - size));
+            range->length = size;
+            send(rest);
+        }
+    }
+    deliver();
+    requestMore();
+}
+
+void SftpFileRead::deliver()
+{
+    while (!m_ranges.empty() && m_done) {
+        Range &front = m_ranges.front();
+        if (front.atEnd) {
+            finish({});
+            return;
+        }
+        if (!front.arrived)
+            return;
+        const Status taken = m_sink(std::move(front.data));
+        m_ranges.pop_front();
+        if (!taken) {
+            finish(taken);
+            return;
+        }
     }
 }
 
-bool SftpFileRead::takeReply(ssh_session session)
+void SftpFileRead::finish(Status outcome)
 {
-    if (m_reported)
-        return false;
-    QByteArray buffer(kRequestSize, Qt::Uninitialized);
-    int count = 0;
-    {
-        // The file itself is non-blocking: this only waits for the rest of a reply that has begun to arrive.
-        BlockingScope blocking(session);
-        count = sftp_async_read(m_file, buffer.data(), kRequestSize, m_inFlight.front());
-    }
-    if (count == SSH_AGAIN)
-        return false;
-    m_inFlight.pop_front();
-    if (count < 0) {
-        fail(kReadFailed.arg(QString::fromUtf8(ssh_get_error(session))));
-        return false;
-    }
-    if (count == 0) {
-        m_atEnd = true;
-        return true;
-    }
-    if (!m_atEnd) {
-        buffer.truncate(count);
-        m_chunk(buffer);
-    }
-    return true;
-}
-
-bool SftpFileRead::finish(Status outcome)
-{
-    if (!m_reported)
-        m_done(std::move(outcome));
-    m_reported = true;
-    return true;
-}
-
-void SftpFileRead::fail(const QString &reason)
-{
-    finish(Status::failure(reason));
+    if (!m_done)
+        return;
+    std::exchange(m_done, nullptr)(std::move(outcome));
+    if (!m_handle.isEmpty() && m_service.isOpen())
+        m_service.closeHandle(m_handle);
 }

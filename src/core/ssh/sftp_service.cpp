@@ -1,107 +1,257 @@
 #include "core/ssh/sftp_service.h"
 
-#include "core/ssh/blocking_scope.h"
-
-#include <algorithm>
-#include <fcntl.h>
+#include <QDateTime>
 
 namespace {
 
-const QString kRefused = QStringLiteral("the server refused SFTP");
+constexpr quint32 kVersion = 3;
+// Far above the 256 KiB that servers send at most; anything longer is not SFTP.
+constexpr quint32 kMaxPacket = 1024 * 1024;
+constexpr quint32 kStatusEof = 1;
+constexpr quint32 kHasSize = 0x1;
+constexpr quint32 kHasOwner = 0x2;
+constexpr quint32 kHasPermissions = 0x4;
+constexpr quint32 kHasTimes = 0x8;
+constexpr quint32 kHasExtended = 0x80000000;
+constexpr quint32 kTypeMask = 0170000;
+constexpr quint32 kFolderType = 0040000;
 const QString kNotOpen = QStringLiteral("SFTP is not open");
-const QString kCannotList = QStringLiteral("the folder %1 could not be listed");
-const QString kCannotOpen = QStringLiteral("the file %1 could not be opened");
+const QString kNoStart = QStringLiteral("SFTP did not start: %1");
+const QString kChannelEnded = QStringLiteral("the SFTP channel was closed");
+const QString kMalformed = QStringLiteral("the server sent a malformed SFTP reply");
+const QString kServerError = QStringLiteral("error %1 from the server");
+const QString kCannotList = QStringLiteral("the folder %1 could not be listed: %2");
 
 } // namespace
 
 SftpService::~SftpService()
 {
-    m_reads.clear();
-    if (m_sftp) {
-        sftp_free(m_sftp);
+    m_answers.clear();
+    releaseChannel();
+}
+
+void SftpService::releaseChannel()
+{
+    if (std::exchange(m_holdsChannel, false))
         m_budget.giveBack();
-    }
 }
 
-QString SftpService::lastError(const QString &what) const
+void SftpService::open(Opened done)
 {
-    return what + QStringLiteral(": ") + QString::fromUtf8(ssh_get_error(m_session));
-}
-
-Status SftpService::open()
-{
-    if (m_sftp)
-        return {};
-    if (!m_budget.take())
-        return Status::failure(ChannelBudget::spentText());
-    BlockingScope blocking(m_session);
-    sftp_session sftp = sftp_new(m_session);
-    if (!sftp || sftp_init(sftp) != SSH_OK) {
-        const Status failure = Status::failure(lastError(kRefused));
-        if (sftp)
-            sftp_free(sftp);
-        m_budget.giveBack();
-        return failure;
-    }
-    m_sftp = sftp;
-    return {};
-}
-
-Result<QList<SftpEntry>> SftpService::list(const QString &path)
-{
-    if (!m_sftp)
-        return Result<QList<SftpEntry>>::failure(kNotOpen);
-    BlockingScope blocking(m_session);
-    sftp_dir folder = sftp_opendir(m_sftp, path.toUtf8().constData());
-    if (!folder)
-        return Result<QList<SftpEntry>>::failure(lastError(kCannotList.arg(path)));
-    QList<SftpEntry> entries;
-    while (sftp_attributes attributes = sftp_readdir(m_sftp, folder)) {
-        entries.append(entryOf(attributes));
-        sftp_attributes_free(attributes);
-    }
-    const bool complete = sftp_dir_eof(folder) == 1;
-    sftp_closedir(folder);
-    if (!complete)
-        return Result<QList<SftpEntry>>::failure(lastError(kCannotList.arg(path)));
-    return entries;
-}
-
-SftpEntry SftpService::entryOf(sftp_attributes attributes)
-{
-    return SftpEntry{QString::fromUtf8(attributes->name), attributes->size,
-                     attributes->type == SSH_FILEXFER_TYPE_DIRECTORY, attributes->permissions,
-                     QDateTime::fromSecsSinceEpoch(attributes->mtime)};
-}
-
-void SftpService::read(const QString &path, SftpFileRead::Chunk chunk, SftpFileRead::Done done)
-{
-    if (!m_sftp) {
-        done(Status::failure(kNotOpen));
+    if (m_ready) {
+        done({});
         return;
     }
-    sftp_file file = nullptr;
-    {
-        BlockingScope blocking(m_session);
-        file = sftp_open(m_sftp, path.toUtf8().constData(), O_RDONLY, 0);
-    }
-    if (!file) {
-        done(Status::failure(lastError(kCannotOpen.arg(path))));
+    m_openers.push_back(std::move(done));
+    if (m_opener || m_pipe)
+        return;
+    if (!m_budget.take()) {
+        opened(Status::failure(ChannelBudget::spentText()));
         return;
     }
-    m_reads.push_back(std::make_unique<SftpFileRead>(file, std::move(chunk), std::move(done)));
+    m_holdsChannel = true;
+    m_opener = ChannelOpener::subsystem(m_session, QStringLiteral("sftp"), QStringLiteral("SFTP"),
+                                        [this](Result<ssh_channel> channel) { onChannel(std::move(channel)); });
+}
+
+void SftpService::onChannel(Result<ssh_channel> channel)
+{
+    if (!channel) {
+        releaseChannel();
+        opened(Status::failure(channel.error()));
+        return;
+    }
+    m_pipe = std::make_unique<ChannelPipe>(channel.value());
+    m_pipe->queue(SftpPacket(SftpPacket::Init).bytes(kVersion));
+    m_initDeadline.restart();
+}
+
+void SftpService::opened(const Status &outcome)
+{
+    m_ready = outcome.ok();
+    for (const Opened &done : std::exchange(m_openers, {}))
+        done(outcome);
+}
+
+void SftpService::request(const SftpPacket &packet, Answer answer)
+{
+    if (!m_ready) {
+        answer(Result<SftpReply>::failure(kNotOpen));
+        return;
+    }
+    const quint32 id = m_nextId++;
+    m_pipe->queue(packet.bytes(id));
+    m_answers.emplace(id, Waiting{std::move(answer), {}});
+    m_pipe->flush();
+}
+
+void SftpService::closeHandle(const QByteArray &handle)
+{
+    request(SftpPacket(SftpPacket::Close).add(handle), [](const Result<SftpReply> &) {});
 }
 
 void SftpService::advance()
 {
-    const auto finished = std::remove_if(m_reads.begin(), m_reads.end(),
-                                         [this](const std::unique_ptr<SftpFileRead> &read) { return read->advance(m_session); });
-    m_reads.erase(finished, m_reads.end());
+    // The opener's callback may end the opening; it is let go only afterwards.
+    if (m_opener && m_opener->advance())
+        m_opener.reset();
+    if (!m_pipe)
+        return;
+    m_inbox += m_pipe->readAvailable();
+    if (!takePackets())
+        return close(kMalformed);
+    if (!m_pipe->flush() || m_pipe->atEnd())
+        return close(kChannelEnded);
+    if (!m_ready && m_initDeadline.expired())
+        return close(kNoStart.arg(StepDeadline::timedOutText()));
+    expire();
+}
+
+bool SftpService::takePackets()
+{
+    while (m_inbox.size() >= 4) {
+        const quint32 length = qFromBigEndian<quint32>(m_inbox.constData());
+        if (length < 5 || length > kMaxPacket)
+            return false;
+        if (quint32(m_inbox.size()) < length + 4)
+            return true;
+        const quint8 type = quint8(m_inbox.at(4));
+        const quint32 id = qFromBigEndian<quint32>(m_inbox.constData() + 5);
+        QByteArray body = m_inbox.mid(9, length - 5);
+        m_inbox.remove(0, length + 4);
+        dispatch(type, id, std::move(body));
+        if (!m_pipe)
+            return true;
+    }
+    return true;
+}
+
+void SftpService::dispatch(quint8 type, quint32 id, QByteArray body)
+{
+    if (type == SftpPacket::Version) {
+        if (!m_ready)
+            opened({});
+        return;
+    }
+    const auto found = m_answers.find(id);
+    if (found == m_answers.end())
+        return;
+    Answer answer = std::move(found->second.answer);
+    m_answers.erase(found);
+    answer(SftpReply(type, std::move(body)));
+}
+
+void SftpService::expire()
+{
+    for (auto it = m_answers.begin(); it != m_answers.end();) {
+        if (!it->second.deadline.expired()) {
+            ++it;
+            continue;
+        }
+        Answer answer = std::move(it->second.answer);
+        it = m_answers.erase(it);
+        answer(Result<SftpReply>::failure(StepDeadline::timedOutText()));
+    }
+}
+
+void SftpService::close(const QString &reason)
+{
+    m_pipe.reset();
+    m_inbox.clear();
+    releaseChannel();
+    failAll(reason);
 }
 
 void SftpService::failAll(const QString &reason)
 {
-    for (const std::unique_ptr<SftpFileRead> &read : m_reads)
-        read->fail(reason);
-    m_reads.clear();
+    for (auto &[id, waiting] : std::exchange(m_answers, {}))
+        waiting.answer(Result<SftpReply>::failure(reason));
+    if (m_opener)
+        m_opener->fail(reason);
+    opened(Status::failure(reason));
+}
+
+Result<SftpReply> SftpService::expect(Result<SftpReply> reply, quint8 type)
+{
+    if (!reply || reply.value().type() == type)
+        return reply;
+    if (reply.value().type() != SftpPacket::Status)
+        return Result<SftpReply>::failure(kMalformed);
+    const quint32 code = reply.value().u32();
+    const QString message = QString::fromUtf8(reply.value().string());
+    return Result<SftpReply>::failure(message.isEmpty() ? kServerError.arg(code) : message);
+}
+
+Status SftpService::statusOf(Result<SftpReply> reply)
+{
+    Result<SftpReply> status = expect(std::move(reply), SftpPacket::Status);
+    if (!status)
+        return Status::failure(status.error());
+    SftpReply &fields = status.value();
+    const quint32 code = fields.u32();
+    if (code == 0)
+        return {};
+    const QString message = QString::fromUtf8(fields.string());
+    return Status::failure(message.isEmpty() ? kServerError.arg(code) : message);
+}
+
+void SftpService::list(const QString &path, Listed done)
+{
+    const QString what = path;
+    request(SftpPacket(SftpPacket::OpenDir).add(path.toUtf8()), [this, what, done](Result<SftpReply> reply) {
+        Result<SftpReply> handle = expect(std::move(reply), SftpPacket::Handle);
+        if (!handle) {
+            done(Result<QList<SftpEntry>>::failure(kCannotList.arg(what, handle.error())));
+            return;
+        }
+        readFolder(handle.value().string(), what, std::make_shared<QList<SftpEntry>>(), done);
+    });
+}
+
+void SftpService::readFolder(const QByteArray &handle, const QString &what,
+                             std::shared_ptr<QList<SftpEntry>> entries, const Listed &done)
+{
+    request(SftpPacket(SftpPacket::ReadDir).add(handle), [=, this](Result<SftpReply> reply) {
+        if (reply && reply.value().type() == SftpPacket::Name) {
+            if (readEntries(reply.value(), *entries))
+                return readFolder(handle, what, entries, done);
+            reply = Result<SftpReply>::failure(kMalformed);
+        }
+        if (m_ready)
+            closeHandle(handle);
+        if (reply && reply.value().type() == SftpPacket::Status && SftpReply(reply.value()).u32() == kStatusEof) {
+            done(*entries);
+            return;
+        }
+        done(Result<QList<SftpEntry>>::failure(kCannotList.arg(what, expect(std::move(reply), SftpPacket::Name).error())));
+    });
+}
+
+bool SftpService::readEntries(SftpReply &reply, QList<SftpEntry> &entries)
+{
+    for (quint32 count = reply.u32(); count > 0 && reply.ok(); --count) {
+        SftpEntry entry;
+        entry.name = QString::fromUtf8(reply.string());
+        reply.string();
+        const quint32 flags = reply.u32();
+        if (flags & kHasSize)
+            entry.size = reply.u64();
+        if (flags & kHasOwner)
+            reply.u64();
+        if (flags & kHasPermissions)
+            entry.permissions = reply.u32();
+        if (flags & kHasTimes) {
+            reply.u32();
+            entry.modified = QDateTime::fromSecsSinceEpoch(reply.u32());
+        }
+        if (flags & kHasExtended) {
+            for (quint32 pairs = reply.u32(); pairs > 0 && reply.ok(); --pairs) {
+                reply.string();
+                reply.string();
+            }
+        }
+        entry.isFolder = (entry.permissions & kTypeMask) == kFolderType;
+        entries.append(std::move(entry));
+    }
+    return reply.ok();
 }

@@ -2,39 +2,77 @@
 
 #include "core/common/result.h"
 #include "core/ssh/channel_budget.h"
+#include "core/ssh/channel_opener.h"
+#include "core/ssh/channel_pipe.h"
 #include "core/ssh/sftp_entry.h"
-#include "core/ssh/sftp_file_read.h"
+#include "core/ssh/sftp_packet.h"
+#include "core/ssh/sftp_reply.h"
+#include "core/ssh/step_deadline.h"
 
 #include <QList>
 
-#include <libssh/sftp.h>
-
+#include <functional>
+#include <map>
 #include <memory>
-#include <vector>
 
-// The SFTP subsystem on one channel of the connection: folder listings and pipelined file reads.
+// The SFTP subsystem on one channel of the connection, spoken (version 3) without ever waiting for the
+// server: each request is sent at once, its reply is taken in a later round of the service loop as it arrives,
+// and a request the server has not answered in time fails.
 class SftpService
 {
 public:
+    using Opened = std::function<void(Status)>;
+    using Listed = std::function<void(Result<QList<SftpEntry>>)>;
+    using Answer = std::function<void(Result<SftpReply>)>;
+
     SftpService(ssh_session session, ChannelBudget &budget) : m_session(session), m_budget(budget) {}
     ~SftpService();
     SftpService(const SftpService &) = delete;
     SftpService &operator=(const SftpService &) = delete;
 
-    Status open();
-    bool isOpen() const { return m_sftp != nullptr; }
-    Result<QList<SftpEntry>> list(const QString &path);
-    void read(const QString &path, SftpFileRead::Chunk chunk, SftpFileRead::Done done);
+    void open(Opened done);
+    bool isOpen() const { return m_ready; }
+    void list(const QString &path, Listed done);
+    // Sends one request; answer gets the reply, or why none came.
+    void request(const SftpPacket &packet, Answer answer);
+    void closeHandle(const QByteArray &handle);
     void advance();
     void failAll(const QString &reason);
-    bool busy() const { return !m_reads.empty(); }
+    // Whether something waits for the server, so the deadlines have to be watched.
+    bool waiting() const { return m_opener || !m_answers.empty() || !m_openers.empty(); }
+
+    // The reply if it has the type, else why not (a status the server sent, or no reply at all).
+    static Result<SftpReply> expect(Result<SftpReply> reply, quint8 type);
+    // Success when the reply is a status that says so.
+    static Status statusOf(Result<SftpReply> reply);
 
 private:
-    QString lastError(const QString &what) const;
-    static SftpEntry entryOf(sftp_attributes attributes);
+    struct Waiting
+    {
+        Answer answer;
+        StepDeadline deadline;
+    };
+
+    void onChannel(Result<ssh_channel> channel);
+    void opened(const Status &outcome);
+    void readFolder(const QByteArray &handle, const QString &what, std::shared_ptr<QList<SftpEntry>> entries,
+                    const Listed &done);
+    bool takePackets();
+    void dispatch(quint8 type, quint32 id, QByteArray body);
+    void expire();
+    void close(const QString &reason);
+    void releaseChannel();
+    static bool readEntries(SftpReply &reply, QList<SftpEntry> &entries);
 
     ssh_session m_session;
     ChannelBudget &m_budget;
-    sftp_session m_sftp = nullptr;
-    std::vector<std::unique_ptr<SftpFileRead>> m_reads;
+    std::unique_ptr<ChannelOpener> m_opener;
+    std::unique_ptr<ChannelPipe> m_pipe;
+    bool m_holdsChannel = false;
+    std::vector<Opened> m_openers;
+    StepDeadline m_initDeadline;
+    bool m_ready = false;
+    QByteArray m_inbox;
+    std::map<quint32, Waiting> m_answers;
+    quint32 m_nextId = 1;
 };

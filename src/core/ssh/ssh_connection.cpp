@@ -2,6 +2,7 @@
 
 #include "core/ssh/ssh_login.h"
 #include "core/ssh/ssh_worker.h"
+#include "core/ssh/transfer_progress.h"
 #include "platform/socket_pair.h"
 
 #include <QDir>
@@ -14,19 +15,28 @@ const QString kKnownHostsFile = QStringLiteral("known_hosts");
 } // namespace
 
 SshConnection::SshConnection(QString knownHostsPath, SshPrompts prompts, QObject *parent)
-    : QObject(parent), m_worker(new SshWorker(std::move(knownHostsPath), std::move(prompts), this, m_abandoned))
+    : QObject(parent), m_thread(new QThread), m_inbox(new QObject),
+      m_worker(new SshWorker(std::move(knownHostsPath), std::move(prompts), m_inbox, m_abandoned, m_shellFlow))
 {
-    m_worker->moveToThread(&m_thread);
+    m_worker->moveToThread(m_thread);
+    connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
     connectWorker();
-    m_thread.start();
+    m_thread->start();
 }
 
 SshConnection::~SshConnection()
 {
-    close();
-    m_thread.quit();
-    m_thread.wait();
-    delete m_worker;
+    *m_abandoned = true;
+    m_open = false;
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, thread = m_thread] {
+        delete worker;
+        thread->quit();
+    });
+}
+
+quint64 SshConnection::serviceRounds() const
+{
+    return m_worker->rounds();
 }
 
 QString SshConnection::knownHostsPathIn(const QString &dataFolder)
@@ -39,8 +49,10 @@ void SshConnection::connectWorker()
     connect(m_worker, &SshWorker::transportReady, this, &SshConnection::transportReady, Qt::QueuedConnection);
     connect(m_worker, &SshWorker::authenticated, this, &SshConnection::onAuthenticated, Qt::QueuedConnection);
     connect(m_worker, &SshWorker::failed, this, &SshConnection::failed, Qt::QueuedConnection);
-    connect(m_worker, &SshWorker::shellOutput, this, &SshConnection::shellOutput, Qt::QueuedConnection);
-    connect(m_worker, &SshWorker::shellErrorOutput, this, &SshConnection::shellErrorOutput, Qt::QueuedConnection);
+    connect(m_worker, &SshWorker::shellOutput, this,
+            [this](const QByteArray &data) { deliverShellOutput(data, false); }, Qt::QueuedConnection);
+    connect(m_worker, &SshWorker::shellErrorOutput, this,
+            [this](const QByteArray &data) { deliverShellOutput(data, true); }, Qt::QueuedConnection);
     connect(m_worker, &SshWorker::shellClosed, this, &SshConnection::shellClosed, Qt::QueuedConnection);
     connect(m_worker, &SshWorker::forwardAccepted, this, &SshConnection::forwardAccepted, Qt::QueuedConnection);
     connect(m_worker, &SshWorker::forwardData, this, &SshConnection::forwardData, Qt::QueuedConnection);
@@ -48,13 +60,23 @@ void SshConnection::connectWorker()
     connect(m_worker, &SshWorker::closed, this, &SshConnection::onEnded, Qt::QueuedConnection);
 }
 
+void SshConnection::deliverShellOutput(const QByteArray &data, bool errorOutput)
+{
+    const qint64 queued = m_shellFlow->queued -= data.size();
+    if (queued <= ShellFlow::kMaxQueued && m_shellFlow->held.exchange(false))
+        post([](SshWorker &) {});
+    if (errorOutput)
+        emit shellErrorOutput(data);
+    else
+        emit shellOutput(data);
+}
+
 template <typename... Args>
 std::function<void(Args...)> SshConnection::here(std::function<void(Args...)> callback)
 {
-    QPointer<SshConnection> self(this);
     // A closed connection is deleted later, and whoever asked may be gone by then.
-    return [self, abandoned = m_abandoned, callback = std::move(callback)](Args... args) {
-        QMetaObject::invokeMethod(self, [abandoned, callback, args...] {
+    return [inbox = m_inbox, abandoned = m_abandoned, callback = std::move(callback)](Args... args) {
+        QMetaObject::invokeMethod(inbox, [abandoned, callback, args...] {
             if (!*abandoned)
                 callback(args...);
         });
@@ -63,7 +85,10 @@ std::function<void(Args...)> SshConnection::here(std::function<void(Args...)> ca
 
 void SshConnection::post(std::function<void(SshWorker &)> call)
 {
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker, call = std::move(call)] { call(*worker); });
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, call = std::move(call)] {
+        call(*worker);
+        worker->wake();
+    });
 }
 
 void SshConnection::open(const SshHop &hop, SshConnection *via)
@@ -130,9 +155,9 @@ void SshConnection::resizeShell(int columns, int rows)
     post([columns, rows](SshWorker &worker) { worker.resizeShell(columns, rows); });
 }
 
-void SshConnection::exec(const QString &command, std::function<void(Result<QByteArray>)> done)
+void SshConnection::exec(const QString &command, std::function<void(Result<QByteArray>)> done, qsizetype outputCap)
 {
-    post([command, done = here(std::move(done))](SshWorker &worker) { worker.exec(command, done); });
+    post([command, outputCap, done = here(std::move(done))](SshWorker &worker) { worker.exec(command, outputCap, done); });
 }
 
 void SshConnection::openSftp(std::function<void(Status)> done)
@@ -150,6 +175,24 @@ void SshConnection::readFile(const QString &path, std::function<void(QByteArray)
 {
     post([path, chunk = here(std::move(chunk)), done = here(std::move(done))](SshWorker &worker) {
         worker.readFile(path, chunk, done);
+    });
+}
+
+void SshConnection::download(const QString &remotePath, const QString &localPath, std::function<void(qint64)> progress,
+                             std::function<void(Status)> done, std::shared_ptr<std::atomic_bool> cancel)
+{
+    auto watch = std::make_shared<TransferProgress>(here(std::move(progress)), std::move(cancel));
+    post([remotePath, localPath, watch, done = here(std::move(done))](SshWorker &worker) {
+        worker.download(remotePath, localPath, watch, done);
+    });
+}
+
+void SshConnection::upload(const QString &localPath, const QString &remotePath, std::function<void(qint64)> progress,
+                           std::function<void(Status)> done, std::shared_ptr<std::atomic_bool> cancel)
+{
+    auto watch = std::make_shared<TransferProgress>(here(std::move(progress)), std::move(cancel));
+    post([localPath, remotePath, watch, done = here(std::move(done))](SshWorker &worker) {
+        worker.upload(localPath, remotePath, watch, done);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ssh/sftp_entry.h"
+#include "core/ssh/shell_flow.h"
 #include "core/ssh/ssh_failure.h"
 #include "core/ssh/ssh_hop.h"
 #include "core/ssh/ssh_prompts.h"
@@ -19,12 +20,15 @@ class SshWorker;
 
 // One SSH client, used from the UI thread. Its libssh session lives on a thread of its own; every call here is
 // queued to that thread, and every callback and signal arrives back on the thread that made the connection.
-// Closing (or destroying) it abandons whatever is in progress, a question waiting for the user included.
+// Closing (or destroying) it abandons whatever is in progress, a question waiting for the user included, and
+// never waits for the thread: the thread lets go of the session, deletes its objects and itself on its own.
 class SshConnection : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr qsizetype kExecOutputCap = 4 * 1024 * 1024;
+
     SshConnection(QString knownHostsPath, SshPrompts prompts, QObject *parent = nullptr);
     ~SshConnection() override;
 
@@ -38,11 +42,20 @@ public:
     void openShell(const QString &terminalType, int columns, int rows, std::function<void(Status)> done);
     void writeShell(const QByteArray &data);
     void resizeShell(int columns, int rows);
-    // Standard output of one command. At most eight channels are open at once; further commands wait.
-    void exec(const QString &command, std::function<void(Result<QByteArray>)> done);
+    // Standard output of one command, failed once it passes outputCap bytes. At most eight channels are open
+    // at once; further commands wait.
+    void exec(const QString &command, std::function<void(Result<QByteArray>)> done,
+              qsizetype outputCap = kExecOutputCap);
     void openSftp(std::function<void(Status)> done);
     void listFolder(const QString &path, std::function<void(Result<QList<SftpEntry>>)> done);
     void readFile(const QString &path, std::function<void(QByteArray)> chunk, std::function<void(Status)> done);
+    // Copies a remote file to a local path, or a local file to a remote path, on the connection's thread: no
+    // byte of it passes this thread. progress gets the bytes copied so far at most ten times a second; setting
+    // cancel ends the copy with a failure.
+    void download(const QString &remotePath, const QString &localPath, std::function<void(qint64)> progress,
+                  std::function<void(Status)> done, std::shared_ptr<std::atomic_bool> cancel = nullptr);
+    void upload(const QString &localPath, const QString &remotePath, std::function<void(qint64)> progress,
+                std::function<void(Status)> done, std::shared_ptr<std::atomic_bool> cancel = nullptr);
     // A direct-tcpip channel to host:port as the server sees them; its bytes come through forwardData.
     void openForward(const QString &host, quint16 port, std::function<void(Result<quint64>)> done);
     void writeForward(quint64 id, const QByteArray &data);
@@ -51,6 +64,11 @@ public:
     // connection it takes arrives as forwardAccepted, then flows like a direct-tcpip channel.
     void listenForward(const QString &address, quint16 port, std::function<void(Result<quint16>)> done);
     void cancelListen(const QString &address, quint16 port);
+
+    // The connection's thread, which deletes itself once it has finished (watch it with a QPointer).
+    QThread *workerThread() const { return m_thread; }
+    // How often the worker has woken to serve the session, for measuring an idle one.
+    quint64 serviceRounds() const;
 
 signals:
     // The handshake and the host-key check are done; the login follows.
@@ -71,6 +89,8 @@ private:
     void start(const SshHop &hop, qintptr transport);
     void onAuthenticated();
     void onEnded();
+    // Shell output reaching this thread; what is delivered may let a held worker read again.
+    void deliverShellOutput(const QByteArray &data, bool errorOutput);
     void connectWorker();
     // Runs on the worker's thread.
     void post(std::function<void(SshWorker &)> call);
@@ -79,7 +99,10 @@ private:
     std::function<void(Args...)> here(std::function<void(Args...)> callback);
 
     std::shared_ptr<std::atomic_bool> m_abandoned = std::make_shared<std::atomic_bool>(false);
-    QThread m_thread;
+    std::shared_ptr<ShellFlow> m_shellFlow = std::make_shared<ShellFlow>();
+    QThread *m_thread;
+    // Where the worker's callbacks run: on this thread, and alive as long as the worker is.
+    QObject *m_inbox;
     SshWorker *m_worker;
     bool m_open = false;
 };

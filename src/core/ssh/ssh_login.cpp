@@ -49,6 +49,8 @@ std::variant<ssh_session, SshFailure> SshLogin::run(const SshHop &hop, qintptr t
 std::optional<SshFailure> SshLogin::configure(ssh_session session, const SshHop &hop, qintptr transport) const
 {
     const bool off = false;
+    // Typed keys go out at once instead of waiting for the reply to the one before.
+    const int noDelay = 1;
     const int quiet = SSH_LOG_NOLOG;
     const unsigned int port = hop.port;
     const long timeoutSeconds = kStepTimeoutMs / 1000;
@@ -66,7 +68,8 @@ std::optional<SshFailure> SshLogin::configure(ssh_session session, const SshHop 
         && ssh_options_set(session, SSH_OPTIONS_HOST, address.constData()) == SSH_OK
         && ssh_options_set(session, SSH_OPTIONS_PORT, &port) == SSH_OK
         && ssh_options_set(session, SSH_OPTIONS_USER, user.constData()) == SSH_OK
-        && ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &timeoutSeconds) == SSH_OK;
+        && ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &timeoutSeconds) == SSH_OK
+        && ssh_options_set(session, SSH_OPTIONS_NODELAY, &noDelay) == SSH_OK;
     if (!configured)
         return SshFailure(SshFailure::Kind::Network, kBadOption.arg(QString::fromUtf8(ssh_get_error(session))));
     if (transport != kNoTransport) {

@@ -1,18 +1,13 @@
 #include "core/ssh/ssh_worker.h"
 
-#include "core/ssh/blocking_scope.h"
-#include "core/ssh/channel_opener.h"
 #include "core/ssh/ssh_login.h"
-
-#include <QTimer>
 
 #include <algorithm>
 
 namespace {
 
-// How long one poll may wait while nothing is in progress; it also bounds how late queued input is sent.
-constexpr int kIdlePollMs = 5;
-constexpr int kBusyPollMs = 1;
+// While an answer is awaited, how often its deadline is looked at.
+constexpr int kDeadlineTickMs = 500;
 const QString kNotConnected = QStringLiteral("the connection is not open");
 const QString kConnectionClosed = QStringLiteral("the connection was closed");
 const QString kListenRefused = QStringLiteral("the server refused to listen on %1:%2: %3");
@@ -21,18 +16,22 @@ const QString kBridgeFailed = QStringLiteral("the jump host could not carry the 
 } // namespace
 
 SshWorker::SshWorker(QString knownHostsPath, SshPrompts prompts, QObject *uiContext,
-                     std::shared_ptr<std::atomic_bool> abandoned)
-    : m_knownHostsPath(std::move(knownHostsPath)), m_abandoned(std::move(abandoned)),
-      m_questions(std::move(prompts), uiContext, *m_abandoned),
+                     std::shared_ptr<std::atomic_bool> abandoned, std::shared_ptr<ShellFlow> shellFlow)
+    : m_knownHostsPath(std::move(knownHostsPath)), m_uiContext(uiContext), m_abandoned(std::move(abandoned)),
+      m_shellFlow(std::move(shellFlow)), m_questions(std::move(prompts), uiContext, *m_abandoned),
+      m_deadlineTick(this),
       m_forwards(
           m_budget, [this](quint64 id, const QByteArray &data) { emit forwardData(id, data); },
           [this](quint64 id) { emit forwardClosed(id); })
 {
+    m_deadlineTick.setInterval(kDeadlineTickMs);
+    connect(&m_deadlineTick, &QTimer::timeout, this, &SshWorker::service);
 }
 
 SshWorker::~SshWorker()
 {
     shutdown();
+    m_uiContext->deleteLater();
 }
 
 void SshWorker::open(const SshHop &hop, qintptr transport)
@@ -47,38 +46,71 @@ void SshWorker::open(const SshHop &hop, qintptr transport)
     m_event = ssh_event_new();
     ssh_event_add_session(m_event, m_session);
     m_sftp = std::make_unique<SftpService>(m_session, m_budget);
+    watchSocket();
     emit authenticated();
-    QTimer::singleShot(0, this, &SshWorker::service);
+    wake();
 }
 
-Result<ssh_channel> SshWorker::takeChannel(const std::function<Result<ssh_channel>()> &open)
+void SshWorker::watchSocket()
 {
-    if (!m_session)
-        return Result<ssh_channel>::failure(kNotConnected);
-    if (!m_budget.take())
-        return Result<ssh_channel>::failure(ChannelBudget::spentText());
-    Result<ssh_channel> channel = open();
-    if (!channel)
-        m_budget.giveBack();
-    return channel;
+    ssh_set_counters(m_session, &m_socketCounter, nullptr);
+    const qintptr socket = ssh_get_fd(m_session);
+    m_readable = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
+    m_writable = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Write);
+    m_writable->setEnabled(false);
+    connect(m_readable.get(), &QSocketNotifier::activated, this, &SshWorker::service);
+    connect(m_writable.get(), &QSocketNotifier::activated, this, &SshWorker::service);
+}
+
+void SshWorker::wake()
+{
+    if (m_roundAsked || !m_session)
+        return;
+    m_roundAsked = true;
+    QMetaObject::invokeMethod(this, &SshWorker::service, Qt::QueuedConnection);
+}
+
+bool SshWorker::takeChannel(const std::function<void(const QString &)> &refused)
+{
+    if (!m_session) {
+        refused(kNotConnected);
+        return false;
+    }
+    if (!m_budget.take()) {
+        refused(ChannelBudget::spentText());
+        return false;
+    }
+    return true;
+}
+
+void SshWorker::openChannel(std::unique_ptr<ChannelOpener> opener)
+{
+    m_openings.push_back(std::move(opener));
+    wake();
 }
 
 void SshWorker::openShell(const QString &terminalType, int columns, int rows, std::function<void(Status)> done)
 {
-    const Result<ssh_channel> channel =
-        takeChannel([&] { return ChannelOpener::shell(m_session, terminalType, columns, rows); });
-    if (!channel) {
-        done(Status::failure(channel.error()));
+    if (!takeChannel([&](const QString &why) { done(Status::failure(why)); }))
         return;
-    }
-    m_shell = std::make_unique<ChannelPipe>(channel.value());
-    done({});
+    openChannel(ChannelOpener::shell(m_session, terminalType, columns, rows, [this, done](Result<ssh_channel> channel) {
+        if (!channel) {
+            m_budget.giveBack();
+            done(Status::failure(channel.error()));
+            return;
+        }
+        m_shell = std::make_unique<ChannelPipe>(channel.value());
+        done({});
+    }));
 }
 
 void SshWorker::writeShell(const QByteArray &data)
 {
-    if (m_shell)
-        m_shell->queue(data);
+    if (!m_shell)
+        return;
+    m_shell->queue(data);
+    m_shell->flush();
+    wake();
 }
 
 void SshWorker::resizeShell(int columns, int rows)
@@ -87,13 +119,14 @@ void SshWorker::resizeShell(int columns, int rows)
         ssh_channel_change_pty_size(m_shell->channel(), columns, rows);
 }
 
-void SshWorker::exec(const QString &command, ExecJob::Done done)
+void SshWorker::exec(const QString &command, qsizetype outputCap, ExecJob::Done done)
 {
     if (!m_session) {
         done(Result<QByteArray>::failure(kNotConnected));
         return;
     }
-    m_execs.add(std::make_unique<ExecJob>(command, std::move(done)));
+    m_execs.add(std::make_unique<ExecJob>(command, outputCap, std::move(done)));
+    wake();
 }
 
 void SshWorker::openSftp(std::function<void(Status)> done)
@@ -102,7 +135,8 @@ void SshWorker::openSftp(std::function<void(Status)> done)
         done(Status::failure(kNotConnected));
         return;
     }
-    done(m_sftp->open());
+    m_sftp->open(std::move(done));
+    wake();
 }
 
 void SshWorker::listFolder(const QString &path, std::function<void(Result<QList<SftpEntry>>)> done)
@@ -111,7 +145,8 @@ void SshWorker::listFolder(const QString &path, std::function<void(Result<QList<
         done(Result<QList<SftpEntry>>::failure(kNotConnected));
         return;
     }
-    done(m_sftp->list(path));
+    m_sftp->list(path, std::move(done));
+    wake();
 }
 
 void SshWorker::readFile(const QString &path, SftpFileRead::Chunk chunk, SftpFileRead::Done done)
@@ -120,22 +155,53 @@ void SshWorker::readFile(const QString &path, SftpFileRead::Chunk chunk, SftpFil
         done(Status::failure(kNotConnected));
         return;
     }
-    m_sftp->read(path, std::move(chunk), std::move(done));
+    SftpFileRead::start(
+        *m_sftp, path,
+        [chunk](QByteArray data) {
+            chunk(std::move(data));
+            return Status();
+        },
+        std::move(done));
+}
+
+void SshWorker::download(const QString &remotePath, const QString &localPath,
+                         std::shared_ptr<TransferProgress> progress, SftpTransfer::Done done)
+{
+    if (!m_sftp) {
+        done(Status::failure(kNotConnected));
+        return;
+    }
+    SftpTransfer::download(*m_sftp, remotePath, localPath, std::move(progress), std::move(done));
+}
+
+void SshWorker::upload(const QString &localPath, const QString &remotePath, std::shared_ptr<TransferProgress> progress,
+                       SftpTransfer::Done done)
+{
+    if (!m_sftp) {
+        done(Status::failure(kNotConnected));
+        return;
+    }
+    SftpTransfer::upload(*m_sftp, localPath, remotePath, std::move(progress), std::move(done));
 }
 
 void SshWorker::openForward(const QString &host, quint16 port, std::function<void(Result<quint64>)> done)
 {
-    const Result<ssh_channel> channel = takeChannel([&] { return ChannelOpener::directTcpip(m_session, host, port); });
-    if (!channel) {
-        done(Result<quint64>::failure(channel.error()));
+    if (!takeChannel([&](const QString &why) { done(Result<quint64>::failure(why)); }))
         return;
-    }
-    done(m_forwards.add(channel.value()));
+    openChannel(ChannelOpener::directTcpip(m_session, host, port, [this, done](Result<ssh_channel> channel) {
+        if (!channel) {
+            m_budget.giveBack();
+            done(Result<quint64>::failure(channel.error()));
+            return;
+        }
+        done(m_forwards.add(channel.value()));
+    }));
 }
 
 void SshWorker::writeForward(quint64 id, const QByteArray &data)
 {
     m_forwards.write(id, data);
+    wake();
 }
 
 void SshWorker::closeForward(quint64 id)
@@ -149,27 +215,35 @@ void SshWorker::listenForward(const QString &address, quint16 port, std::functio
         done(Result<quint16>::failure(kNotConnected));
         return;
     }
-    int bound = 0;
-    int code = SSH_ERROR;
-    {
-        BlockingScope blocking(m_session);
-        code = ssh_channel_listen_forward(m_session, address.toUtf8().constData(), port, &bound);
-    }
-    if (code != SSH_OK) {
-        done(Result<quint16>::failure(kListenRefused.arg(address).arg(port).arg(QString::fromUtf8(ssh_get_error(m_session)))));
-        return;
-    }
-    ++m_listening;
-    done(port == 0 ? quint16(bound) : port);
+    auto bound = std::make_shared<int>(0);
+    m_globalRequests.push_back(std::make_unique<GlobalRequest>(
+        [session = m_session, host = address.toUtf8(), port, bound] {
+            return ssh_channel_listen_forward(session, host.constData(), port, bound.get());
+        },
+        [this, address, port, bound, done](const Status &outcome) {
+            if (!outcome) {
+                done(Result<quint16>::failure(kListenRefused.arg(address).arg(port).arg(outcome.error())));
+                return;
+            }
+            ++m_listening;
+            done(port == 0 ? quint16(*bound) : port);
+        }));
+    wake();
 }
 
 void SshWorker::cancelListen(const QString &address, quint16 port)
 {
     if (!m_session)
         return;
-    BlockingScope blocking(m_session);
-    if (ssh_channel_cancel_forward(m_session, address.toUtf8().constData(), port) == SSH_OK)
-        --m_listening;
+    m_globalRequests.push_back(std::make_unique<GlobalRequest>(
+        [session = m_session, host = address.toUtf8(), port] {
+            return ssh_channel_cancel_forward(session, host.constData(), port);
+        },
+        [this](const Status &outcome) {
+            if (outcome)
+                --m_listening;
+        }));
+    wake();
 }
 
 void SshWorker::acceptForwards()
@@ -190,55 +264,110 @@ void SshWorker::acceptForwards()
 
 void SshWorker::openBridge(const QString &host, quint16 port, std::function<void(Result<qintptr>)> done)
 {
-    Result<SocketPair> pair = SocketPair::create();
-    if (!pair) {
-        done(Result<qintptr>::failure(kBridgeFailed.arg(pair.error())));
+    auto pair = std::make_shared<Result<SocketPair>>(SocketPair::create());
+    if (!*pair) {
+        done(Result<qintptr>::failure(kBridgeFailed.arg(pair->error())));
         return;
     }
-    const Result<ssh_channel> channel = takeChannel([&] { return ChannelOpener::directTcpip(m_session, host, port); });
-    if (!channel) {
-        done(Result<qintptr>::failure(kBridgeFailed.arg(channel.error())));
+    if (!takeChannel([&](const QString &why) { done(Result<qintptr>::failure(kBridgeFailed.arg(why))); }))
         return;
-    }
-    const qintptr farEnd = pair.value().takeFarEnd();
-    m_bridges.push_back(std::make_unique<HopBridge>(std::make_unique<ChannelPipe>(channel.value()), std::move(pair.value())));
-    done(farEnd);
+    openChannel(ChannelOpener::directTcpip(m_session, host, port, [this, pair, done](Result<ssh_channel> channel) {
+        if (!channel) {
+            m_budget.giveBack();
+            done(Result<qintptr>::failure(kBridgeFailed.arg(channel.error())));
+            return;
+        }
+        const qintptr farEnd = pair->value().takeFarEnd();
+        m_bridges.push_back(std::make_unique<HopBridge>(std::make_unique<ChannelPipe>(channel.value()),
+                                                        std::move(pair->value()), this, [this] { wake(); }));
+        done(farEnd);
+    }));
 }
 
 void SshWorker::service()
 {
+    m_roundAsked = false;
     if (!m_session)
         return;
-    if (ssh_event_dopoll(m_event, hasWork() ? kBusyPollMs : kIdlePollMs) == SSH_ERROR || !ssh_is_connected(m_session)) {
+    m_rounds.fetch_add(1, std::memory_order_relaxed);
+    if (ssh_event_dopoll(m_event, 0) == SSH_ERROR || !ssh_is_connected(m_session)) {
         end();
         return;
     }
+    const uint64_t received = m_socketCounter.in_bytes;
+    const quint64 moved = ChannelPipe::bytesMovedOnThisThread();
+    advanceOpenings();
+    advanceGlobalRequests();
     advanceShell();
     m_execs.advance(m_session);
     m_sftp->advance();
     acceptForwards();
     m_forwards.advance();
     advanceBridges();
-    QTimer::singleShot(0, this, &SshWorker::service);
+    // Whatever moved may be followed by more that is already in libssh's buffers.
+    if (m_socketCounter.in_bytes != received || ChannelPipe::bytesMovedOnThisThread() != moved)
+        wake();
+    m_writable->setEnabled((ssh_get_poll_flags(m_session) & SSH_WRITE_PENDING) != 0);
+    if (awaitsAnswer() != m_deadlineTick.isActive()) {
+        if (m_deadlineTick.isActive())
+            m_deadlineTick.stop();
+        else
+            m_deadlineTick.start();
+    }
+}
+
+void SshWorker::advanceOpenings()
+{
+    // A finished opener is let go only after its callback, which may queue further work.
+    for (std::size_t i = 0; i < m_openings.size();) {
+        if (m_openings[i]->advance())
+            m_openings.erase(m_openings.begin() + std::ptrdiff_t(i));
+        else
+            ++i;
+    }
+}
+
+void SshWorker::advanceGlobalRequests()
+{
+    while (!m_globalRequests.empty() && m_globalRequests.front()->advance(m_session))
+        m_globalRequests.pop_front();
+}
+
+bool SshWorker::awaitsAnswer() const
+{
+    return !m_openings.empty() || !m_globalRequests.empty() || m_sftp->waiting();
 }
 
 void SshWorker::advanceShell()
 {
     if (!m_shell)
         return;
-    QByteArray errors;
-    const QByteArray output = m_shell->readAvailable(&errors);
-    // While output flows the next poll does not wait: the server is held up by our window, not by us.
-    m_shellFlowing = !output.isEmpty();
-    if (m_shellFlowing)
-        emit shellOutput(output);
-    if (!errors.isEmpty())
-        emit shellErrorOutput(errors);
+    if (!shellHeld()) {
+        QByteArray errors;
+        const QByteArray output = m_shell->readAvailable(&errors);
+        m_shellFlow->queued += output.size() + errors.size();
+        if (!output.isEmpty())
+            emit shellOutput(output);
+        if (!errors.isEmpty())
+            emit shellErrorOutput(errors);
+    }
     if (m_shell->flush() && !m_shell->atEnd())
         return;
     m_shell.reset();
     m_budget.giveBack();
     emit shellClosed();
+}
+
+bool SshWorker::shellHeld()
+{
+    if (m_shellFlow->queued <= ShellFlow::kMaxQueued)
+        return false;
+    // Set before looking again: a delivery in between sees it and wakes this worker.
+    m_shellFlow->held = true;
+    if (m_shellFlow->queued > ShellFlow::kMaxQueued)
+        return true;
+    m_shellFlow->held = false;
+    return false;
 }
 
 void SshWorker::advanceBridges()
@@ -248,11 +377,6 @@ void SshWorker::advanceBridges()
     for (auto bridge = ended; bridge != m_bridges.end(); ++bridge)
         m_budget.giveBack();
     m_bridges.erase(ended, m_bridges.end());
-}
-
-bool SshWorker::hasWork() const
-{
-    return (m_shell && (m_shell->hasPending() || m_shellFlowing)) || m_execs.busy() || m_sftp->busy() || !m_bridges.empty();
 }
 
 void SshWorker::end()
@@ -266,6 +390,15 @@ void SshWorker::shutdown()
     *m_abandoned = true;
     if (!m_session)
         return;
+    m_deadlineTick.stop();
+    m_readable.reset();
+    m_writable.reset();
+    for (const std::unique_ptr<ChannelOpener> &opener : m_openings)
+        opener->fail(kConnectionClosed);
+    m_openings.clear();
+    for (const std::unique_ptr<GlobalRequest> &request : m_globalRequests)
+        request->fail(kConnectionClosed);
+    m_globalRequests.clear();
     m_execs.failAll(kConnectionClosed);
     m_sftp->failAll(kConnectionClosed);
     m_sftp.reset();

@@ -1,42 +1,57 @@
 #pragma once
 
 #include "core/ssh/channel_budget.h"
+#include "core/ssh/channel_opener.h"
 #include "core/ssh/exec_queue.h"
 #include "core/ssh/forward_channels.h"
+#include "core/ssh/global_request.h"
 #include "core/ssh/hop_bridge.h"
+#include "core/ssh/sftp_file_read.h"
 #include "core/ssh/sftp_service.h"
+#include "core/ssh/sftp_transfer.h"
+#include "core/ssh/shell_flow.h"
 #include "core/ssh/ssh_failure.h"
 #include "core/ssh/ssh_hop.h"
 #include "core/ssh/ssh_prompts.h"
 #include "core/ssh/user_questions.h"
 
 #include <QObject>
+#include <QSocketNotifier>
+#include <QTimer>
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <vector>
 
 // Lives on the connection's own thread and is the only code that touches its libssh session. After the login
-// a service loop polls the session and moves every channel on by what has arrived, never waiting long in one
-// call, so a big SFTP read, a forward and the shell share the connection. Results go back through the
-// callbacks it is handed (already bound to the UI thread) and through its queued signals.
+// it sleeps until there is work: the session's socket (and each bridge's) becoming readable or, while libssh
+// has unsent bytes, writable; a call queued by the connection; or, while an answer is awaited, a tick that
+// watches the deadlines. Each service round moves every channel on by what has arrived, never waiting in
+// a call, so a big SFTP read, a forward and the shell share the connection. Results go back through the
+// callbacks it is handed (already bound to the UI thread) and through its queued signals. uiContext is
+// deleted (later, on its own thread) when the worker goes.
 class SshWorker : public QObject
 {
     Q_OBJECT
 
 public:
     SshWorker(QString knownHostsPath, SshPrompts prompts, QObject *uiContext,
-              std::shared_ptr<std::atomic_bool> abandoned);
+              std::shared_ptr<std::atomic_bool> abandoned, std::shared_ptr<ShellFlow> shellFlow);
     ~SshWorker() override;
 
     void open(const SshHop &hop, qintptr transport);
     void openShell(const QString &terminalType, int columns, int rows, std::function<void(Status)> done);
     void writeShell(const QByteArray &data);
     void resizeShell(int columns, int rows);
-    void exec(const QString &command, ExecJob::Done done);
+    void exec(const QString &command, qsizetype outputCap, ExecJob::Done done);
     void openSftp(std::function<void(Status)> done);
     void listFolder(const QString &path, std::function<void(Result<QList<SftpEntry>>)> done);
     void readFile(const QString &path, SftpFileRead::Chunk chunk, SftpFileRead::Done done);
+    void download(const QString &remotePath, const QString &localPath, std::shared_ptr<TransferProgress> progress,
+                  SftpTransfer::Done done);
+    void upload(const QString &localPath, const QString &remotePath, std::shared_ptr<TransferProgress> progress,
+                SftpTransfer::Done done);
     void openForward(const QString &host, quint16 port, std::function<void(Result<quint64>)> done);
     void writeForward(quint64 id, const QByteArray &data);
     void closeForward(quint64 id);
@@ -46,6 +61,10 @@ public:
     // A direct-tcpip channel pumped into a socket pair; the far end is the next hop's transport.
     void openBridge(const QString &host, quint16 port, std::function<void(Result<qintptr>)> done);
     void shutdown();
+    // Asks for a service round soon; several asks before it runs make one round.
+    void wake();
+    // How many service rounds have run, read from any thread.
+    quint64 rounds() const { return m_rounds.load(std::memory_order_relaxed); }
 
 signals:
     void transportReady();
@@ -60,22 +79,38 @@ signals:
     void closed();
 
 private:
-    Result<ssh_channel> takeChannel(const std::function<Result<ssh_channel>()> &open);
+    bool takeChannel(const std::function<void(const QString &)> &refused);
+    void openChannel(std::unique_ptr<ChannelOpener> opener);
+    void watchSocket();
     void service();
+    void advanceOpenings();
+    void advanceGlobalRequests();
     void advanceShell();
+    bool shellHeld();
     void advanceBridges();
     void acceptForwards();
-    bool hasWork() const;
+    bool awaitsAnswer() const;
     void end();
 
     QString m_knownHostsPath;
+    QObject *m_uiContext;
     std::shared_ptr<std::atomic_bool> m_abandoned;
+    std::shared_ptr<ShellFlow> m_shellFlow;
     UserQuestions m_questions;
     ssh_session m_session = nullptr;
     ssh_event m_event = nullptr;
+    // Bytes libssh has taken off the socket; any taken during a round's channel work may hold replies that
+    // no notifier will announce.
+    ssh_counter_struct m_socketCounter{};
+    std::unique_ptr<QSocketNotifier> m_readable;
+    std::unique_ptr<QSocketNotifier> m_writable;
+    QTimer m_deadlineTick;
+    bool m_roundAsked = false;
+    std::atomic<quint64> m_rounds{0};
     ChannelBudget m_budget;
+    std::vector<std::unique_ptr<ChannelOpener>> m_openings;
+    std::deque<std::unique_ptr<GlobalRequest>> m_globalRequests;
     std::unique_ptr<ChannelPipe> m_shell;
-    bool m_shellFlowing = false;
     ExecQueue m_execs{m_budget};
     std::unique_ptr<SftpService> m_sftp;
     ForwardChannels m_forwards;

@@ -140,6 +140,60 @@ TEST_F(SshConnectionTest, SftpListsAFolderAndReadsAFile)
     EXPECT_FALSE(missing->ok());
 }
 
+// Both copies run on the worker; what the UI thread sees is the progress, which ends at the whole size.
+TEST_F(SshConnectionTest, UploadAndDownloadCopyAFileBothWaysAndACancelledOneFails)
+{
+    QTemporaryDir folder;
+    SshTestContext::shareWithLoginUser(folder.path());
+    // The login user writes the uploaded file here.
+    QFile::setPermissions(folder.path(), QFile::permissions(folder.path()) | QFile::WriteGroup | QFile::WriteOther);
+    QByteArray content;
+    for (int i = 0; i < 3 * 1024 * 1024 + 123; ++i)
+        content.append(char(i * 13 % 253));
+    const QString local = folder.filePath(QStringLiteral("local.bin"));
+    QFile source(local);
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly) && source.write(content) == content.size());
+    source.close();
+    std::optional<Status> opened;
+    client->openSftp([&](Status status) { opened = status; });
+    ASSERT_TRUE(SshTestContext::waitFor([&] { return opened.has_value(); }));
+    ASSERT_TRUE(isOk(*opened));
+
+    const auto copy = [&](bool up, const QString &from, const QString &to, std::shared_ptr<std::atomic_bool> cancel) {
+        QList<qint64> progress;
+        std::optional<Status> finished;
+        const auto report = [&](qint64 bytes) { progress.append(bytes); };
+        const auto done = [&](Status status) { finished = status; };
+        if (up)
+            client->upload(from, to, report, done, cancel);
+        else
+            client->download(from, to, report, done, cancel);
+        EXPECT_TRUE(SshTestContext::waitFor([&] { return finished.has_value(); }));
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        return std::make_pair(finished.value_or(Status::failure(QStringLiteral("no answer"))), progress);
+    };
+    const QString remote = folder.filePath(QStringLiteral("remote.bin"));
+    const auto [uploaded, upProgress] = copy(true, local, remote, nullptr);
+    ASSERT_TRUE(isOk(uploaded));
+    EXPECT_EQ(QFileInfo(remote).size(), content.size());
+    EXPECT_EQ(upProgress.value(upProgress.size() - 1), content.size());
+
+    const QString back = folder.filePath(QStringLiteral("back.bin"));
+    const auto [downloaded, downProgress] = copy(false, remote, back, nullptr);
+    ASSERT_TRUE(isOk(downloaded));
+    QFile result(back);
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    EXPECT_EQ(result.readAll(), content);
+    EXPECT_EQ(downProgress.value(downProgress.size() - 1), content.size());
+
+    const auto cancel = std::make_shared<std::atomic_bool>(true);
+    for (const bool up : {true, false}) {
+        const auto [cancelled, progress] = copy(up, up ? local : remote, folder.filePath(QStringLiteral("cancelled.bin")), cancel);
+        EXPECT_FALSE(cancelled.ok()) << up;
+        EXPECT_TRUE(cancelled.error().contains(QStringLiteral("cancelled"))) << cancelled.error().toStdString();
+    }
+}
+
 // The shell answers while a large file is still coming over the same connection.
 TEST_F(SshConnectionTest, ShellKeepsFlowingDuringABigSftpRead)
 {

@@ -1,0 +1,95 @@
+#include "core/ssh/sftp_file_write.h"
+
+#include "core/ssh/sftp_service.h"
+
+namespace {
+
+// Servers take writes of 32 KiB at least; OpenSSH's client sends that much.
+constexpr qint64 kWriteSize = 32 * 1024;
+constexpr int kInFlight = 16;
+constexpr quint32 kWriteCreateTruncate = 0x02 | 0x08 | 0x10;
+constexpr quint32 kHasPermissions = 0x4;
+constexpr quint32 kNewFileMode = 0644;
+const QString kCannotCreate = QStringLiteral("the file %1 could not be created: %2");
+const QString kWriteFailed = QStringLiteral("the file %1 could not be written: %2");
+const QString kReadFailed = QStringLiteral("the file %1 could not be read: %2");
+
+} // namespace
+
+SftpFileWrite::SftpFileWrite(SftpService &service, std::unique_ptr<QFile> source, QString path,
+                             std::shared_ptr<TransferProgress> progress, Done done)
+    : m_service(service), m_source(std::move(source)), m_path(std::move(path)), m_progress(std::move(progress)),
+      m_done(std::move(done))
+{
+}
+
+void SftpFileWrite::start(SftpService &service, std::unique_ptr<QFile> source, const QString &path,
+                          std::shared_ptr<TransferProgress> progress, Done done)
+{
+    auto write = std::make_shared<SftpFileWrite>(service, std::move(source), path, std::move(progress), std::move(done));
+    service.request(SftpPacket(SftpPacket::Open).add(path.toUtf8()).add(kWriteCreateTruncate).add(kHasPermissions).add(kNewFileMode),
+                    [write](Result<SftpReply> reply) { write->onOpened(std::move(reply)); });
+}
+
+void SftpFileWrite::onOpened(Result<SftpReply> reply)
+{
+    Result<SftpReply> handle = SftpService::expect(std::move(reply), SftpPacket::Handle);
+    if (!handle) {
+        finish(Status::failure(kCannotCreate.arg(m_path, handle.error())));
+        return;
+    }
+    m_handle = handle.value().string();
+    sendMore();
+}
+
+void SftpFileWrite::sendMore()
+{
+    while (m_done && !m_sourceAtEnd && m_inFlight < kInFlight) {
+        const QByteArray piece = m_source->read(kWriteSize);
+        if (piece.isEmpty() && m_source->error() != QFileDevice::NoError) {
+            finish(Status::failure(kReadFailed.arg(m_source->fileName(), m_source->errorString())));
+            return;
+        }
+        if (piece.isEmpty()) {
+            m_sourceAtEnd = true;
+            break;
+        }
+        ++m_inFlight;
+        const qint64 size = piece.size();
+        m_service.request(SftpPacket(SftpPacket::Write).add(m_handle).add(m_offset).add(piece),
+                          [self = shared_from_this(), size](Result<SftpReply> reply) {
+                              self->onWritten(size, std::move(reply));
+                          });
+        m_offset += quint64(size);
+    }
+    if (m_sourceAtEnd && m_inFlight == 0)
+        finish({});
+}
+
+void SftpFileWrite::onWritten(qint64 size, Result<SftpReply> reply)
+{
+    --m_inFlight;
+    if (!m_done)
+        return;
+    const Status written = SftpService::statusOf(std::move(reply));
+    if (!written) {
+        finish(Status::failure(kWriteFailed.arg(m_path, written.error())));
+        return;
+    }
+    if (m_progress->cancelled()) {
+        finish(Status::failure(TransferProgress::cancelledText()));
+        return;
+    }
+    m_progress->add(size);
+    sendMore();
+}
+
+void SftpFileWrite::finish(Status outcome)
+{
+    if (!m_done)
+        return;
+    m_progress->finish();
+    std::exchange(m_done, nullptr)(std::move(outcome));
+    if (!m_handle.isEmpty() && m_service.isOpen())
+        m_service.closeHandle(m_handle);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/common/result.h"
+#include "core/ssh/sftp_reply.h"
+#include "core/ssh/transfer_progress.h"
+
+#include <QFile>
+
+#include <functional>
+#include <memory>
+
+class SftpService;
+
+// Writes one local file to a remote path with several writes in flight; the local file is read as the
+// replies make room. It lives as long as a reply for it is awaited.
+class SftpFileWrite : public std::enable_shared_from_this<SftpFileWrite>
+{
+public:
+    using Done = std::function<void(Status outcome)>;
+
+    static void start(SftpService &service, std::unique_ptr<QFile> source, const QString &path,
+                      std::shared_ptr<TransferProgress> progress, Done done);
+
+    SftpFileWrite(SftpService &service, std::unique_ptr<QFile> source, QString path,
+                  std::shared_ptr<TransferProgress> progress, Done done);
+
+private:
+    void onOpened(Result<SftpReply> reply);
+    void sendMore();
+    void onWritten(qint64 size, Result<SftpReply> reply);
+    void finish(Status outcome);
+
+    SftpService &m_service;
+    std::unique_ptr<QFile> m_source;
+    QString m_path;
+    std::shared_ptr<TransferProgress> m_progress;
+    Done m_done;
+    QByteArray m_handle;
+    quint64 m_offset = 0;
+    int m_inFlight = 0;
+    bool m_sourceAtEnd = false;
+};

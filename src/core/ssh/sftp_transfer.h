@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/common/result.h"
+#include "core/ssh/transfer_progress.h"
+
+#include <QString>
+
+#include <functional>
+
+class SftpService;
+
+// A copy between a remote file and a local one, run where the SFTP service runs: the local file is read or
+// written there too, so none of its bytes travel to another thread.
+class SftpTransfer
+{
+public:
+    using Done = std::function<void(Status outcome)>;
+
+    static void download(SftpService &service, const QString &remotePath, const QString &localPath,
+                         std::shared_ptr<TransferProgress> progress, Done done);
+    static void upload(SftpService &service, const QString &localPath, const QString &remotePath,
+                       std::shared_ptr<TransferProgress> progress, Done done);
+};
