@@ -27,6 +27,7 @@
 #include "view/desktop/hosts/add/add_page.h"
 #include "view/desktop/index/index_logic.h"
 #include "view/desktop/term/dialogs/question_dialog.h"
+#include "view/desktop/term/term_logic.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -115,6 +116,8 @@ Status openSession(const ScreenshotOptions &options)
         return Status::failure(session.error());
     if (!options.typed.isEmpty())
         LiveSession::type(*session.value(), options.typed);
+    if (options.panel >= 0)
+        Locator::get<TermLogic>().openRight(options.panel);
     return {};
 }
 

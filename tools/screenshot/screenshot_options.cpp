@@ -18,6 +18,7 @@ const QCommandLineOption kNotes(QStringLiteral("notes"), QStringLiteral("JSON fi
 const QCommandLineOption kNote(QStringLiteral("note"), QStringLiteral("open the stored note in its editor"), QStringLiteral("title"));
 const QCommandLineOption kTab(QStringLiteral("tab"), QStringLiteral("editor tab"), QStringLiteral("n"));
 const QCommandLineOption kStaleHostKey(QStringLiteral("stale-host-key"), QStringLiteral("known_hosts holds another key for the sshd"));
+const QCommandLineOption kPanel(QStringLiteral("panel"), QStringLiteral("open the session's tool panel view (0 monitor, 1 SFTP, 2 commands)"), QStringLiteral("view"));
 const QCommandLineOption kPopup(QStringLiteral("popup"), QStringLiteral("open the first combo box's list"));
 
 // The tool changes its working folder to the throwaway one before it reads or writes them.
@@ -76,7 +77,7 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
 {
     using Parsed = Result<ScreenshotOptions>;
     QCommandLineParser parser;
-    parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kStaleHostKey, kPopup, kNotes,
+    parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kStaleHostKey, kPopup, kPanel, kNotes,
                        kNote});
     if (!parser.parse(arguments))
         return Parsed::failure(parser.errorText());
@@ -104,6 +105,7 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     options.editorTab = tab.value();
     options.staleHostKey = parser.isSet(kStaleHostKey);
     options.popup = parser.isSet(kPopup);
+    options.panel = parser.isSet(kPanel) ? parser.value(kPanel).toInt() : -1;
     options.notesFile = absolute(parser.value(kNotes));
     options.note = parser.value(kNote);
     return options;
