@@ -8,7 +8,7 @@ class SftpRowDelegate : public QStyledItemDelegate
     Q_OBJECT
 
 public:
-    enum Role { TypeRole = Qt::UserRole + 1, SizeRole, DateRole, ColorRole, IconRole };
+    enum Role { SizeRole = Qt::UserRole + 1, DateRole, ColorRole, IconRole };
     static constexpr int kRowHeight = 48;
     static constexpr int kIconSize = 20;
 

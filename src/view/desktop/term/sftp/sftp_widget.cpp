@@ -103,7 +103,6 @@ void SftpWidget::showFiles()
     m_list->clear();
     for (const FileItem &file : m_logic->sftp().sftpFiles.value()) {
         auto *item = new QListWidgetItem(file.name, m_list);
-        item->setData(SftpRowDelegate::TypeRole, file.type);
         item->setData(SftpRowDelegate::SizeRole, file.size);
         item->setData(SftpRowDelegate::DateRole, file.modifiedTime);
         item->setData(SftpRowDelegate::ColorRole, file.iconColor.isEmpty() ? file.color() : file.iconColor);
