@@ -19,6 +19,7 @@
 
 #include "core/common/error_hooks.h"
 #include "core/common/locator.h"
+#include "core/logic/term/term_log_folder.h"
 #include "core/ssh/ssh_connection.h"
 #include "core/storage/store_engine.h"
 #include "core/storage/store_helper.h"
@@ -30,7 +31,7 @@
 #include "view/desktop/index/index_logic.h"
 #include "view/desktop/term/dialogs/question_dialog.h"
 #include "view/desktop/term/term_log/term_log.h"
-#include "core/logic/term/term_log_folder.h"
+#include "view/desktop/term/term_logic.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -121,6 +122,8 @@ Status openSession(const ScreenshotOptions &options)
         return Status::failure(session.error());
     if (!options.typed.isEmpty())
         LiveSession::type(*session.value(), options.typed);
+    if (options.panel >= 0)
+        Locator::get<TermLogic>().openRight(options.panel);
     return {};
 }
 

@@ -21,6 +21,7 @@ const QCommandLineOption kCommandView(QStringLiteral("command-view"), QStringLit
                                       QStringLiteral("panel|editor|new|send|send-all"));
 const QCommandLineOption kTab(QStringLiteral("tab"), QStringLiteral("editor tab"), QStringLiteral("n"));
 const QCommandLineOption kStaleHostKey(QStringLiteral("stale-host-key"), QStringLiteral("known_hosts holds another key for the sshd"));
+const QCommandLineOption kPanel(QStringLiteral("panel"), QStringLiteral("open the session's tool panel view (0 monitor, 1 SFTP, 2 commands)"), QStringLiteral("view"));
 const QCommandLineOption kPopup(QStringLiteral("popup"), QStringLiteral("open the first combo box's list"));
 const QCommandLineOption kReplay(QStringLiteral("replay"), QStringLiteral("open the replay viewer on these recordings"), QStringLiteral("folder"));
 
@@ -81,7 +82,7 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     using Parsed = Result<ScreenshotOptions>;
     QCommandLineParser parser;
     parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kStaleHostKey, kPopup, kNotes,
-                       kNote, kCommands, kCommandView, kReplay});
+                       kNote, kCommands, kCommandView, kReplay, kPanel});
     if (!parser.parse(arguments))
         return Parsed::failure(parser.errorText());
     if (!parser.isSet(kOut))
@@ -108,6 +109,7 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     options.editorTab = tab.value();
     options.staleHostKey = parser.isSet(kStaleHostKey);
     options.popup = parser.isSet(kPopup);
+    options.panel = parser.isSet(kPanel) ? parser.value(kPanel).toInt() : -1;
     options.notesFile = absolute(parser.value(kNotes));
     options.note = parser.value(kNote);
     options.commands = parser.isSet(kCommands);

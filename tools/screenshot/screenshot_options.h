@@ -33,6 +33,8 @@ public:
     bool staleHostKey = false;
     // The drop-down list of the first combo box shown is open.
     bool popup = false;
+    // The tool panel view opened beside the session, -1 for none.
+    int panel = -1;
     QString notesFile;
     QString note;
     bool commands = false;

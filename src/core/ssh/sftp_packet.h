@@ -16,10 +16,16 @@ public:
         Write = 6,
         OpenDir = 11,
         ReadDir = 12,
+        Remove = 13,
+        MakeDir = 14,
+        RemoveDir = 15,
+        Stat = 17,
+        Rename = 18,
         Status = 101,
         Handle = 102,
         Data = 103,
         Name = 104,
+        Attrs = 105,
     };
 
     explicit SftpPacket(Type type) : m_type(type) {}

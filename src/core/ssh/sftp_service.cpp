@@ -208,6 +208,24 @@ void SftpService::list(const QString &path, Listed done)
     });
 }
 
+void SftpService::stat(const QString &path, std::function<void(Result<SftpEntry>)> done)
+{
+    request(SftpPacket(SftpPacket::Stat).add(path.toUtf8()), [done](Result<SftpReply> reply) {
+        Result<SftpReply> attributes = expect(std::move(reply), SftpPacket::Attrs);
+        if (!attributes) {
+            done(Result<SftpEntry>::failure(attributes.error()));
+            return;
+        }
+        SftpEntry entry;
+        readAttributes(attributes.value(), entry);
+        if (!attributes.value().ok()) {
+            done(Result<SftpEntry>::failure(kMalformed));
+            return;
+        }
+        done(entry);
+    });
+}
+
 void SftpService::readFolder(const QByteArray &handle, const QString &what,
                              std::shared_ptr<QList<SftpEntry>> entries, const Listed &done)
 {
@@ -233,25 +251,30 @@ bool SftpService::readEntries(SftpReply &reply, QList<SftpEntry> &entries)
         SftpEntry entry;
         entry.name = QString::fromUtf8(reply.string());
         reply.string();
-        const quint32 flags = reply.u32();
-        if (flags & kHasSize)
-            entry.size = reply.u64();
-        if (flags & kHasOwner)
-            reply.u64();
-        if (flags & kHasPermissions)
-            entry.permissions = reply.u32();
-        if (flags & kHasTimes) {
-            reply.u32();
-            entry.modified = QDateTime::fromSecsSinceEpoch(reply.u32());
-        }
-        if (flags & kHasExtended) {
-            for (quint32 pairs = reply.u32(); pairs > 0 && reply.ok(); --pairs) {
-                reply.string();
-                reply.string();
-            }
-        }
-        entry.isFolder = (entry.permissions & kTypeMask) == kFolderType;
+        readAttributes(reply, entry);
         entries.append(std::move(entry));
     }
     return reply.ok();
+}
+
+void SftpService::readAttributes(SftpReply &reply, SftpEntry &entry)
+{
+    const quint32 flags = reply.u32();
+    if (flags & kHasSize)
+        entry.size = reply.u64();
+    if (flags & kHasOwner)
+        reply.u64();
+    if (flags & kHasPermissions)
+        entry.permissions = reply.u32();
+    if (flags & kHasTimes) {
+        reply.u32();
+        entry.modified = QDateTime::fromSecsSinceEpoch(reply.u32());
+    }
+    if (flags & kHasExtended) {
+        for (quint32 pairs = reply.u32(); pairs > 0 && reply.ok(); --pairs) {
+            reply.string();
+            reply.string();
+        }
+    }
+    entry.isFolder = (entry.permissions & kTypeMask) == kFolderType;
 }

@@ -33,6 +33,7 @@ public:
     void open(Opened done);
     bool isOpen() const { return m_ready; }
     void list(const QString &path, Listed done);
+    void stat(const QString &path, std::function<void(Result<SftpEntry>)> done);
     // Sends one request; answer gets the reply, or why none came.
     void request(const SftpPacket &packet, Answer answer);
     void closeHandle(const QByteArray &handle);
@@ -63,6 +64,7 @@ private:
     void close(const QString &reason);
     void releaseChannel();
     static bool readEntries(SftpReply &reply, QList<SftpEntry> &entries);
+    static void readAttributes(SftpReply &reply, SftpEntry &entry);
 
     ssh_session m_session;
     ChannelBudget &m_budget;

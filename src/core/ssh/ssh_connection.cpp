@@ -176,6 +176,36 @@ void SshConnection::readFile(const QString &path, std::function<void(QByteArray)
     });
 }
 
+void SshConnection::makeFolder(const QString &path, std::function<void(Status)> done)
+{
+    sftpStatus(SftpPacket(SftpPacket::MakeDir).add(path.toUtf8()).add(quint32(0)), std::move(done));
+}
+
+void SshConnection::removeFolder(const QString &path, std::function<void(Status)> done)
+{
+    sftpStatus(SftpPacket(SftpPacket::RemoveDir).add(path.toUtf8()), std::move(done));
+}
+
+void SshConnection::removeFile(const QString &path, std::function<void(Status)> done)
+{
+    sftpStatus(SftpPacket(SftpPacket::Remove).add(path.toUtf8()), std::move(done));
+}
+
+void SshConnection::rename(const QString &from, const QString &to, std::function<void(Status)> done)
+{
+    sftpStatus(SftpPacket(SftpPacket::Rename).add(from.toUtf8()).add(to.toUtf8()), std::move(done));
+}
+
+void SshConnection::stat(const QString &path, std::function<void(Result<SftpEntry>)> done)
+{
+    post([path, done = here(std::move(done))](SshWorker &worker) { worker.stat(path, done); });
+}
+
+void SshConnection::sftpStatus(const SftpPacket &packet, std::function<void(Status)> done)
+{
+    post([packet, done = here(std::move(done))](SshWorker &worker) { worker.sftpStatus(packet, done); });
+}
+
 void SshConnection::download(const QString &remotePath, const QString &localPath, std::function<void(qint64)> progress,
                              std::function<void(Status)> done, std::shared_ptr<std::atomic_bool> cancel)
 {

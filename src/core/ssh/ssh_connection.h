@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ssh/sftp_entry.h"
+#include "core/ssh/sftp_packet.h"
 #include "core/ssh/shell_flow.h"
 #include "core/ssh/ssh_failure.h"
 #include "core/ssh/started_forward.h"
@@ -50,6 +51,12 @@ public:
     void openSftp(std::function<void(Status)> done);
     void listFolder(const QString &path, std::function<void(Result<QList<SftpEntry>>)> done);
     void readFile(const QString &path, std::function<void(QByteArray)> chunk, std::function<void(Status)> done);
+    void makeFolder(const QString &path, std::function<void(Status)> done);
+    void removeFolder(const QString &path, std::function<void(Status)> done);
+    void removeFile(const QString &path, std::function<void(Status)> done);
+    void rename(const QString &from, const QString &to, std::function<void(Status)> done);
+    // The attributes of a path, links followed; the entry's name stays empty.
+    void stat(const QString &path, std::function<void(Result<SftpEntry>)> done);
     // Copies a remote file to a local path, or a local file to a remote path, on the connection's thread: no
     // byte of it passes this thread. progress gets the bytes copied so far at most ten times a second; setting
     // cancel ends the copy with a failure.
@@ -91,6 +98,7 @@ signals:
 private:
     void openBridge(const QString &host, quint16 port, std::function<void(Result<qintptr>)> done);
     void start(const SshHop &hop, qintptr transport);
+    void sftpStatus(const SftpPacket &packet, std::function<void(Status)> done);
     void onAuthenticated();
     void onEnded();
     // Shell output reaching this thread; what is delivered may let a held worker read again.

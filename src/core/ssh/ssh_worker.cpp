@@ -173,6 +173,26 @@ void SshWorker::listFolder(const QString &path, std::function<void(Result<QList<
     wake();
 }
 
+void SshWorker::sftpStatus(const SftpPacket &packet, std::function<void(Status)> done)
+{
+    if (!m_sftp) {
+        done(Status::failure(kNotConnected));
+        return;
+    }
+    m_sftp->request(packet, [done](Result<SftpReply> reply) { done(SftpService::statusOf(std::move(reply))); });
+    wake();
+}
+
+void SshWorker::stat(const QString &path, std::function<void(Result<SftpEntry>)> done)
+{
+    if (!m_sftp) {
+        done(Result<SftpEntry>::failure(kNotConnected));
+        return;
+    }
+    m_sftp->stat(path, std::move(done));
+    wake();
+}
+
 void SshWorker::readFile(const QString &path, SftpFileRead::Chunk chunk, SftpFileRead::Done done)
 {
     if (!m_sftp) {

@@ -51,6 +51,9 @@ public:
     void openSftp(std::function<void(Status)> done);
     void listFolder(const QString &path, std::function<void(Result<QList<SftpEntry>>)> done);
     void readFile(const QString &path, SftpFileRead::Chunk chunk, SftpFileRead::Done done);
+    // One request whose reply is a status.
+    void sftpStatus(const SftpPacket &packet, std::function<void(Status)> done);
+    void stat(const QString &path, std::function<void(Result<SftpEntry>)> done);
     void download(const QString &remotePath, const QString &localPath, std::shared_ptr<TransferProgress> progress,
                   SftpTransfer::Done done);
     void upload(const QString &localPath, const QString &remotePath, std::shared_ptr<TransferProgress> progress,

@@ -3,22 +3,22 @@
 #include "view/desktop/term/command/command_page.h"
 #include "view/desktop/term/page/panel_tool_placeholder.h"
 #include "view/desktop/term/page/status_bar_placeholder.h"
+#include "view/desktop/term/sftp/sftp_widget.h"
 #include "view/desktop/term/term_state.h"
 
 #include <QString>
 
 namespace {
 const QString kMonitorName = QStringLiteral("服务器监控");
-const QString kSftpName = QStringLiteral("SFTP");
 }
 
-QWidget *PanelTools::toolFor(int view, const std::shared_ptr<TermModel> &, QWidget *parent)
+QWidget *PanelTools::toolFor(int view, const std::shared_ptr<TermModel> &session, QWidget *parent)
 {
     switch (view) {
     case TermState::kMonitorView:
         return new PanelToolPlaceholder(kMonitorName, parent);
     case TermState::kSftpView:
-        return new PanelToolPlaceholder(kSftpName, parent);
+        return new SftpWidget(session, parent);
     case TermState::kCommandView:
         return new CommandPage(parent);
     default:

@@ -1,0 +1,220 @@
+#include "view/desktop/term/sftp/sftp_widget.h"
+
+#include "core/model/term_model.h"
+#include "view/desktop/term/sftp/sftp_ask_dialog.h"
+#include "view/desktop/term/sftp/sftp_icons.h"
+#include "view/desktop/term/sftp/sftp_permission_dialog.h"
+#include "view/desktop/term/sftp/sftp_row_delegate.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kNewFolder = QStringLiteral("新建文件夹");
+const QString kRefresh = QStringLiteral("刷新");
+const QString kEnter = QStringLiteral("进入");
+const QString kRename = QStringLiteral("重命名");
+const QString kCopyPath = QStringLiteral("复制文件路径");
+const QString kPermissions = QStringLiteral("修改权限");
+const QString kDelete = QStringLiteral("删除");
+const QString kOpening = QStringLiteral("Opening file: ");
+const SftpAskDialog::Texts kCreateTexts{QStringLiteral("创建文件夹"), QString(), QStringLiteral("文件夹名称"),
+                                        QStringLiteral("返回"), QStringLiteral("创建")};
+const QString kRenameTitle = QStringLiteral("重命名");
+const QString kDeleteTitle = QStringLiteral("删除文件");
+const QString kDeleteAsk = QStringLiteral("是否确定删除");
+const QString kFolderWord = QStringLiteral("目录");
+const QString kFileWord = QStringLiteral("文件");
+constexpr int kHeaderGap = 6;
+constexpr int kButtonIcon = 18;
+
+QToolButton *headerButton(const QIcon &icon, const QString &tip, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setIcon(icon);
+    button->setIconSize({kButtonIcon, kButtonIcon});
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    return button;
+}
+
+void copyText(const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+}
+
+} // namespace
+
+SftpWidget::SftpWidget(std::shared_ptr<TermModel> session, QWidget *parent)
+    : QWidget(parent), m_logic(new SftpWidgetLogic(std::move(session), this))
+{
+    const QColor primary = palette().color(QPalette::Highlight);
+    m_path = new QLineEdit(this);
+    m_newFolder = headerButton(SftpIcons::newFolder(primary), kNewFolder, this);
+    m_refresh = headerButton(SftpIcons::refresh(primary), kRefresh, this);
+    m_list = new QListWidget(this);
+    m_list->setItemDelegate(new SftpRowDelegate(m_list));
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setMouseTracking(true);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSpacing(1);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(kHeaderGap);
+    header->addWidget(m_path, 1);
+    header->addWidget(m_newFolder);
+    header->addWidget(m_refresh);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(header);
+    layout->addWidget(m_list, 1);
+
+    TermSftp &sftp = m_logic->sftp();
+    connect(&sftp.sftpFiles, &ObservableBase::changed, this, &SftpWidget::showFiles);
+    connect(&sftp.sftpPathController, &ObservableBase::changed, this,
+            [this] { m_path->setText(m_logic->sftp().sftpPathController.value()); });
+    connect(m_path, &QLineEdit::returnPressed, this, [this] { m_logic->navigateTyped(m_path->text()); });
+    connect(m_newFolder, &QToolButton::clicked, this, &SftpWidget::createFolder);
+    connect(m_refresh, &QToolButton::clicked, this, [this] { m_logic->refreshFiles(); });
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { onClicked(m_list->row(item)); });
+    connect(m_list, &QListWidget::customContextMenuRequested, this, &SftpWidget::openMenu);
+
+    // A session shown before keeps its folder and listing; one still at its start value begins where its
+    // terminal is.
+    if (sftp.sftpFiles.size() == 0 && sftp.sftpPathController.value() == QLatin1String("/"))
+        sftp.sftpPathController.set(m_logic->session()->currentDirectory.value());
+    m_path->setText(sftp.sftpPathController.value());
+    showFiles();
+    if (sftp.sftpFiles.size() == 0)
+        m_logic->loadFiles(sftp.sftpPathController.value());
+}
+
+void SftpWidget::showFiles()
+{
+    m_list->clear();
+    for (const FileItem &file : m_logic->sftp().sftpFiles.value()) {
+        auto *item = new QListWidgetItem(file.name, m_list);
+        item->setData(SftpRowDelegate::SizeRole, file.size);
+        item->setData(SftpRowDelegate::DateRole, file.modifiedTime);
+        item->setData(SftpRowDelegate::ColorRole, file.iconColor.isEmpty() ? file.color() : file.iconColor);
+        item->setData(SftpRowDelegate::IconRole, file.icon());
+    }
+}
+
+void SftpWidget::onClicked(int row)
+{
+    const QList<FileItem> &files = m_logic->sftp().sftpFiles.value();
+    if (row < 0 || row >= files.size())
+        return;
+    const FileItem &file = files.at(row);
+    if (file.isFolder())
+        m_logic->navigateToFolder(file.name, SftpWidgetLogic::kNameMode);
+    else
+        qInfo().noquote() << kOpening + file.name;
+}
+
+void SftpWidget::openMenu(const QPoint &position)
+{
+    const int row = m_list->row(m_list->itemAt(position));
+    const QList<FileItem> &files = m_logic->sftp().sftpFiles.value();
+    QMenu *menu = row >= 0 && row < files.size() ? entryMenu(files.at(row)) : emptyAreaMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(m_list->viewport()->mapToGlobal(position));
+}
+
+QMenu *SftpWidget::entryMenu(const FileItem &item)
+{
+    auto *menu = new QMenu(this);
+    const QString name = item.name;
+    const bool folder = item.isFolder();
+    const QString path = m_logic->entryPath(name);
+    QStyle *look = style();
+    if (folder)
+        menu->addAction(look->standardIcon(QStyle::SP_DirOpenIcon), kEnter, this,
+                        [this, name] { m_logic->navigateToFolder(name, SftpWidgetLogic::kNameMode); });
+    menu->addAction(look->standardIcon(QStyle::SP_FileDialogNewFolder), kNewFolder, this, &SftpWidget::createFolder);
+    menu->addAction(look->standardIcon(QStyle::SP_FileDialogDetailedView), kRename, this, [this, name] { rename(name); });
+    menu->addAction(look->standardIcon(QStyle::SP_FileLinkIcon), kCopyPath, this, [path] { copyText(path); });
+    menu->addAction(look->standardIcon(QStyle::SP_FileDialogInfoView), kPermissions, this,
+                    [this, path] { showPermissionEditor(path); });
+    menu->addAction(look->standardIcon(QStyle::SP_TrashIcon), kDelete, this,
+                    [this, name, folder] { removes(name, folder); });
+    return menu;
+}
+
+QMenu *SftpWidget::emptyAreaMenu()
+{
+    auto *menu = new QMenu(this);
+    QStyle *look = style();
+    menu->addAction(look->standardIcon(QStyle::SP_FileDialogNewFolder), kNewFolder, this, &SftpWidget::createFolder);
+    menu->addAction(look->standardIcon(QStyle::SP_FileLinkIcon), kCopyPath, this,
+                    [this] { copyText(QString(m_path->text()).replace(QLatin1Char('\\'), QLatin1Char('/'))); });
+    return menu;
+}
+
+void SftpWidget::createFolder()
+{
+    auto *dialog = new SftpAskDialog(kCreateTexts, this);
+    connect(dialog, &SftpAskDialog::confirmed, this, [this, dialog](const QString &name) {
+        dialog->close();
+        if (!name.isEmpty())
+            m_logic->createFolder(name);
+    });
+    dialog->open();
+}
+
+void SftpWidget::rename(const QString &name)
+{
+    auto *dialog = new SftpAskDialog({kRenameTitle, QString(), name, QStringLiteral("Cancel"), QStringLiteral("OK")}, this);
+    connect(dialog, &SftpAskDialog::confirmed, this, [this, dialog, name](const QString &newName) {
+        if (newName.isEmpty())
+            return;
+        QPointer shown(dialog);
+        m_logic->rename(name, newName, [shown](Status renamed) {
+            if (renamed && shown)
+                shown->close();
+        });
+    });
+    dialog->open();
+}
+
+void SftpWidget::removes(const QString &name, bool isFolder)
+{
+    const QString text = kDeleteAsk + (isFolder ? kFolderWord : kFileWord) + QLatin1Char(':') + m_logic->entryPath(name);
+    auto *dialog = new SftpAskDialog({kDeleteTitle, text, QString(), QStringLiteral("取消"), QStringLiteral("确定")}, this);
+    connect(dialog, &SftpAskDialog::confirmed, this, [this, dialog, name, isFolder] {
+        QPointer shown(dialog);
+        m_logic->removes(name, isFolder, [shown](Status removed) {
+            if (removed && shown)
+                shown->close();
+        });
+    });
+    dialog->open();
+}
+
+void SftpWidget::showPermissionEditor(const QString &path)
+{
+    QPointer self(this);
+    m_logic->readMode(path, [self, path](std::optional<quint32> mode) {
+        if (!self)
+            return;
+        auto *dialog = new SftpPermissionDialog(path, mode, self);
+        connect(dialog, &SftpPermissionDialog::confirmed, self, [self, dialog, path](const QString &digits) {
+            QPointer shown(dialog);
+            self->m_logic->changeMode(path, digits, [shown](const Status &) {
+                if (shown)
+                    shown->close();
+            });
+        });
+        dialog->open();
+    });
+}

@@ -1,0 +1,374 @@
+#include "../widget/term_widget_fixture.h"
+
+#include "core/common/toast.h"
+#include "view/desktop/term/sftp/sftp_ask_dialog.h"
+#include "view/desktop/term/sftp/sftp_permission_dialog.h"
+#include "view/desktop/term/sftp/sftp_widget.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QPointer>
+
+#include <QDirIterator>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Shown
+{
+    QString title;
+    QString message;
+    Toast::Kind kind;
+};
+
+} // namespace
+
+// The panel over a live session of the test sshd, listing a folder of its own; every refresh is let through.
+class SftpWidgetTest : public TermWidgetFixture
+{
+protected:
+    void SetUp() override
+    {
+        TermWidgetFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        Toast::setHandler([this](const QString &title, const QString &message, Toast::Kind kind, int) {
+            toasts.append({title, message, kind});
+        });
+    }
+
+    void TearDown() override
+    {
+        panel.reset();
+        Toast::setHandler({});
+        TermWidgetFixture::TearDown();
+    }
+
+    // The login user of the sessions owns the test's folder, as a user owns their own files.
+    void handOver() const
+    {
+        const passwd *user = ::getpwnam(host->username.toUtf8().constData());
+        ASSERT_NE(user, nullptr);
+        QStringList paths{folder.path()};
+        QDirIterator walk(folder.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                          QDirIterator::Subdirectories);
+        while (walk.hasNext())
+            paths.append(walk.next());
+        for (const QString &path : paths)
+            ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), user->pw_uid, user->pw_gid), 0) << path.toStdString();
+    }
+
+    void openPanel()
+    {
+        handOver();
+        session = openLive();
+        ASSERT_TRUE(waitFor([&] { return session->hasSftp; }));
+        panel = std::make_unique<SftpWidget>(session);
+        panel->resize(400, 600);
+        panel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+        panel->logic().setClock([this] { return m_now += SftpWidgetLogic::kRefreshIntervalUs + 1; });
+    }
+
+    // Types the path and presses Enter, then waits for the folder's listing.
+    bool goTo(const QString &typed, const QString &expectedPath)
+    {
+        panel->pathField()->setText(typed);
+        QTest::keyClick(panel->pathField(), Qt::Key_Return);
+        return waitFor([&] { return panel->pathField()->text() == expectedPath && listed().contains(".."); }, 15000);
+    }
+
+    QStringList listed() const
+    {
+        QStringList names;
+        for (int row = 0; row < panel->list()->count(); ++row)
+            names.append(panel->list()->item(row)->text());
+        return names;
+    }
+
+    bool lists(const QString &name) const
+    {
+        return waitFor([&] { return listed().contains(name); }, 15000);
+    }
+
+    QMenu *rightClick(const QPoint &at)
+    {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, panel->list()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(panel->list()->viewport(), &event);
+        return openMenu();
+    }
+
+    QMenu *rightClickOn(const QString &name)
+    {
+        const QList<QListWidgetItem *> found = panel->list()->findItems(name, Qt::MatchExactly);
+        return found.isEmpty() ? nullptr : rightClick(panel->list()->visualItemRect(found.first()).center());
+    }
+
+    static bool choose(QMenu *menu, const QString &text)
+    {
+        for (QAction *action : menu ? menu->actions() : QList<QAction *>()) {
+            if (action->text() == text) {
+                action->trigger();
+                menu->close();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    template <typename Dialog>
+    Dialog *dialog() const
+    {
+        Dialog *found = nullptr;
+        waitFor(
+            [&] {
+                for (Dialog *shown : panel->findChildren<Dialog *>())
+                    if (shown->isVisible())
+                        found = shown;
+                return found != nullptr;
+            },
+            15000);
+        return found;
+    }
+
+    QString local(const QString &name) const { return folder.filePath(name); }
+
+    QTemporaryDir folder;
+    std::shared_ptr<TermModel> session;
+    std::unique_ptr<SftpWidget> panel;
+    QList<Shown> toasts;
+
+private:
+    qint64 m_now = 0;
+};
+
+TEST_F(SftpWidgetTest, ListsTheFolderInOrderAndMovesThroughIt)
+{
+    for (const char *name : {".cache", "bin", "bin/tools"})
+        ASSERT_TRUE(QDir(folder.path()).mkpath(name));
+    for (const char *name : {"Zeta.txt", "alpha.txt", ".profile"}) {
+        QFile file(local(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name);
+    }
+    ASSERT_TRUE(QFile::link(local("bin"), local("linked")));
+    openPanel();
+
+    ASSERT_TRUE(goTo(folder.path(), folder.path()));
+    EXPECT_EQ(listed(), QStringList({".", "..", ".cache", "bin", "Zeta.txt", "alpha.txt", "linked", ".profile"}));
+    const QList<FileItem> &files = session->sftp.sftpFiles.value();
+    EXPECT_EQ(files.at(3).type, "folder");
+    EXPECT_EQ(files.at(4).type, "text");
+    EXPECT_EQ(files.at(4).size, 8);
+    EXPECT_EQ(files.at(6).type, "unknown") << "a link is listed as a file";
+
+    // A tap on the link only prints; a tap on a folder goes in; ".." comes back.
+    QTest::mouseClick(panel->list()->viewport(), Qt::LeftButton, {},
+                      panel->list()->visualItemRect(panel->list()->item(6)).center());
+    QTest::qWait(50);
+    EXPECT_EQ(panel->pathField()->text(), folder.path());
+    QTest::mouseClick(panel->list()->viewport(), Qt::LeftButton, {},
+                      panel->list()->visualItemRect(panel->list()->item(3)).center());
+    ASSERT_TRUE(lists("tools"));
+    EXPECT_EQ(panel->pathField()->text(), folder.path() + "/bin");
+    panel->logic().navigateToFolder("..", SftpWidgetLogic::kNameMode);
+    ASSERT_TRUE(lists("Zeta.txt"));
+    EXPECT_EQ(panel->pathField()->text(), folder.path());
+
+    // Typed relative paths go from the folder shown.
+    ASSERT_TRUE(goTo("bin/./tools/..", folder.path() + "/bin"));
+    ASSERT_TRUE(goTo("../.cache", folder.path() + "/.cache"));
+    ASSERT_TRUE(goTo("/", "/"));
+    panel->logic().navigateToFolder("..", SftpWidgetLogic::kNameMode);
+    EXPECT_EQ(panel->pathField()->text(), "/");
+}
+
+TEST_F(SftpWidgetTest, MenusBelongToWhereTheClickWas)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkpath("sub"));
+    openPanel();
+    ASSERT_TRUE(goTo(folder.path(), folder.path()));
+
+    QMenu *entry = rightClickOn("sub");
+    ASSERT_NE(entry, nullptr);
+    QStringList texts;
+    for (QAction *action : entry->actions())
+        texts.append(action->text());
+    EXPECT_EQ(texts, QStringList({"进入", "新建文件夹", "重命名", "复制文件路径", "修改权限", "删除"}));
+    ASSERT_TRUE(choose(entry, "复制文件路径"));
+    EXPECT_EQ(clipboard(), folder.path() + "/sub");
+    ASSERT_TRUE(waitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+
+    QMenu *empty = rightClick({10, panel->list()->viewport()->height() - 5});
+    ASSERT_NE(empty, nullptr);
+    ASSERT_EQ(empty->actions().size(), 2);
+    EXPECT_EQ(empty->actions().at(0)->text(), "新建文件夹");
+    ASSERT_TRUE(choose(empty, "复制文件路径"));
+    EXPECT_EQ(clipboard(), folder.path());
+}
+
+TEST_F(SftpWidgetTest, CreatesRenamesAndDeletesOnTheServer)
+{
+    openPanel();
+    ASSERT_TRUE(goTo(folder.path(), folder.path()));
+
+    QTest::mouseClick(panel->newFolderButton(), Qt::LeftButton);
+    auto *create = dialog<SftpAskDialog>();
+    ASSERT_NE(create, nullptr);
+    create->field()->setText("made");
+    create->confirmButton()->click();
+    ASSERT_TRUE(lists("made"));
+    EXPECT_TRUE(QFileInfo(local("made")).isDir());
+
+    ASSERT_TRUE(choose(rightClickOn("made"), "重命名"));
+    QPointer rename = dialog<SftpAskDialog>();
+    ASSERT_NE(rename, nullptr);
+    EXPECT_EQ(rename->field()->placeholderText(), "made");
+    rename->confirmButton()->click();
+    QTest::qWait(100);
+    EXPECT_TRUE(rename && rename->isVisible()) << "an empty name keeps the dialog";
+    rename->field()->setText("a'b; touch x");
+    rename->confirmButton()->click();
+    ASSERT_TRUE(lists("a'b; touch x"));
+    EXPECT_TRUE(waitFor([&] { return rename.isNull(); }));
+    EXPECT_TRUE(QFileInfo(local("a'b; touch x")).isDir());
+
+    QFile inside(local("a'b; touch x/file.txt"));
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.close();
+    handOver();
+    ASSERT_TRUE(choose(rightClickOn("a'b; touch x"), "删除"));
+    QPointer refuse = dialog<SftpAskDialog>();
+    ASSERT_NE(refuse, nullptr);
+    refuse->confirmButton()->click();
+    ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }));
+    EXPECT_EQ(toasts.last().title, "删除失败");
+    EXPECT_EQ(toasts.last().message, "该目录下存在文件，无法直接删除");
+    EXPECT_TRUE(refuse && refuse->isVisible());
+    EXPECT_TRUE(QFileInfo(local("a'b; touch x/file.txt")).exists());
+    refuse->close();
+
+    panel->logic().navigateToFolder("a'b; touch x", SftpWidgetLogic::kNameMode);
+    ASSERT_TRUE(lists("file.txt"));
+    ASSERT_TRUE(choose(rightClickOn("file.txt"), "删除"));
+    dialog<SftpAskDialog>()->confirmButton()->click();
+    ASSERT_TRUE(waitFor([&] { return !QFileInfo::exists(local("a'b; touch x/file.txt")); }));
+    panel->logic().navigateToFolder("..", SftpWidgetLogic::kNameMode);
+    ASSERT_TRUE(lists("a'b; touch x"));
+    ASSERT_TRUE(choose(rightClickOn("a'b; touch x"), "删除"));
+    dialog<SftpAskDialog>()->confirmButton()->click();
+    ASSERT_TRUE(waitFor([&] { return !QFileInfo::exists(local("a'b; touch x")); }));
+    EXPECT_TRUE(waitFor([&] { return !listed().contains("a'b; touch x"); }));
+}
+
+TEST_F(SftpWidgetTest, PermissionsRunOnAQuotedNameAndCheckTheOutcome)
+{
+    const QString name = "a'b; touch marker";
+    ASSERT_TRUE(QDir(folder.path()).mkpath(name));
+    ASSERT_EQ(::chmod(QFile::encodeName(local(name)).constData(), 0755), 0);
+    openPanel();
+    ASSERT_TRUE(goTo(folder.path(), folder.path()));
+
+    ASSERT_TRUE(choose(rightClickOn(name), "修改权限"));
+    auto *editor = dialog<SftpPermissionDialog>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->kindLabel(), nullptr);
+    EXPECT_EQ(editor->kindLabel()->text(), "类型：目录");
+    EXPECT_EQ(editor->digitsLabel()->text(), "当前权限：755");
+    editor->box(4)->click();
+    EXPECT_EQ(editor->digitsLabel()->text(), "当前权限：775");
+    editor->confirmButton()->click();
+    ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }));
+    EXPECT_EQ(toasts.last().message, "✅ 已修改权限为 775");
+    EXPECT_EQ(QFileInfo(local(name)).permissions() & QFileDevice::WriteGroup, QFileDevice::WriteGroup);
+    const passwd *user = ::getpwnam(host->username.toUtf8().constData());
+    ASSERT_NE(user, nullptr);
+    EXPECT_FALSE(QFileInfo::exists(QDir(QFile::decodeName(user->pw_dir)).filePath("marker")));
+    EXPECT_FALSE(QFileInfo::exists(local("marker")));
+    EXPECT_TRUE(waitFor([&] {
+        for (auto *shown : panel->findChildren<SftpPermissionDialog *>())
+            if (shown->isVisible())
+                return false;
+        return true;
+    }));
+
+    // A path gone meanwhile: the dialog opens with 644 and no kind, and chmod's failure is what shows.
+    ASSERT_TRUE(QDir(local(name)).removeRecursively());
+    toasts.clear();
+    ASSERT_TRUE(choose(rightClickOn(name), "修改权限"));
+    auto *gone = dialog<SftpPermissionDialog>();
+    ASSERT_NE(gone, nullptr);
+    EXPECT_EQ(gone->kindLabel(), nullptr);
+    EXPECT_EQ(gone->digitsLabel()->text(), "当前权限：644");
+    gone->confirmButton()->click();
+    ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }));
+    EXPECT_TRUE(toasts.last().message.startsWith("❌ 修改失败: ")) << toasts.last().message.toStdString();
+    EXPECT_EQ(toasts.last().kind, Toast::Kind::Error);
+}
+
+TEST_F(SftpWidgetTest, FollowsTheTerminalOnlyWhenTheSettingSaysSo)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkpath("one"));
+    ASSERT_TRUE(QDir(folder.path()).mkpath("two"));
+    openPanel();
+    ASSERT_TRUE(goTo(folder.path(), folder.path()));
+
+    storeSetting("sftp_auto_follow", "switch", false);
+    session->currentDirectory.set(local("one"));
+    QTest::qWait(300);
+    EXPECT_EQ(panel->pathField()->text(), folder.path());
+
+    storeSetting("sftp_auto_follow", "switch", true);
+    session->currentDirectory.set(local("two"));
+    EXPECT_TRUE(waitFor([&] { return panel->pathField()->text() == local("two"); }));
+    EXPECT_TRUE(lists(".."));
+}
+
+TEST_F(SftpWidgetTest, AnswersAfterThePanelOrTheSessionIsGoneAreDropped)
+{
+    openPanel();
+    ASSERT_TRUE(goTo(folder.path(), folder.path()));
+    panel->logic().refreshFiles();
+    panel->logic().readMode(folder.path(), [](std::optional<quint32>) { ADD_FAILURE() << "answered a gone panel"; });
+    panel.reset();
+    settle();
+
+    panel = std::make_unique<SftpWidget>(session);
+    EXPECT_EQ(panel->pathField()->text(), folder.path()) << "the session keeps its folder";
+    panel->logic().setClock([] { return qint64(0); });
+    panel->logic().loadFiles(folder.path());
+    logic->closeTerm(session->id);
+    settle();
+    QTest::qWait(100);
+}
+
+// A session without SFTP: the throttle alone decides whether a refresh goes through.
+TEST_F(SftpWidgetTest, RefreshesWithinThreeHundredMillisecondsAreDropped)
+{
+    auto idle = putIdle(host);
+    SftpWidgetLogic panelLogic(idle);
+    qint64 now = 1000000;
+    panelLogic.setClock([&] { return now; });
+    EXPECT_TRUE(panelLogic.refreshFiles());
+    const QList<std::pair<qint64, bool>> steps{{300000, false}, {1, true}, {300001, true}, {100, false}};
+    qint64 accepted = now;
+    for (const auto &[later, expected] : steps) {
+        now += later;
+        EXPECT_EQ(panelLogic.refreshFiles(), expected) << now - accepted;
+        if (expected)
+            accepted = now;
+    }
+}
