@@ -35,7 +35,7 @@ Result<std::shared_ptr<TermModel>> LiveSession::open(const QString &hostName)
         return started;
     const std::shared_ptr<TermModel> &session = started.value();
     const bool up = EventWait::until(
-        [&session] { return session->hasShell && session->status.value() == TermModel::kConnected; }, kConnectMs);
+        [&session] { return session->hasShell && session->status.value() == TermStatus::Connected; }, kConnectMs);
     if (!up)
         return Opened::failure(QStringLiteral("the session to %1 did not connect: %2")
                                    .arg(hostName, session->terminal.bufferText().trimmed()));

@@ -1,5 +1,5 @@
 // ovrant_screenshot --out FILE [--setting NAME=VALUE]... [--route ROUTE] [--hosts FILE] [--sshd]
-//                   [--connect NAME [--type TEXT]] [--editor NAME|new [--tab N]] [--wait MS]
+//                   [--connect NAME [--type TEXT] [--monitor]] [--editor NAME|new [--tab N]] [--wait MS]
 //                   [--stale-host-key] [--popup]
 // Starts Ovrant as a user would see it, but on a temporary data folder seeded with the given
 // settings and hosts, and saves a picture of the main window. Nothing of the real user folders is
@@ -17,6 +17,7 @@
 #include "core/common/error_hooks.h"
 #include "core/common/locator.h"
 #include "core/ssh/ssh_connection.h"
+#include "view/desktop/term/term_logic.h"
 #include "core/storage/store_engine.h"
 #include "core/storage/store_helper.h"
 #include "platform/data_protection.h"
@@ -114,6 +115,9 @@ Status openSession(const ScreenshotOptions &options)
         return Status::failure(session.error());
     if (!options.typed.isEmpty())
         LiveSession::type(*session.value(), options.typed);
+    TermLogic &terms = Locator::get<TermLogic>();
+    if (options.monitor && terms.state.panelWidth.value() == 0)
+        terms.openRight(TermState::kMonitorView);
     return {};
 }
 

@@ -16,6 +16,7 @@ const QCommandLineOption kType(QStringLiteral("type"), QStringLiteral("text type
 const QCommandLineOption kEditor(QStringLiteral("editor"), QStringLiteral("open the host editor"), QStringLiteral("name|new"));
 const QCommandLineOption kTab(QStringLiteral("tab"), QStringLiteral("editor tab"), QStringLiteral("n"));
 const QCommandLineOption kStaleHostKey(QStringLiteral("stale-host-key"), QStringLiteral("known_hosts holds another key for the sshd"));
+const QCommandLineOption kMonitor(QStringLiteral("monitor"), QStringLiteral("show the session's monitor panel"));
 const QCommandLineOption kPopup(QStringLiteral("popup"), QStringLiteral("open the first combo box's list"));
 
 // The tool changes its working folder to the throwaway one before it reads or writes them.
@@ -74,13 +75,15 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
 {
     using Parsed = Result<ScreenshotOptions>;
     QCommandLineParser parser;
-    parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kStaleHostKey, kPopup});
+    parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kStaleHostKey, kPopup, kMonitor});
     if (!parser.parse(arguments))
         return Parsed::failure(parser.errorText());
     if (!parser.isSet(kOut))
         return Parsed::failure(QStringLiteral("--out FILE is required"));
     if (parser.isSet(kType) && !parser.isSet(kConnect))
         return Parsed::failure(QStringLiteral("--type needs --connect"));
+    if (parser.isSet(kMonitor) && !parser.isSet(kConnect))
+        return Parsed::failure(QStringLiteral("--monitor needs --connect"));
     if (parser.isSet(kStaleHostKey) && (!parser.isSet(kSshd) || parser.isSet(kType)))
         return Parsed::failure(QStringLiteral("--stale-host-key needs --sshd and takes no --type"));
     const Result<int> wait = number(parser, kWait, kDefaultWaitMs);
@@ -101,5 +104,6 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     options.editorTab = tab.value();
     options.staleHostKey = parser.isSet(kStaleHostKey);
     options.popup = parser.isSet(kPopup);
+    options.monitor = parser.isSet(kMonitor);
     return options;
 }

@@ -33,4 +33,6 @@ public:
     bool staleHostKey = false;
     // The drop-down list of the first combo box shown is open.
     bool popup = false;
+    // The tool panel shows the session's monitor.
+    bool monitor = false;
 };
