@@ -60,7 +60,6 @@ QLabel *label(const QString &text, int size, QWidget *parent)
 StorageInfoCard::StorageInfoCard(QWidget *parent) : QFrame(parent), m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("storageInfoCard"));
-    setMinimumHeight(100);
     m_layout->setContentsMargins(16, 12, 16, 12);
     setData({});
 }
@@ -105,16 +104,19 @@ void StorageInfoCard::setData(const FileSystemData &data)
         m_layout->addWidget(empty);
         return;
     }
-    auto *header = new QHBoxLayout;
-    QLabel *title = label(QString::fromUtf8(kTitle), 14, this);
+    // In a widget of its own, so the next setData removes it with the rest.
+    auto *headerBox = new QWidget(this);
+    auto *header = new QHBoxLayout(headerBox);
+    header->setContentsMargins(0, 0, 0, 0);
+    QLabel *title = label(QString::fromUtf8(kTitle), 14, headerBox);
     title->setStyleSheet(QStringLiteral("color: %1; font-weight: bold").arg(QColor::fromRgba(CustomAppTheme::kPrimary).name()));
-    QLabel *percent = label(root->percent.isEmpty() ? kNoPercent : root->percent, 14, this);
+    QLabel *percent = label(root->percent.isEmpty() ? kNoPercent : root->percent, 14, headerBox);
     percent->setObjectName(QStringLiteral("storagePercent"));
     percent->setStyleSheet(QStringLiteral("color: %1; font-weight: 600").arg(QColor::fromRgba(CustomAppTheme::kSecondary).name()));
     header->addWidget(title);
     header->addStretch();
     header->addWidget(percent);
-    m_layout->addLayout(header);
+    m_layout->addWidget(headerBox);
     m_layout->addSpacing(12);
     auto *rows = new QWidget(this);
     auto *rowsLayout = new QVBoxLayout(rows);
