@@ -21,6 +21,7 @@
 #include "core/common/locator.h"
 #include "core/logic/term/term_log_folder.h"
 #include "core/ssh/ssh_connection.h"
+#include "view/desktop/term/term_logic.h"
 #include "core/storage/store_engine.h"
 #include "core/storage/store_helper.h"
 #include "platform/data_protection.h"

@@ -89,6 +89,8 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
         return Parsed::failure(QStringLiteral("--out FILE is required"));
     if (parser.isSet(kType) && !parser.isSet(kConnect))
         return Parsed::failure(QStringLiteral("--type needs --connect"));
+    if (parser.isSet(kPanel) && !parser.isSet(kConnect))
+        return Parsed::failure(QStringLiteral("--panel needs --connect"));
     if (parser.isSet(kStaleHostKey) && (!parser.isSet(kSshd) || parser.isSet(kType)))
         return Parsed::failure(QStringLiteral("--stale-host-key needs --sshd and takes no --type"));
     const Result<int> wait = number(parser, kWait, kDefaultWaitMs);

@@ -1,9 +1,11 @@
 #pragma once
 
-// One point of a core's usage history: the monitor tick it was read at and the usage then.
+#include <QtGlobal>
+
+// One point of a CPU series: when this machine read the sample (seconds since the epoch) and the usage then.
 struct CpuUsagePoint
 {
-    int tick = 0;
+    qint64 timestamp = 0;
     double usage = 0;
 
     bool operator==(const CpuUsagePoint &) const = default;

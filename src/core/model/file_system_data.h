@@ -1,11 +1,20 @@
 #pragma once
 
-#include <QStringList>
+#include "core/model/file_system_info.h"
 
-// Disk usage of the server, one line per file system, as the monitor reads it.
+#include <QList>
+
+#include <optional>
+
+// Disk usage of the server, one entry per mounted file system in the order the host printed them.
 struct FileSystemData
 {
-    QStringList fileSystems;
+    QList<FileSystemInfo> fsSize;
+
+    // A missing or malformed list is empty.
+    static FileSystemData fromJson(const QJsonObject &map);
+    // The entry mounted exactly at "/".
+    std::optional<FileSystemInfo> getRoot() const;
 
     bool operator==(const FileSystemData &) const = default;
 };

@@ -1,11 +1,16 @@
 #pragma once
 
-#include <QStringList>
+#include "core/model/top_process.h"
 
-// The server's busiest processes, one line each, as the monitor reads them.
+#include <QList>
+
+// The server's busiest processes, the busiest first.
 struct TopProcesses
 {
-    QStringList processes;
+    QList<TopProcess> processes;
+
+    // "top_processes" must be a list of valid records.
+    static Result<TopProcesses> fromJson(const QJsonObject &map);
 
     bool operator==(const TopProcesses &) const = default;
 };

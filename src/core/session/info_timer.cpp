@@ -1,13 +1,18 @@
 #include "info_timer.h"
 
 #include "core/model/term_model.h"
-#include "core/session/monitor_probes.h"
+#include "core/session/ssh_monitor_probes.h"
 #include "core/ssh/ssh_connection.h"
 
 InfoTimer::InfoTimer(TermModel &model) : m_model(model)
 {
     m_timer.setInterval(kTickMs);
     connect(&m_timer, &QTimer::timeout, this, &InfoTimer::onTick);
+    // One set of probes per session; a new connection makes it forget the runs of the previous one.
+    if (m_model.monitor.probes)
+        m_model.monitor.probes->restart();
+    else
+        m_model.monitor.probes = std::make_unique<SshMonitorProbes>(m_model);
 }
 
 void InfoTimer::start()

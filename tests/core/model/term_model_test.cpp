@@ -39,8 +39,8 @@ TEST_F(TermModelTest, NewRecordStartsDisconnectedFromNothing)
     EXPECT_EQ(monitor.memory.value(), MemoryModel());
     EXPECT_FALSE(monitor.cpu.value().has_value());
     EXPECT_TRUE(monitor.cpuHistory.value().isEmpty() && model.sftp.sftpFiles.value().isEmpty());
-    EXPECT_TRUE(monitor.topProcesses.value().processes.isEmpty() && monitor.network.value().interfaces.isEmpty()
-                && monitor.fileSystem.value().fileSystems.isEmpty());
+    EXPECT_TRUE(monitor.topProcesses.value().processes.isEmpty() && monitor.network.value().networkStat.isEmpty()
+                && monitor.fileSystem.value().fsSize.isEmpty());
     EXPECT_EQ(model.sshClient, nullptr);
     EXPECT_FALSE(model.hasShell || model.hasSftp);
     EXPECT_EQ(model.serialPort, nullptr);

@@ -1,6 +1,7 @@
 #include "view/desktop/term/page/panel_tools.h"
 
 #include "view/desktop/term/command/command_page.h"
+#include "view/desktop/term/monitor/cpu_info_widget.h"
 #include "view/desktop/term/page/panel_tool_placeholder.h"
 #include "view/desktop/term/page/status_bar_placeholder.h"
 #include "view/desktop/term/sftp/sftp_widget.h"
@@ -8,15 +9,11 @@
 
 #include <QString>
 
-namespace {
-const QString kMonitorName = QStringLiteral("服务器监控");
-}
-
 QWidget *PanelTools::toolFor(int view, const std::shared_ptr<TermModel> &session, QWidget *parent)
 {
     switch (view) {
     case TermState::kMonitorView:
-        return new PanelToolPlaceholder(kMonitorName, parent);
+        return new CpuInfoWidget(session, parent);
     case TermState::kSftpView:
         return new SftpWidget(session, parent);
     case TermState::kCommandView:

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/model/top_processes.h"
+
+#include <QColor>
+#include <QFrame>
+
+#include <memory>
+
+class QVBoxLayout;
+class TermModel;
+
+// The busiest processes of the session's host, as the process probe last reported them; a row opens its
+// details, from which the process can be killed.
+class ProcessMonitorTable : public QFrame
+{
+    Q_OBJECT
+
+public:
+    static constexpr char kEmpty[] = "暂无进程数据";
+    static constexpr char kUnknown[] = "未知";
+
+    ProcessMonitorTable(std::shared_ptr<TermModel> session, QWidget *parent = nullptr);
+
+    static QString getStateMeaning(const QString &state);
+    static QColor levelColor(double percent);
+    static QColor stateColor(const QString &state);
+    static QString memoryText(const TopProcess &process);
+    // One row's cells: name, pid, state, CPU, memory, user.
+    static QStringList cells(const TopProcess &process);
+    int rows() const { return m_rows; }
+
+signals:
+    void opened(const TopProcess &process);
+
+private:
+    void rebuild();
+    QWidget *header();
+    QWidget *row(const TopProcess &process, int index);
+    void open(const TopProcess &process);
+
+    std::shared_ptr<TermModel> m_session;
+    QVBoxLayout *m_layout;
+    int m_rows = 0;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/model/file_system_data.h"
+
+#include <QColor>
+#include <QFrame>
+
+class QVBoxLayout;
+
+// The disks of the server: the root's use in the header, then one bar per mounted file system.
+class StorageInfoCard : public QFrame
+{
+    Q_OBJECT
+
+public:
+    static constexpr char kEmpty[] = "No storage information";
+    static constexpr char kTitle[] = "磁盘信息";
+    static constexpr int kScrollFrom = 4;
+    static constexpr int kScrollHeight = 180;
+
+    explicit StorageInfoCard(QWidget *parent = nullptr);
+
+    void setData(const FileSystemData &data);
+    static QColor usageColor(double ratio);
+    static QString formatKBRounded(qint64 kb);
+    bool scrolls() const { return m_scrolls; }
+
+private:
+    QWidget *row(const FileSystemInfo &info);
+
+    QVBoxLayout *m_layout;
+    bool m_scrolls = false;
+};
