@@ -39,8 +39,8 @@ std::shared_ptr<TermModel> CommandSendFixture::openCapture(int pane, const QStri
     // A UTF-8 session also reads its uname and folder first, which a typed command must not cut off.
     const bool utf8 = encoding == QStringLiteral("utf-8");
     const bool ready = waitFor([&] {
-        return model->hasShell && model->status.value() == TermModel::kConnected && !model->terminal.bufferText().trimmed().isEmpty() &&
-               (!utf8 || (model->uname.value() != QStringLiteral("-") && model->currentDirectory.value() != QStringLiteral("/")));
+        return model->hasShell && model->status.value() == TermStatus::Connected && !model->terminal.bufferText().trimmed().isEmpty() &&
+               (!utf8 || (model->monitor.uname.value() != QStringLiteral("-") && model->currentDirectory.value() != QStringLiteral("/")));
     });
     EXPECT_TRUE(ready) << "no shell";
     const QString mode = bracketed ? QStringLiteral("h") : QStringLiteral("l");

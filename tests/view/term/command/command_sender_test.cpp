@@ -87,7 +87,7 @@ TEST_F(CommandSenderTest, SendToAllReachesEverySessionOfBothPanesAndASerialPort)
     serialHost->hostType = 1;
     serialHost->extraParams = StoreMap{{StoreValue(SerialRoad::kPortKey), StoreValue(pair.firstPath())}};
     std::shared_ptr<TermModel> serial = logic->createTerm(serialHost, TermState::kMainPane);
-    ASSERT_TRUE(waitFor([&] { return serial->serialPort != nullptr && serial->status.value() == TermModel::kConnected; }));
+    ASSERT_TRUE(waitFor([&] { return serial->serialPort != nullptr && serial->status.value() == TermStatus::Connected; }));
     openCapture(TermState::kSplitPane, QStringLiteral("split"), false);
 
     const Result<std::shared_ptr<const SerialLibrary>> loaded = SerialLibrary::load();

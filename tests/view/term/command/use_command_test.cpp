@@ -95,9 +95,9 @@ TEST_F(UseCommandTest, SendToAllReachesBothPanesEachInItsOwnPasteMode)
 
 TEST_F(UseCommandTest, WithoutAConnectedSessionNothingIsSentAndTheWindowCloses)
 {
-    TerminalEmulator idle(80, 24, 100);
     QByteArray emitted;
-    auto model = std::make_shared<TermModel>(idle, std::make_shared<HostModel>(), QStringLiteral("idle"), nullptr);
+    auto model = std::make_shared<TermModel>(std::make_unique<TerminalEmulator>(80, 24, 100), std::make_shared<HostModel>(),
+                                             QStringLiteral("idle"), nullptr);
     for (const bool withSession : {false, true}) {
         if (withSession) {
             state().mainTerms.put(QStringLiteral("idle"), model);
@@ -111,7 +111,7 @@ TEST_F(UseCommandTest, WithoutAConnectedSessionNothingIsSentAndTheWindowCloses)
         EXPECT_TRUE(QTest::qWaitFor([] { return command_views::shownContent<UseCommand>() == nullptr; }));
     }
     // Joined only now: what was sent before is gone, not queued.
-    idle.setOutputCallback([&](QByteArrayView bytes) { emitted += bytes.toByteArray(); });
+    model->terminal.setOutputCallback([&](QByteArrayView bytes) { emitted += bytes.toByteArray(); });
     QTest::qWait(100);
     EXPECT_TRUE(emitted.isEmpty());
     state().mainTerms.remove(QStringLiteral("idle"));
