@@ -4,7 +4,7 @@
 
 #include <QList>
 
-// The what's-new dialog, shown once per version. Empty until the animated-indicators issue fills it.
+// The what's-new dialog, shown once per version. It shows nothing yet.
 class NewFeaturesCarousel
 {
 public:

@@ -4,7 +4,7 @@
 
 #include <QList>
 
-// The overlay that lists the key bindings. Empty until the key-binding editor issue fills it.
+// The overlay that lists the key bindings. It shows nothing yet.
 class ShortcutOverlay
 {
 public:

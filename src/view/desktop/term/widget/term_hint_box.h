@@ -5,8 +5,8 @@
 class QKeyEvent;
 class TermModel;
 
-// The command-hint layer over the terminal, letting every pointer event through. Empty until
-// the command-hint issue fills it: it never offers a hint, so every key passes on.
+// The command-hint layer over the terminal, letting every pointer event through. It offers no
+// hint yet, so every key passes on.
 class TermHintBox : public QWidget
 {
     Q_OBJECT

@@ -4,8 +4,7 @@
 
 class TermModel;
 
-// Follows the shell's working folder from the commands entered. Empty until the
-// working-directory issue fills it.
+// Follows the shell's working folder from the commands entered. It changes nothing yet.
 class WorkingDirectoryTracker
 {
 public:
