@@ -17,6 +17,10 @@ constexpr int kTransferWaitMs = 120000;
 enum class Kind { Local, Remote };
 
 // A TCP server on loopback that sends back whatever each connection sends it.
+// The test's own sockets live on the UI thread: small reads keep each of their events short, so a
+// check of the UI thread's beat measures the connection under test, not the test's echo.
+constexpr qint64 kTestReadChunk = 64 * 1024;
+
 class EchoServer
 {
 public:
@@ -25,6 +29,7 @@ public:
         m_server.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
             while (QTcpSocket *peer = m_server.nextPendingConnection()) {
+                peer->setReadBufferSize(kTestReadChunk);
                 QObject::connect(peer, &QTcpSocket::readyRead, [peer] { peer->write(peer->readAll()); });
                 QObject::connect(peer, &QTcpSocket::disconnected, peer, &QObject::deleteLater);
             }
@@ -121,7 +126,9 @@ protected:
         for (std::size_t i = 0; i < exchanges.size(); ++i) {
             Exchange &exchange = exchanges[i];
             exchange.sent = payload(sizes[qsizetype(i)] + qsizetype(i));
+            exchange.received.reserve(exchange.sent.size());
             QTcpSocket *socket = exchange.socket.get();
+            socket->setReadBufferSize(kTestReadChunk);
             QObject::connect(socket, &QTcpSocket::readyRead, [&exchange] { exchange.received += exchange.socket->readAll(); });
             socket->connectToHost(QHostAddress::LocalHost, port);
             socket->write(exchange.sent);
