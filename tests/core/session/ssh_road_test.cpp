@@ -18,7 +18,9 @@ const QString kAuthenticationFailed = QStringLiteral("Authentication Failed: ");
 int clientsGone(const SshdFixture &sshd)
 {
     const QString log = sshd.log();
-    return int(log.count(QStringLiteral("Disconnected from")) + log.count(QStringLiteral("Connection closed by")));
+    // A client that drops its socket without saying goodbye shows as a reset.
+    return int(log.count(QStringLiteral("Disconnected from")) + log.count(QStringLiteral("Connection closed by"))
+               + log.count(QStringLiteral("Connection reset by")));
 }
 
 // Two jump hosts and a target, each its own sshd, stored as hosts with keys of their own.
