@@ -291,9 +291,9 @@ void StoreBox::append(const std::vector<FramePtr> &frames, const QByteArray &byt
         return report(done, written);
     }
     m_pending.takeOldest();
-    if (needsCompaction())
-        scheduleCompaction({});
-    report(done, {});
+    if (!needsCompaction())
+        return report(done, {});
+    scheduleCompaction(done);
 }
 
 // Gives every key the failed write touched its earlier state, unless a later write has
@@ -340,7 +340,13 @@ void StoreBox::scheduleCompaction(const Done &done)
         return report(done, {});
     }
     m_compactionScheduled = true;
-    m_queue.enqueue([this, done] { ErrorHook::deliver(done, runCompaction()); });
+    // The write that asked for it is told once the compaction is over, so nothing it reported is
+    // only on a file about to be replaced; its own outcome is the append's.
+    m_queue.enqueue([this, done] {
+        if (Status compacted = runCompaction(); !compacted)
+            ErrorHook::report(compacted.error());
+        report(done, {});
+    });
 }
 
 std::vector<StoreBox::FramePtr> StoreBox::framesByOffset() const
