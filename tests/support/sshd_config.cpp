@@ -35,10 +35,13 @@ QByteArray SshdConfig::text() const
         QStringLiteral("LogLevel VERBOSE"),
         // Many sessions log in at once in some tests; the default starts dropping them after ten.
         QStringLiteral("MaxStartups 100"),
-        // The shells of the tests keep no history, so what one test types never lands in the account's
-        // history file that another test reads.
-        QStringLiteral("SetEnv HISTFILE=/dev/null"),
     };
+    // The shells of the tests keep no history, so what one test types never lands in the account's
+    // history file that another test reads. sshd takes only its first SetEnv line, so both share one.
+    QString environment = QStringLiteral("SetEnv HISTFILE=/dev/null");
+    if (!m_options.home.isEmpty())
+        environment += QStringLiteral(" HOME=") + m_options.home;
+    lines << environment;
     if (m_options.sftp)
         lines << QStringLiteral("Subsystem sftp %1")
                      .arg(m_options.sftpCommand.isEmpty() ? QStringLiteral("internal-sftp") : m_options.sftpCommand);

@@ -16,6 +16,8 @@ public:
         bool sftp = true;
         // Run for the SFTP subsystem (through the user's shell) in place of the built-in server.
         QString sftpCommand;
+        // The shells see this folder as their HOME (sshd still starts them in the account's own home).
+        QString home;
     };
 
     SshdConfig(QString folder, quint16 port, QStringList hostKeyPaths, Options options);

@@ -22,6 +22,7 @@ const QString kEd25519HostKey = QStringLiteral("host_ed25519");
 const QString kRsaHostKey = QStringLiteral("host_rsa");
 const QString kClientKey = QStringLiteral("client_ed25519");
 const QString kConfig = QStringLiteral("sshd_config");
+const QString kHome = QStringLiteral("home");
 const QString kLog = QStringLiteral("sshd.log");
 constexpr int kLaunchAttempts = 5;
 constexpr int kStartTimeoutMs = 10000;
@@ -50,6 +51,11 @@ bool makeReadableByAll(const QString &path)
 void SshdFixture::setSftpEnabled(bool enabled)
 {
     m_sftp = enabled;
+}
+
+void SshdFixture::setOwnHome(bool own)
+{
+    m_ownHome = own;
 }
 
 void SshdFixture::setSftpCommand(const QString &command)
@@ -191,6 +197,10 @@ Status SshdFixture::prepareFolder()
     const QString keysFolder = SshdConfig::authorizedKeysFolder(m_folder.path());
     if (!QDir().mkpath(keysFolder) || !makeReadableByAll(m_folder.path()) || !makeReadableByAll(keysFolder))
         return Status::failure(QStringLiteral("cannot prepare ") + keysFolder);
+    // Whichever account logs in writes its files there.
+    const QString home = filePath(kHome);
+    if (!QDir().mkpath(home) || !QFile::setPermissions(home, QFileDevice::Permissions(0x7777)))
+        return Status::failure(QStringLiteral("cannot prepare ") + home);
     if (Status key = SshKeygen::generate(clientKeyPath(), SshKeygen::Type::Ed25519); !key)
         return key;
     if (Status own = authorizeClientKey(TestAccount::currentUser()); !own)
@@ -233,7 +243,8 @@ Status SshdFixture::launch(quint16 port)
 {
     const bool root = TestAccount::runningAsRoot();
     const SshdConfig config(m_folder.path(), port, {filePath(kEd25519HostKey), filePath(kRsaHostKey)},
-                            {.usePam = root, .sftp = m_sftp, .sftpCommand = m_sftpCommand});
+                            {.usePam = root, .sftp = m_sftp, .sftpCommand = m_sftpCommand,
+                             .home = m_ownHome ? filePath(kHome) : QString()});
     if (Status written = config.writeTo(filePath(kConfig)); !written)
         return written;
     // sshd's privilege separation needs this folder; it is not there on a machine where sshd never ran.

@@ -24,6 +24,9 @@ public:
     void setSftpEnabled(bool enabled);
     // Before start(): the SFTP subsystem runs this shell command instead of the built-in server.
     void setSftpCommand(const QString &command);
+    // Before start(): the shells get a HOME of the fixture's own, so tests that write files under "~"
+    // (the history files) never meet those of tests running beside them.
+    void setOwnHome(bool own);
     Status start();
     // The same address and port with freshly generated host keys, as a reinstalled server looks.
     Status restartWithNewHostKey();
@@ -61,5 +64,6 @@ private:
 
     bool m_sftp = true;
     QString m_sftpCommand;
+    bool m_ownHome = false;
     bool m_paused = false;
 };

@@ -12,16 +12,16 @@
 
 namespace {
 
+// The fixture's home is its own, but each case starts from no history.
 const QString kRemoveHistories = QStringLiteral("rm -f ~/.bash_history ~/.zsh_history ~/.ash_history");
 
 class HistoryLoaderShellTest : public SessionFixture
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(isOk(sshd.start())); }
-    void TearDown() override
+    void SetUp() override
     {
-        if (m_model && m_model->sshClient)
-            run(kRemoveHistories);
+        sshd.setOwnHome(true);
+        ASSERT_TRUE(isOk(sshd.start()));
     }
 
     // Once the read that every connection starts with has ended.

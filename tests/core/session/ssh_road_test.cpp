@@ -29,6 +29,7 @@ class SshRoadTest : public SessionFixture
 protected:
     void SetUp() override
     {
+        target.setOwnHome(true);
         for (SshdFixture *sshd : {&jump1, &jump2, &target})
             ASSERT_TRUE(isOk(sshd->start()));
         storeHost(jump1, QStringLiteral("jump1"));
