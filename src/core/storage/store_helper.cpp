@@ -14,7 +14,7 @@ const QString storeFolderLine = QStringLiteral("持久化文件目录: ");
 const QString noDocumentsFolder = QStringLiteral("The Documents folder cannot be found.");
 const QString settingsCollection = QStringLiteral("settings");
 const QString shownVersionKey = QStringLiteral("newFeatureShownVersion");
-const QString appVersion = QStringLiteral("2.1.1");
+const QString appVersion = QString::fromUtf8(OVRANT_VERSION);
 
 } // namespace
 

@@ -27,7 +27,7 @@ public:
 
     ObservableList<Ptr> configs;
     ConfigValues values;
-    Observable<QString> appVersion{QStringLiteral("2.1.1")};
+    Observable<QString> appVersion{QString::fromUtf8(OVRANT_VERSION)};
 
     // The default table, built anew; fails when the platform has no Downloads folder.
     static Result<QList<Ptr>> getDefaultConfigs();

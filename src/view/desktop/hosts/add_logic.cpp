@@ -129,7 +129,7 @@ Result<AddLogic::Ptr> AddLogic::buildHost() const
     host->connectStatus = 0;
     // An empty port text of an SSH host means 22, which is also what any non-number gives.
     host->port = wholeNumber(m_state.port.trimmed()).value_or(kDefaultPort);
-    return m_state.hostType.value() == 1 ? checkSerial(std::move(host)) : checkSsh(std::move(host));
+    return m_state.hostType.value() == HostModel::kSerialHost ? checkSerial(std::move(host)) : checkSsh(std::move(host));
 }
 
 Result<AddLogic::Ptr> AddLogic::checkSsh(Ptr host) const

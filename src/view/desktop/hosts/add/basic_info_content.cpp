@@ -3,6 +3,7 @@
 #include "core/common/locator.h"
 #include "core/logic/certificate/certificate_service_logic.h"
 #include "core/logic/group/group_service_logic.h"
+#include "core/model/host_model.h"
 #include "view/desktop/home/custom_app_theme.h"
 #include "view/desktop/hosts/add/choice_chips.h"
 #include "view/desktop/hosts/add/hint_combo_box.h"
@@ -19,8 +20,8 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kSshType = 0;
-constexpr int kSerialType = 1;
+constexpr int kSshType = int(HostModel::kSshHost);
+constexpr int kSerialType = int(HostModel::kSerialHost);
 constexpr int kPasswordAuth = 0;
 constexpr int kKeyAuth = 1;
 // Room the field's style sheet gives the text above and below, border included.

@@ -20,7 +20,6 @@
 #include <QPainter>
 
 namespace {
-constexpr qint64 kSerialHost = 1;
 constexpr int kButtonSize = 30;
 // Odd rows are this much darker than the page; the hovered row takes the primary colour.
 constexpr double kOddRowFactor = 0.85;
@@ -52,7 +51,7 @@ HostRow::HostRow(HostsLogic &logic, std::shared_ptr<HostModel> host, const Group
 
 QString HostRow::addressText(const HostModel &host, bool hidden)
 {
-    if (host.hostType.value_or(0) == kSerialHost)
+    if (host.isSerial())
         return QString::fromUtf8(kSerialAddress);
     return hidden ? QString::fromUtf8(kHiddenAddress) : host.ipAddress;
 }

@@ -20,10 +20,6 @@
 
 #include <initializer_list>
 
-namespace {
-constexpr qint64 kSerialHost = 1;
-}
-
 TermPage::TermPage(QWidget *parent)
     : QWidget(parent), m_state(Locator::getOrPut<TermLogic>().state), m_column(new QVBoxLayout(this)), m_row(new QHBoxLayout),
       m_main(new TermPane(TermState::kMainPane, m_state, this)), m_divider(new PaneDivider(this)),
@@ -103,5 +99,5 @@ void TermPage::focusTerminal(int pane)
 
 bool TermPage::isSerial(const std::shared_ptr<TermModel> &session)
 {
-    return session && session->host->hostType.value_or(0) == kSerialHost;
+    return session && session->host->isSerial();
 }
