@@ -1,27 +1,15 @@
 // A UTF-8 session's whole output road beside the OpenSSH client, in one run against one sshd: `cat` of the
 // scrolling payload through TermModel's shell into the emulator core, and `ssh ... cat` into /dev/null.
-#include "core/common/locator.h"
-#include "core/logic/certificate/certificate_service_logic.h"
-#include "core/logic/config/config_service_logic.h"
-#include "core/logic/forward/forward_service_logic.h"
-#include "core/logic/host/host_service_logic.h"
-#include "core/model/record_adapters.h"
+#include "bench_session_world.h"
 #include "core/model/term_model.h"
-#include "core/session/data_written_sink.h"
-#include "core/session/session_services.h"
 #include "core/ssh/ssh_connection.h"
-#include "core/storage/store_engine.h"
-#include "core/storage/store_helper.h"
 #include "core/term/terminal_emulator.h"
-#include "platform/data_protection.h"
 #include "support/sshd_fixture.h"
 #include "support/test_account.h"
 #include "vt_payloads.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -46,22 +34,9 @@ constexpr char kUsage[] =
 const QString kGenerator = QStringLiteral(OVRANT_SHARED_DIR "/bench/vt_gen.py");
 const QByteArray kReadyMarker = "bench-ready-marker";
 const QByteArray kDoneMarker = "bench-done-marker";
-constexpr int kTimeoutMs = 600000;
-constexpr int kSettleTurns = 4000;
+constexpr int kTimeoutMs = BenchSessionWorld::kTimeoutMs;
 constexpr int kIdleMs = 10000;
 constexpr int kKeyPresses = 200;
-
-class NoEvents : public DataWrittenSink
-{
-public:
-    void add(const QStringList &) override {}
-};
-
-class AcceptingAsker : public HostKeyAsker
-{
-public:
-    void ask(const HostKeyQuestion &, Answer answer) override { answer(true); }
-};
 
 bool fail(const QString &why)
 {
@@ -71,13 +46,7 @@ bool fail(const QString &why)
 
 bool waitFor(const std::function<bool()> &condition)
 {
-    QDeadlineTimer deadline(kTimeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    return true;
+    return BenchSessionWorld::waitFor(condition);
 }
 
 bool makePayload(const QString &folder, const QString &mebibytes)
@@ -105,52 +74,6 @@ double opensshSeconds(const SshdFixture &sshd, const QString &command, bool pty)
     ssh.waitForFinished(kTimeoutMs);
     return timer.nsecsElapsed() / 1e9;
 }
-
-// The store and repositories a session reads while it connects, in a folder of their own.
-class SessionWorld
-{
-public:
-    explicit SessionWorld(const QString &folder)
-        : m_protection(folder + "/keys")
-    {
-        registerRecordAdapters(m_engine.registry(), m_protection);
-        Locator::put<StoreHelper>(m_engine, folder, folder + "/documents").initStore();
-        Locator::put<ConfigServiceLogic>();
-        Locator::put<HostServiceLogic>();
-        Locator::put<CertificateServiceLogic>();
-        Locator::put<ForwardServiceLogic>();
-        SessionServices &services = Locator::put<SessionServices>(SshConnection::knownHostsPathIn(folder));
-        services.hostKeyAsker = std::make_shared<AcceptingAsker>();
-        // The repositories open their collections on the event loop, one queued step after another.
-        for (int turn = 0; turn < kSettleTurns; ++turn)
-            QCoreApplication::processEvents();
-    }
-
-    ~SessionWorld() { Locator::reset(); }
-    SessionWorld(const SessionWorld &) = delete;
-    SessionWorld &operator=(const SessionWorld &) = delete;
-
-    bool storeKey(const QString &id, const QString &keyPath)
-    {
-        QFile file(keyPath);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        auto key = std::make_shared<CertificateModel>();
-        key->id = id;
-        key->privateKey = QString::fromUtf8(file.readAll());
-        std::optional<Status> stored;
-        Locator::get<CertificateServiceLogic>().addCertificate(key, [&](Status status) { stored = status; });
-        if (!waitFor([&] { return stored.has_value(); }))
-            return false;
-        if (!stored->ok())
-            std::fprintf(stderr, "session_bench: %s\n", qPrintable(stored->error()));
-        return stored->ok();
-    }
-
-private:
-    DataProtection m_protection;
-    StoreEngine m_engine;
-};
 
 // Whether the shell's output has shown a marker yet, looking only at the end of each chunk.
 class MarkerWatch
@@ -185,18 +108,11 @@ bool runInShell(TermModel &model, const QString &command, const QByteArray &mark
     return seen;
 }
 
-void runEventsFor(int milliseconds)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, int(deadline.remainingTime()));
-}
-
 // Service rounds a second of the worker of a session that nobody types into.
 double idleWakeups(const TermModel &model)
 {
     const quint64 before = model.sshClient->serviceRounds();
-    runEventsFor(kIdleMs);
+    BenchSessionWorld::runEventsFor(kIdleMs);
     return double(model.sshClient->serviceRounds() - before) * 1000.0 / kIdleMs;
 }
 
@@ -235,23 +151,14 @@ bool run(const QString &mebibytes)
     if (Status started = sshd.start(); !started)
         return fail(started.error());
 
-    SessionWorld world(folder.filePath(QStringLiteral("data")));
-    if (!world.storeKey(QStringLiteral("bench-key"), sshd.clientKeyPath()))
-        return fail(QStringLiteral("could not store the client key"));
-    auto host = std::make_shared<HostModel>();
-    host->id = QStringLiteral("bench");
-    host->ipAddress = SshdFixture::host();
-    host->port = sshd.port();
-    host->username = TestAccount::currentUser();
-    host->encoding = QStringLiteral("utf-8");
-    host->certificateId = QStringLiteral("bench-key");
+    BenchSessionWorld world(folder.filePath(QStringLiteral("data")));
+    const Result<std::shared_ptr<HostModel>> host = world.hostOf(sshd, QStringLiteral("bench"));
+    if (!host)
+        return fail(host.error());
     TermModel model(std::make_unique<TerminalEmulator>(VtPayloads::kCols, VtPayloads::kRows, VtPayloads::kScrollback),
-                    host, host->id, nullptr);
-    TerminalEmulator &terminal = model.terminal;
-    NoEvents events;
-    model.reConnect(events);
-    if (!waitFor([&] { return model.hasSftp || model.status.value() == TermStatus::Disconnected; }) || !model.hasSftp)
-        return fail(QStringLiteral("the session did not connect: ") + terminal.bufferText());
+                    host.value(), host.value()->id, nullptr);
+    if (Status connected = BenchSessionWorld::connect(model); !connected)
+        return fail(connected.error());
 
     // The login shell's start-up is no part of the figure.
     if (!runInShell(model, QStringLiteral("true"), kReadyMarker))

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/common/result.h"
+#include "core/storage/store_engine.h"
+#include "platform/data_protection.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class HostModel;
+class SshdFixture;
+class TermModel;
+
+// The store and repositories a session reads while it connects, in a folder of their own, with every host
+// key accepted: what a benchmark needs to open sessions as the application does.
+class BenchSessionWorld
+{
+public:
+    static constexpr int kTimeoutMs = 600000;
+
+    explicit BenchSessionWorld(const QString &folder);
+    ~BenchSessionWorld();
+    BenchSessionWorld(const BenchSessionWorld &) = delete;
+    BenchSessionWorld &operator=(const BenchSessionWorld &) = delete;
+
+    // Stores the fixture's client key and returns a UTF-8 host of the fixture that logs in with it.
+    Result<std::shared_ptr<HostModel>> hostOf(const SshdFixture &sshd, const QString &id);
+    // Connects the session and waits until its SFTP client is open, the last step of a connection.
+    static Status connect(TermModel &model);
+
+    // Turns the event loop until the condition holds or the time runs out.
+    static bool waitFor(const std::function<bool()> &condition, int timeoutMs = kTimeoutMs);
+    static void runEventsFor(int milliseconds);
+
+private:
+    Status storeKey(const QString &id, const QString &keyPath);
+
+    DataProtection m_protection;
+    StoreEngine m_engine;
+};
