@@ -125,6 +125,16 @@ TEST_F(TermHintBoxTest, KeysDriveTheListAndOnlyTheRestOfTheChosenRowReachesTheSh
     }
 }
 
+TEST_F(TermHintBoxTest, BackspaceTakesAWholeCharacterOffTheTypedText)
+{
+    openRecorded();
+    commit(QStringLiteral("ls😀"));
+    EXPECT_EQ(hints().typedText.value(), QStringLiteral("ls😀"));
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(hints().typedText.value(), QStringLiteral("ls"));
+    EXPECT_EQ(hints().hints.size(), 30) << "the AI row and the 29 table rows beginning with ls";
+}
+
 TEST_F(TermHintBoxTest, InsertedRowsRankFirstNextTime)
 {
     openRecorded();
@@ -201,7 +211,8 @@ TEST_F(TermHintBoxTest, AiRowTranslatesTheTypedRequest)
 {
     std::shared_ptr<TermModel> model = openRecorded();
     model->monitor.uname.set(QStringLiteral("Linux box 6.1.0 x86_64 GNU/Linux\n"));
-    const QString request = QStringLiteral("列出文件夹");
+    // Five characters, six UTF-16 units: the shell deletes one character per Backspace.
+    const QString request = QStringLiteral("列出文件😀");
     const auto tagged = [](const QString &command) {
         const QJsonObject answer{{"command", command}, {"description", "译出的命令"}};
         return FakeOnlineReply::ok(QStringLiteral("<结果>%1</结果>")
