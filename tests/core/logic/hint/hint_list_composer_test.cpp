@@ -1,6 +1,7 @@
 #include "core/logic/hint/hint_box_placement.h"
 #include "core/logic/hint/hint_list_composer.h"
 #include "core/logic/hint/shortcut_commands.h"
+#include "fresh_hints.h"
 
 #include <QStringList>
 
@@ -46,13 +47,7 @@ const Shown kAiRow{HintListComposer::kAiCommand, CommandType::ai};
 class HintListComposerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        QList<Hint> rows;
-        for (const Hint &row : ShortcutCommands::defaultShortcutCommands())
-            rows.append(std::make_shared<ShortcutCommand>(row->description(), row->command(), row->type()));
-        index.init(rows);
-    }
+    void SetUp() override { index.init(freshDefaultHints()); }
 
     QList<Shown> compose(const QString &text, const QStringList &lines = {})
     {

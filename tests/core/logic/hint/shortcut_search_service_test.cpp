@@ -1,4 +1,5 @@
 #include "core/logic/hint/shortcut_commands.h"
+#include "fresh_hints.h"
 #include "core/logic/hint/shortcut_search_service.h"
 
 #include <QHash>
@@ -23,14 +24,8 @@ QStringList commandsOf(const QList<Hint> &hints)
 class ShortcutSearchServiceTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        for (const Hint &row : ShortcutCommands::defaultShortcutCommands())
-            rows.append(std::make_shared<ShortcutCommand>(row->description(), row->command(), row->type()));
-        index.init(rows);
-    }
+    void SetUp() override { index.init(freshDefaultHints()); }
 
-    QList<Hint> rows;
     ShortcutSearchService index;
 };
 

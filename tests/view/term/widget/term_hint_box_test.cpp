@@ -1,6 +1,6 @@
 #include "term_widget_fixture.h"
 
-#include "core/logic/hint/shortcut_commands.h"
+#include "../../../core/logic/hint/fresh_hints.h"
 #include "core/logic/hint/shortcut_search_service.h"
 #include "core/term/terminal_emulator.h"
 #include "support/fake_online_service.h"
@@ -34,7 +34,7 @@ protected:
         TermWidgetFixture::SetUp();
         ASSERT_TRUE(fake.isListening());
         AppStartup::registerServices(fake.baseUrl());
-        ShortcutSearchService::instance().init(ShortcutCommands::defaultShortcutCommands());
+        ShortcutSearchService::instance().init(freshDefaultHints());
         setTips(true);
     }
 
