@@ -16,7 +16,7 @@ constexpr std::array<Row, ShortcutCommands::kRowCount> kRows{{
     {u"apk install", u"在Alpine Linux中安装软件包"},
     {u"apk search", u"在Alpine Linux软件仓库中搜索软件包"},
     {u"apk info", u"列出已安装的软件包或查看软件包信息"},
-    {u"apk show", u"显示软件包的详细信息"},
+    {u"apk show", u"显示软件包的详细信息（apk-tools中为apk info -a）"},
     {u"apk del", u"删除已安装的软件包"},
     {u"apk update", u"更新软件仓库索引"},
     {u"apk upgrade", u"升级已安装的软件包"},
