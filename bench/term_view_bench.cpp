@@ -1,6 +1,16 @@
-// The terminal view painting our emulator, beside the emulator alone, on the shared payloads.
+// The terminal view painting our emulator, beside the emulator alone, on the shared payloads; and
+// one typed letter at a prompt with the command hints on.
+#include "core/common/locator.h"
+#include "core/logic/config/config_service_logic.h"
+#include "core/logic/hint/shortcut_commands.h"
+#include "core/model/record_adapters.h"
+#include "core/model/term_model.h"
+#include "core/storage/store_engine.h"
+#include "core/storage/store_helper.h"
 #include "core/term/terminal_emulator.h"
+#include "platform/data_protection.h"
 #include "view/desktop/term/terminal/terminal_view.h"
+#include "view/desktop/term/widget/term_hint_box.h"
 #include "vt_payloads.h"
 
 #include <QApplication>
@@ -9,6 +19,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,10 +36,14 @@ constexpr char kUsage[] =
     "<payload>_loop, the emulator with the event loop turning after each chunk as the session's output\n"
     "path does; <payload>_view, the same with the view shown and painting. Then <payload>_paint_share,\n"
     "the part of the view's time spent painting (beyond _loop); <payload>_frames, the frames painted;\n"
-    "<payload>_frame_cost, the time of one frame.\n";
+    "<payload>_frame_cost, the time of one frame.\n"
+    "First hint_key: one typed \"s\" at a prompt with hints on (144 rows: the AI row and 143 of the\n"
+    "table), the key's whole road through view, hint list and the box's paint, the mean of 200 keys.\n";
 using namespace VtPayloads;
 
 constexpr int kRuns = 2;
+constexpr int kHintKeys = 200;
+constexpr qsizetype kHintRows = 144;
 
 double measureCore(const QByteArray &payload)
 {
@@ -79,11 +95,100 @@ double measureView(const QByteArray &payload, int &frames)
     return seconds;
 }
 
+bool spinUntil(const std::function<bool()> &condition)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.hasExpired(30000))
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// The settings live in a store of a temporary folder, with the hints switched on there.
+bool startSettings(StoreEngine &engine, const DataProtection &protection, const QString &folder)
+{
+    if (!registerRecordAdapters(engine.registry(), protection).ok())
+        return false;
+    if (!Locator::put<StoreHelper>(engine, folder, folder).initStore().ok())
+        return false;
+    ConfigServiceLogic &configs = Locator::put<ConfigServiceLogic>();
+    bool loaded = false;
+    configs.whenLoaded([&loaded](Status) { loaded = true; });
+    if (!spinUntil([&] { return loaded; }))
+        return false;
+    configs.set(config_key::termCommandTips, true);
+    return spinUntil([&] { return configs.state.values.get(config_key::termCommandTips); });
+}
+
+double typeHintKeys();
+
+// Milliseconds per typed letter, or a negative value when the hints did not show.
+double measureHintKey()
+{
+    QTemporaryDir folder;
+    DataProtection protection(folder.filePath(QStringLiteral("keys")));
+    StoreEngine engine;
+    if (!folder.isValid() || !startSettings(engine, protection, folder.path()))
+        return -1;
+    ShortcutSearchService::instance().init(ShortcutCommands::defaultShortcutCommands());
+    const double perKey = typeHintKeys();
+    Locator::reset();
+    bool closed = false;
+    engine.close([&closed] { closed = true; });
+    spinUntil([&] { return closed; });
+    return perKey;
+}
+
+// The session and views go before the settings they read.
+double typeHintKeys()
+{
+    auto session = std::make_shared<TermModel>(std::make_unique<TerminalEmulator>(kCols, kRows, kScrollback),
+                                               std::make_shared<HostModel>(), QStringLiteral("bench"), nullptr);
+    QWidget frame;
+    TerminalView view(session->terminal, &frame);
+    TermHintBox box([session] { return session; }, &frame);
+    view.setKeyCallback([&box](QKeyEvent *event) { return box.handleKey(event); });
+    view.setInsertCallback([&box](const QString &text, const QRect &inView, const QRect &inWindow) {
+        box.typed(text, inView, inWindow);
+    });
+    frame.resize(1000, 600);
+    view.setGeometry(frame.rect());
+    box.setGeometry(frame.rect());
+    frame.show();
+    QApplication::processEvents();
+    qint64 total = 0;
+    for (int key = 0; key <= kHintKeys; ++key) {
+        box.resetCommand();
+        QApplication::processEvents();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, QStringLiteral("s"));
+        QElapsedTimer timer;
+        timer.start();
+        QApplication::sendEvent(&view, &press);
+        box.repaint();
+        // The first key warms the fonts and icons up.
+        if (key > 0)
+            total += timer.nsecsElapsed();
+        if (box.logic().state.hints.size() != kHintRows)
+            return -1;
+    }
+    return double(total) / kHintKeys / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    const double hintKey = measureHintKey();
+    if (hintKey < 0) {
+        std::fprintf(stderr, "hint_key: the hints did not show\n");
+        return 1;
+    }
+    std::printf("hint_key: %.3f ms\n", hintKey);
+    std::fflush(stdout);
     return VtPayloads::forEach(argc, argv, kUsage, [](const char *name, const QByteArray &payload) {
         // Runs alternate, so that a busy moment of the machine does not favour one side.
         double core = 1e9;

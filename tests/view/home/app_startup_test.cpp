@@ -10,6 +10,7 @@
 #include "core/logic/config/config_service_logic.h"
 #include "core/logic/forward/forward_service_logic.h"
 #include "core/logic/group/group_service_logic.h"
+#include "core/logic/hint/shortcut_search_service.h"
 #include "core/logic/host/host_service_logic.h"
 #include "core/logic/note_groups/note_groups_service_logic.h"
 #include "core/logic/notes/notes_service_logic.h"
@@ -176,7 +177,9 @@ protected:
 
 TEST_F(AppStartupTest, FirstStartOpensEveryCollectionAfterAllSerializersAndShowsTheDarkDefault)
 {
+    ShortcutSearchService::instance().init({});
     start();
+    EXPECT_EQ(ShortcutSearchService::instance().search(QStringLiteral("ls")).size(), 29) << "the hint index is built";
     EXPECT_TRUE(hookErrors.isEmpty()) << hookErrors.join('\n').toStdString();
     EXPECT_TRUE(m_backend->openedEarly.isEmpty()) << m_backend->openedEarly.join('\n').toStdString();
     EXPECT_EQ(m_fake.requestsTo(MyApp::kStartRequestPath).size(), 1);

@@ -5,6 +5,7 @@
 #include "core/common/theme_color_controller.h"
 #include "core/http/http_service.h"
 #include "core/logic/config/config_service_logic.h"
+#include "core/logic/hint/shortcut_commands.h"
 #include "view/desktop/home/app_globals.h"
 #include "view/desktop/home/custom_app_theme.h"
 #include "view/desktop/home/home_page.h"
@@ -32,7 +33,7 @@ MyApp::MyApp(HomeWindow &window, QObject *parent)
 
 void MyApp::start()
 {
-    // The command-hint index is built here once the hint search exists.
+    ShortcutSearchService::instance().init(ShortcutCommands::defaultShortcutCommands());
     readSetting(kBackgroundImageSetting, StoreValue::Kind::Text,
                 [this](const StoreValue &value) { m_globals.backGroundImg.set(value.toText()); });
     readSetting(kBackgroundOpacitySetting, StoreValue::Kind::Int, [this](const StoreValue &value) {

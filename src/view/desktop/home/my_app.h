@@ -15,8 +15,9 @@ class ConfigServiceLogic;
 class HomeWindow;
 class ThemeColorController;
 
-// The root view: loads the window background settings, sends the start-up request, puts the
-// window frame into the window and dresses the UI in the theme that follows the terminal theme.
+// The root view: builds the command-hint index, loads the window background settings, sends the
+// start-up request, puts the window frame into the window and dresses the UI in the theme that
+// follows the terminal theme.
 class MyApp : public QObject
 {
     Q_OBJECT

@@ -38,7 +38,7 @@ TermWidget::TermWidget(int pane, QWidget *parent)
       m_logic(Locator::getOrPut<TermLogic>()),
       m_actions(m_logic, Locator::getOrPut<AiLogic>()),
       m_placeholder(new TermPlaceholder(this)),
-      m_hints(new TermHintBox(this)),
+      m_hints(new TermHintBox([this] { return session(); }, this)),
       m_keys(m_logic, *m_hints, [this] { return session(); },
              [this](const QString &name, const std::shared_ptr<TermModel> &session) { scheduleAction(name, session); })
 {
