@@ -4,8 +4,10 @@
 #include "core/model/term_model.h"
 #include "core/ssh/ssh_connection.h"
 #include "core/term/terminal_emulator.h"
+#include "openssh_client.h"
+#include "payload_generator.h"
+#include "shell_marker.h"
 #include "support/sshd_fixture.h"
-#include "support/test_account.h"
 #include "vt_payloads.h"
 
 #include <QCoreApplication>
@@ -31,7 +33,6 @@ constexpr char kUsage[] =
     "  is the same with a pty (ssh -tt), which the session's shell always has. Then, on the idle session:\n"
     "  idle_wakeups, the worker's service rounds a second over 10 s, and key_latency, the median of 200\n"
     "  key presses from typing to their echo arriving.\n";
-const QString kGenerator = QStringLiteral(OVRANT_SHARED_DIR "/bench/vt_gen.py");
 const QByteArray kReadyMarker = "bench-ready-marker";
 const QByteArray kDoneMarker = "bench-done-marker";
 constexpr int kTimeoutMs = BenchSessionWorld::kTimeoutMs;
@@ -47,65 +48,6 @@ bool fail(const QString &why)
 bool waitFor(const std::function<bool()> &condition)
 {
     return BenchSessionWorld::waitFor(condition);
-}
-
-bool makePayload(const QString &folder, const QString &mebibytes)
-{
-    QProcess generator;
-    generator.start(QStringLiteral("python3"), {kGenerator, folder, mebibytes});
-    return generator.waitForFinished(kTimeoutMs) && generator.exitCode() == 0;
-}
-
-// Seconds of one `ssh` run of the command, its output thrown away; with a pty (-tt) the server's terminal
-// layer carries the output as it does for a session.
-double opensshSeconds(const SshdFixture &sshd, const QString &command, bool pty)
-{
-    QProcess ssh;
-    ssh.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    ssh.start(QStringLiteral("ssh"), {pty ? QStringLiteral("-tt") : QStringLiteral("-T"), QStringLiteral("-q"),
-                                      QStringLiteral("-F"), QStringLiteral("/dev/null"),
-                                      QStringLiteral("-o"), QStringLiteral("StrictHostKeyChecking=no"),
-                                      QStringLiteral("-o"), QStringLiteral("UserKnownHostsFile=/dev/null"),
-                                      QStringLiteral("-i"), sshd.clientKeyPath(), QStringLiteral("-p"),
-                                      QString::number(sshd.port()), TestAccount::currentUser() + "@" + SshdFixture::host(),
-                                      command});
-    ssh.waitForFinished(kTimeoutMs);
-    return timer.nsecsElapsed() / 1e9;
-}
-
-// Whether the shell's output has shown a marker yet, looking only at the end of each chunk.
-class MarkerWatch
-{
-public:
-    explicit MarkerWatch(QByteArray marker) : m_marker(std::move(marker)) {}
-
-    void onChunk(const QByteArray &chunk)
-    {
-        m_tail = (m_tail + chunk.right(m_marker.size() * 2)).right(m_marker.size() * 2);
-        seen = seen || m_tail.contains(m_marker);
-    }
-
-    bool seen = false;
-
-private:
-    QByteArray m_marker;
-    QByteArray m_tail;
-};
-
-// Types `command; echo marker` with the marker split in the typed line, so only echo's output holds it
-// whole, and waits for it.
-bool runInShell(TermModel &model, const QString &command, const QByteArray &marker)
-{
-    MarkerWatch watch(marker);
-    const QMetaObject::Connection tap = QObject::connect(model.sshClient, &SshConnection::shellOutput, model.sshClient,
-                                                         [&watch](const QByteArray &chunk) { watch.onChunk(chunk); });
-    model.terminal.textInput(QStringLiteral("%1; echo %2''%3\r")
-                                 .arg(command, QString::fromLatin1(marker.left(5)), QString::fromLatin1(marker.mid(5))));
-    const bool seen = waitFor([&watch] { return watch.seen; });
-    QObject::disconnect(tap);
-    return seen;
 }
 
 // Service rounds a second of the worker of a session that nobody types into.
@@ -140,11 +82,11 @@ std::optional<double> keyLatency(TermModel &model)
     return samples[kKeyPresses / 2];
 }
 
-bool run(const QString &mebibytes)
+bool run(int mebibytes)
 {
     QTemporaryDir folder;
-    if (!folder.isValid() || !makePayload(folder.path(), mebibytes))
-        return fail(QStringLiteral("could not make the payload with ") + kGenerator);
+    if (!folder.isValid() || !PayloadGenerator::make(folder.path(), mebibytes))
+        return fail(QStringLiteral("could not make the payload with ") + PayloadGenerator::script());
     const QString payload = folder.filePath(QStringLiteral("scrolling.vte"));
     const qint64 size = QFileInfo(payload).size();
     SshdFixture sshd;
@@ -161,18 +103,18 @@ bool run(const QString &mebibytes)
         return fail(connected.error());
 
     // The login shell's start-up is no part of the figure.
-    if (!runInShell(model, QStringLiteral("true"), kReadyMarker))
+    if (!ShellMarker::run(model, QStringLiteral("true"), kReadyMarker))
         return fail(QStringLiteral("the shell did not start"));
     QElapsedTimer timer;
     timer.start();
-    if (!runInShell(model, QStringLiteral("cat ") + payload, kDoneMarker))
+    if (!ShellMarker::run(model, QStringLiteral("cat ") + payload, kDoneMarker))
         return fail(QStringLiteral("the payload did not arrive"));
     const double sessionSeconds = timer.nsecsElapsed() / 1e9;
 
     const double session = VtPayloads::megabytesPerSecond(size, sessionSeconds);
     const auto opensshRate = [&](bool pty) {
-        const double login = opensshSeconds(sshd, QStringLiteral("true"), pty);
-        return VtPayloads::megabytesPerSecond(size, opensshSeconds(sshd, QStringLiteral("cat ") + payload, pty) - login);
+        const double login = OpensshClient::seconds(sshd, QStringLiteral("true"), pty);
+        return VtPayloads::megabytesPerSecond(size, OpensshClient::seconds(sshd, QStringLiteral("cat ") + payload, pty) - login);
     };
     const double openssh = opensshRate(false);
     const double opensshPty = opensshRate(true);
@@ -193,9 +135,11 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
-    if (arguments.size() > 1 || (arguments.size() == 1 && arguments.first().startsWith('-'))) {
+    bool isNumber = true;
+    const int mebibytes = arguments.value(0, QStringLiteral("100")).toInt(&isNumber);
+    if (arguments.size() > 1 || !isNumber || mebibytes < 1) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    return run(arguments.value(0, QStringLiteral("100"))) ? 0 : 1;
+    return run(mebibytes) ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include "core/storage/store_engine.h"
 #include "core/storage/store_helper.h"
 #include "core/term/terminal_emulator.h"
+#include "paint_counter.h"
 #include "platform/data_protection.h"
 #include "view/desktop/term/terminal/terminal_view.h"
 #include "view/desktop/term/widget/term_hint_box.h"
@@ -59,20 +60,6 @@ double measureLoop(const QByteArray &payload)
         QApplication::processEvents();
     });
 }
-
-// Counts the frames the view paints.
-class PaintCounter : public QObject
-{
-public:
-    int frames = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        frames += event->type() == QEvent::Paint;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // Seconds for the payload as the session's output path runs it: each chunk goes into the emulator and the event loop
 // turns, so the view's frame clock paints whatever changed, at most once per frame.
