@@ -29,16 +29,34 @@ Result<std::shared_ptr<TermModel>> LiveSession::start(const QString &hostName)
 
 Result<std::shared_ptr<TermModel>> LiveSession::open(const QString &hostName)
 {
-    using Opened = Result<std::shared_ptr<TermModel>>;
     const Result<std::shared_ptr<TermModel>> started = start(hostName);
     if (!started)
         return started;
-    const std::shared_ptr<TermModel> &session = started.value();
+    return connected(started.value(), hostName);
+}
+
+Result<std::shared_ptr<TermModel>> LiveSession::split(const TermModel &session)
+{
+    TermLogic &logic = Locator::get<TermLogic>();
+    logic.splitTerm(session.id);
+    TermState &state = logic.state;
+    std::shared_ptr<TermModel> added;
+    EventWait::until([&] {
+        added = state.terms(TermState::kSplitPane).find(state.activeKey(TermState::kSplitPane).value());
+        return added != nullptr;
+    }, kConnectMs);
+    if (!added)
+        return Result<std::shared_ptr<TermModel>>::failure(QStringLiteral("the split session never opened"));
+    return connected(added, session.host->name);
+}
+
+Result<std::shared_ptr<TermModel>> LiveSession::connected(std::shared_ptr<TermModel> session, const QString &hostName)
+{
     const bool up = EventWait::until(
         [&session] { return session->hasShell && session->status.value() == TermStatus::Connected; }, kConnectMs);
     if (!up)
-        return Opened::failure(QStringLiteral("the session to %1 did not connect: %2")
-                                   .arg(hostName, session->terminal.bufferText().trimmed()));
+        return Result<std::shared_ptr<TermModel>>::failure(QStringLiteral("the session to %1 did not connect: %2")
+                                                               .arg(hostName, session->terminal.bufferText().trimmed()));
     waitForQuiet(*session);
     return session;
 }

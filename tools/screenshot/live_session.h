@@ -22,7 +22,10 @@ public:
     static Result<std::shared_ptr<TermModel>> open(const QString &hostName);
     // Types the text as the user would, then waits until the screen rests again.
     static void type(TermModel &session, const QString &text);
+    // Splits the main session to the right, as the tab menu does, and waits for the new session's prompt.
+    static Result<std::shared_ptr<TermModel>> split(const TermModel &session);
 
 private:
+    static Result<std::shared_ptr<TermModel>> connected(std::shared_ptr<TermModel> session, const QString &hostName);
     static void waitForQuiet(const TermModel &session);
 };

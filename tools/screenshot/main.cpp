@@ -123,6 +123,12 @@ Status openSession(const ScreenshotOptions &options)
         return Status::failure(session.error());
     if (!options.typed.isEmpty())
         LiveSession::type(*session.value(), options.typed);
+    if (options.split) {
+        const Result<std::shared_ptr<TermModel>> split = LiveSession::split(*session.value());
+        if (!split)
+            return Status::failure(split.error());
+        LiveSession::type(*split.value(), options.splitTyped);
+    }
     if (options.panel >= 0)
         Locator::get<TermLogic>().openRight(options.panel);
     return {};

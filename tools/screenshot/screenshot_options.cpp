@@ -22,6 +22,7 @@ const QCommandLineOption kCommandView(QStringLiteral("command-view"), QStringLit
 const QCommandLineOption kTab(QStringLiteral("tab"), QStringLiteral("editor tab"), QStringLiteral("n"));
 const QCommandLineOption kStaleHostKey(QStringLiteral("stale-host-key"), QStringLiteral("known_hosts holds another key for the sshd"));
 const QCommandLineOption kPanel(QStringLiteral("panel"), QStringLiteral("open the session's tool panel view (0 monitor, 1 SFTP, 2 commands)"), QStringLiteral("view"));
+const QCommandLineOption kSplit(QStringLiteral("split"), QStringLiteral("split the session to the right and type TEXT into the new one"), QStringLiteral("text"));
 const QCommandLineOption kPopup(QStringLiteral("popup"), QStringLiteral("open the first combo box's list"));
 const QCommandLineOption kReplay(QStringLiteral("replay"), QStringLiteral("open the replay viewer on these recordings"), QStringLiteral("folder"));
 
@@ -82,13 +83,15 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     using Parsed = Result<ScreenshotOptions>;
     QCommandLineParser parser;
     parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kStaleHostKey, kPopup, kNotes,
-                       kNote, kCommands, kCommandView, kReplay, kPanel});
+                       kNote, kCommands, kCommandView, kReplay, kPanel, kSplit});
     if (!parser.parse(arguments))
         return Parsed::failure(parser.errorText());
     if (!parser.isSet(kOut))
         return Parsed::failure(QStringLiteral("--out FILE is required"));
     if (parser.isSet(kType) && !parser.isSet(kConnect))
         return Parsed::failure(QStringLiteral("--type needs --connect"));
+    if (parser.isSet(kSplit) && !parser.isSet(kConnect))
+        return Parsed::failure(QStringLiteral("--split needs --connect"));
     if (parser.isSet(kPanel) && !parser.isSet(kConnect))
         return Parsed::failure(QStringLiteral("--panel needs --connect"));
     if (parser.isSet(kStaleHostKey) && (!parser.isSet(kSshd) || parser.isSet(kType)))
@@ -111,6 +114,8 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     options.editorTab = tab.value();
     options.staleHostKey = parser.isSet(kStaleHostKey);
     options.popup = parser.isSet(kPopup);
+    options.split = parser.isSet(kSplit);
+    options.splitTyped = unescaped(parser.value(kSplit));
     options.panel = parser.isSet(kPanel) ? parser.value(kPanel).toInt() : -1;
     options.notesFile = absolute(parser.value(kNotes));
     options.note = parser.value(kNote);

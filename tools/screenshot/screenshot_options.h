@@ -33,6 +33,9 @@ public:
     bool staleHostKey = false;
     // The drop-down list of the first combo box shown is open.
     bool popup = false;
+    // The session is split to the right and this is typed into the new one (escapes turned as for typed).
+    QString splitTyped;
+    bool split = false;
     // The tool panel view opened beside the session, -1 for none.
     int panel = -1;
     QString notesFile;
