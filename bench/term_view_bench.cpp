@@ -1,4 +1,7 @@
 // The terminal view painting our emulator, beside the emulator alone, on the shared payloads.
+#include "core/logic/term/term_highlighter.h"
+#include "core/model/highlight_model.h"
+#include "core/session/term_output_pipeline.h"
 #include "core/term/terminal_emulator.h"
 #include "view/desktop/term/terminal/terminal_view.h"
 #include "vt_payloads.h"
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -24,7 +28,8 @@ constexpr char kUsage[] =
     "<payload>_loop, the emulator with the event loop turning after each chunk as the session's output\n"
     "path does; <payload>_view, the same with the view shown and painting. Then <payload>_paint_share,\n"
     "the part of the view's time spent painting (beyond _loop); <payload>_frames, the frames painted;\n"
-    "<payload>_frame_cost, the time of one frame.\n";
+    "<payload>_frame_cost, the time of one frame. Last, highlight_ratio: the throughput of the output path on\n"
+    "scrolling.vte with the seeded highlight rule painted once per frame, over that without rules.\n";
 using namespace VtPayloads;
 
 constexpr int kRuns = 2;
@@ -42,6 +47,38 @@ double measureLoop(const QByteArray &payload)
         term.write(chunk);
         QApplication::processEvents();
     });
+}
+
+// The output path with the seeded highlight rule: the session paints the rules over the whole buffer once a
+// frame while output goes on.
+double measureHighlighted(const QByteArray &payload)
+{
+    auto ipRule = std::make_shared<HighlightModel>();
+    ipRule->regex = QStringLiteral("(\\d+\\.){3}\\d+(:\\d+)?");
+    ipRule->color = QStringLiteral("#55A9D3");
+    CompiledHighlights &rules = CompiledHighlights::of({ipRule});
+    TerminalEmulator term(kCols, kRows, kScrollback);
+    QElapsedTimer frame;
+    frame.start();
+    return secondsToFeed(payload, [&](QByteArrayView chunk) {
+        term.write(chunk);
+        QApplication::processEvents();
+        if (frame.elapsed() >= TermOutputPipeline::kFrameMs) {
+            TermHighlighter::apply(term, rules);
+            frame.restart();
+        }
+    });
+}
+
+void printHighlightRatio(const QByteArray &payload)
+{
+    double plain = 1e9;
+    double highlighted = 1e9;
+    for (int run = 0; run < kRuns; ++run) {
+        plain = std::min(plain, measureLoop(payload));
+        highlighted = std::min(highlighted, measureHighlighted(payload));
+    }
+    std::printf("highlight_ratio: %.2f x\n", plain / highlighted);
 }
 
 // Counts the frames the view paints.
@@ -105,5 +142,7 @@ int main(int argc, char **argv)
                     "%s_frames: %d frames\n%s_frame_cost: %.2f ms\n",
                     name, megabytes / core, name, megabytes / loop, name, megabytes / view, name,
                     100.0 * (1.0 - loop / view), name, frames, name, 1000.0 * (view - loop) / std::max(frames, 1));
+        if (std::strcmp(name, "scrolling") == 0)
+            printHighlightRatio(payload);
     });
 }

@@ -23,6 +23,8 @@ const QCommandLineOption kTab(QStringLiteral("tab"), QStringLiteral("editor tab"
 const QCommandLineOption kStaleHostKey(QStringLiteral("stale-host-key"), QStringLiteral("known_hosts holds another key for the sshd"));
 const QCommandLineOption kPanel(QStringLiteral("panel"), QStringLiteral("open the session's tool panel view (0 monitor, 1 SFTP, 2 commands)"), QStringLiteral("view"));
 const QCommandLineOption kPopup(QStringLiteral("popup"), QStringLiteral("open the first combo box's list"));
+const QCommandLineOption kHighlights(QStringLiteral("highlights"),
+                                     QStringLiteral("store sample highlight rules and open the rules dialog"));
 const QCommandLineOption kReplay(QStringLiteral("replay"), QStringLiteral("open the replay viewer on these recordings"), QStringLiteral("folder"));
 
 // The tool changes its working folder to the throwaway one before it reads or writes them.
@@ -82,7 +84,7 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     using Parsed = Result<ScreenshotOptions>;
     QCommandLineParser parser;
     parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kStaleHostKey, kPopup, kNotes,
-                       kNote, kCommands, kCommandView, kReplay, kPanel});
+                       kNote, kCommands, kCommandView, kReplay, kPanel, kHighlights});
     if (!parser.parse(arguments))
         return Parsed::failure(parser.errorText());
     if (!parser.isSet(kOut))
@@ -117,5 +119,6 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     options.commands = parser.isSet(kCommands);
     options.commandView = parser.value(kCommandView);
     options.replayFolder = absolute(parser.value(kReplay));
+    options.highlights = parser.isSet(kHighlights);
     return options;
 }
