@@ -19,7 +19,9 @@ constexpr int kGap = 12;
 constexpr int kMenuIconSize = 20;
 constexpr int kTitlePixels = 15;
 constexpr int kSubtitlePixels = 12;
-const QString kCardStyle = QStringLiteral("HighlightRuleCard { background: palette(base); border-radius: 10px; }");
+// A grey veil reads as a card on the light and the dark page alike.
+const QString kCardStyle = QStringLiteral("HighlightRuleCard { background: rgba(128, 128, 128, 28); border-radius: 10px; }"
+                                          "QToolButton::menu-indicator { image: none; }");
 
 // The rule's colour as a filled circle.
 class ColorDot : public QWidget
