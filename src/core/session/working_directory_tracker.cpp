@@ -38,7 +38,7 @@ void WorkingDirectoryTracker::add(const QList<CdTarget> &targets)
 
 void WorkingDirectoryTracker::dropStale()
 {
-    if (m_running && m_runningOn != m_model.sshClient) {
+    if (m_running && (!m_runningOn || m_runningOn != m_model.sshClient)) {
         m_running = false;
         ++m_generation;
     }

@@ -164,12 +164,26 @@ TEST_F(WorkingDirectoryTrackerTest, FiftyQuickCdsAreAllAnsweredInOrder)
     EXPECT_TRUE(hookErrors.isEmpty()) << hookErrors.join('\n').toStdString();
 }
 
-TEST_F(WorkingDirectoryTrackerTest, ACdWithoutAConnectionGoesToTheErrorLog)
+// A test under way when the connection goes is never answered; the cds after it are not held up by
+// it, and the next connection is asked again where home is.
+TEST_F(WorkingDirectoryTrackerTest, ACdAfterTheConnectionWentGoesToTheErrorLogAndANewConnectionServesAgain)
 {
-    model->close();
+    EXPECT_EQ(enter(QStringLiteral("cd ~")), home);
     model->currentDirectory.set(QStringLiteral("/"));
+    WorkingDirectoryTracker::processCommand(*model, "cd " + in("a"));
+    model->close();
     WorkingDirectoryTracker::processCommand(*model, QStringLiteral("cd /tmp"));
+    EXPECT_FALSE(WorkingDirectoryTracker::of(*model).busy());
     EXPECT_EQ(model->currentDirectory.value(), QStringLiteral("/"));
     ASSERT_EQ(hookErrors.size(), 1);
+    EXPECT_TRUE(hookErrors[0].contains(QStringLiteral("no SSH connection"))) << hookErrors[0].toStdString();
     hookErrors.clear();
+
+    model->reConnect(*this);
+    ASSERT_TRUE(connects());
+    ASSERT_TRUE(waitFor([&] { return model->currentDirectory.value() != QStringLiteral("/"); }));
+    model->currentDirectory.set(in("a"));
+    EXPECT_EQ(enter(QStringLiteral("cd ~")), home);
+    EXPECT_EQ(enter(QStringLiteral("cd b")), home);
+    EXPECT_EQ(enter("cd " + in("a/b")), in("a/b"));
 }

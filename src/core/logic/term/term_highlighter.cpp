@@ -1,6 +1,7 @@
 #include "core/logic/term/term_highlighter.h"
 
 #include "core/common/locator.h"
+#include "core/logic/highlight/highlight_row_text.h"
 #include "core/logic/highlight/highlight_state.h"
 #include "core/model/term_model.h"
 #include "core/term/terminal_emulator.h"
@@ -24,18 +25,18 @@ void paint(TerminalEmulator &terminal, int row, int col, TermColor foreground)
 }
 
 // Stops at the first match after the rule's time in this pass reached the budget.
-void paintMatches(TerminalEmulator &terminal, int row, const TermLineText &line, const CompiledHighlights::Rule &rule,
+void paintMatches(TerminalEmulator &terminal, int row, const HighlightRowText &line, const CompiledHighlights::Rule &rule,
                   qint64 &spentNs)
 {
     QElapsedTimer clock;
     clock.start();
     const qint64 startNs = spentNs;
-    QRegularExpressionMatchIterator matches = rule.pattern.globalMatch(line.text);
+    QRegularExpressionMatchIterator matches = rule.pattern.globalMatch(line.text());
     while (matches.hasNext() && spentNs <= kBudgetNs) {
         const QRegularExpressionMatch match = matches.next();
         int lastColumn = -1;
         for (qsizetype offset = match.capturedStart(); offset < match.capturedEnd(); ++offset) {
-            const int column = line.columns[offset];
+            const int column = line.column(offset);
             if (column == lastColumn)
                 continue;
             lastColumn = column;
@@ -60,9 +61,10 @@ void TermHighlighter::apply(TermModel &model)
 void TermHighlighter::apply(TerminalEmulator &terminal, CompiledHighlights &highlights)
 {
     QList<qint64> spentNs(highlights.rules.size(), 0);
+    HighlightRowText line;
     for (int row = terminal.totalRows() - 1; row >= 0; --row) {
-        const TermLineText line = terminal.lineText(row);
-        if (line.text.isEmpty())
+        line.read(terminal, row);
+        if (line.text().isEmpty())
             continue;
         for (qsizetype index = 0; index < highlights.rules.size(); ++index) {
             CompiledHighlights::Rule &rule = highlights.rules[index];

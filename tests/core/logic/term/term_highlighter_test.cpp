@@ -63,7 +63,7 @@ protected:
     }
 
     TerminalEmulator term{40, 5, 100};
-    TerminalEmulator tall{80, 24, 1000};
+    TerminalEmulator tall{120, 24, 1000};
 };
 
 TEST_F(TermHighlighterTest, MatchesLandOnTheCellsTheirCharactersCameFrom)
@@ -122,8 +122,10 @@ TEST_F(TermHighlighterTest, ScrollbackWrittenBeforeTheRuleIsColouredToo)
 // rules around it still colour every row.
 TEST_F(TermHighlighterTest, ARuleThatRunsTooLongIsCutOff)
 {
+    // Each run of a's costs the pattern 2^16 steps from each of its starts, under PCRE's match limit.
+    const QString runs = QString(QString(16, QLatin1Char('a')) + QLatin1Char(' ')).repeated(6) + QStringLiteral("aa");
     for (int line = 0; line < 1000; ++line)
-        tall.writeText(QStringLiteral("1.2.3.4 %1\r\n").arg(QString(60, QLatin1Char('a'))));
+        tall.writeText(QStringLiteral("1.2.3.4 %1\r\n").arg(runs));
     const QList<std::shared_ptr<HighlightModel>> rules{rule(R"((\d+\.){3}\d+)", "#55A9D3"),
                                                        rule(R"((a+)+\d)", "#FF0000"), rule("a+$", "#0000FF")};
     apply(tall, rules);
@@ -134,7 +136,7 @@ TEST_F(TermHighlighterTest, ARuleThatRunsTooLongIsCutOff)
     for (int row = 0; row < tall.totalRows() - 1; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(colouredColumns(tall, row, kIpBlue, 8), "XXXXXXX.");
-        EXPECT_EQ(tall.cell(row, 8).fg, kBlue);
+        EXPECT_EQ(tall.cell(row, 110).fg, kBlue);
     }
 }
 
