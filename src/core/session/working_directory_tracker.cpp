@@ -62,10 +62,11 @@ void WorkingDirectoryTracker::next()
             return;
         if (!home)
             return self->fail(home.error());
+        if (!self->m_runningOn)
+            return self->fail(kNotConnected);
         self->m_home = home.value();
         self->m_homeOf = self->m_runningOn;
-        if (self->m_runningOn)
-            self->test(*self->m_runningOn, target);
+        self->test(*self->m_runningOn, target);
     });
 }
 
@@ -88,8 +89,6 @@ void WorkingDirectoryTracker::test(SshConnection &client, const CdTarget &target
 void WorkingDirectoryTracker::finish()
 {
     m_running = false;
-    if (m_waiting.isEmpty())
-        emit settled();
     next();
 }
 

@@ -27,10 +27,6 @@ public:
     // A cd is waiting or being tested.
     bool busy() const { return m_running || !m_waiting.isEmpty(); }
 
-signals:
-    // Every cd tested, whether the folder was taken or not.
-    void settled();
-
 private:
     explicit WorkingDirectoryTracker(TermModel &model);
 
