@@ -39,6 +39,7 @@ protected:
         ASSERT_TRUE(connects()) << printed().join(QString()).toStdString();
         // The one-time pwd comes first, so it cannot overwrite what a test's cd sets.
         ASSERT_TRUE(waitFor([&] { return model->currentDirectory.value() != QStringLiteral("/"); }));
+        startFolder = model->currentDirectory.value();
         // The shell itself says where "~" is; the fixture gives it a HOME of its own.
         ASSERT_TRUE(typeAndSee(*model, QStringLiteral("printf 'H=%s=H\\n' \"$HOME\"\r"), QStringLiteral("=H\n")));
         const QRegularExpressionMatch said = QRegularExpression(QStringLiteral("H=(/[^=]*)=H")).match(model->terminal.bufferText());
@@ -58,13 +59,18 @@ protected:
 
     bool nothingRan() const
     {
-        return !QFile::exists(home + QLatin1Char('/') + kPwned) && !QFile::exists(in(kPwned));
+        // Commands on the exec channel start in the login's own folder.
+        for (const QString &folder : {home, startFolder, tree.path()})
+            if (QFile::exists(folder + QLatin1Char('/') + kPwned))
+                return false;
+        return true;
     }
 
     SshdFixture sshd;
     QTemporaryDir tree;
     TermModel *model = nullptr;
     QString home;
+    QString startFolder;
 };
 
 TEST_F(WorkingDirectoryTrackerTest, EnteredRowsMoveTheFolderTheServerConfirms)
