@@ -220,7 +220,7 @@ Status openHighlights(const ScreenshotOptions &options)
         rule->createdAt = QDateTime::currentDateTime();
         highlights.addHighlight(rule);
     }
-    HighlightSettingsPage::showDialog(HighlightSettingsPage::kHeightFromStatusBar);
+    HighlightSettingsPage::showDialog(mainWindow(), HighlightSettingsPage::kHeightFromStatusBar);
     return {};
 }
 

@@ -49,8 +49,11 @@ protected:
         Locator::getOrPut<ThemeColorController>(Locator::getOrPut<CurrentTermTheme>(),
                                                 AppGlobals::shared().mainThemeModel, AppGlobals::shared().backGroundOpa);
         highlights = &start<HighlightServiceLogic>();
-        page = HighlightSettingsPage::showDialog(HighlightSettingsPage::kHeightFromStatusBar);
+        host.resize(1300, 800);
+        host.show();
+        page = HighlightSettingsPage::showDialog(&host, HighlightSettingsPage::kHeightFromStatusBar);
         settle();
+        ASSERT_EQ(page->window()->parentWidget(), &host);
     }
 
     void TearDown() override
@@ -84,6 +87,8 @@ protected:
         dialog->colorField()->setText(color);
     }
 
+    // The window the dialog opens over, as the terminal page's or the settings page's would be.
+    QWidget host;
     HighlightServiceLogic *highlights = nullptr;
     HighlightSettingsPage *page = nullptr;
 };
@@ -171,7 +176,7 @@ TEST_F(HighlightSettingsPageTest, AnEmptyRuleIsStoredAndAPageClosedWhileItsDelet
     delete page->window();
     settle();
     EXPECT_EQ(highlights->state.highlights.size(), 1);
-    page = HighlightSettingsPage::showDialog(HighlightSettingsPage::kHeightFromSettings);
+    page = HighlightSettingsPage::showDialog(&host, HighlightSettingsPage::kHeightFromSettings);
     settle();
     EXPECT_EQ(cards().size(), 1);
 }

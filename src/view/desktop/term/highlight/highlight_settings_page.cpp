@@ -24,10 +24,10 @@ const QString kAddStyle = QStringLiteral("QToolButton { background: %1; border-r
 
 } // namespace
 
-HighlightSettingsPage *HighlightSettingsPage::showDialog(int height)
+HighlightSettingsPage *HighlightSettingsPage::showDialog(QWidget *parent, int height)
 {
     auto *page = new HighlightSettingsPage;
-    GlassDialog::showNewDialog(false, page, kWidth, height);
+    GlassDialog::showNewDialogOver(parent, false, page, kWidth, height);
     return page;
 }
 

@@ -19,9 +19,10 @@ public:
 
     explicit HighlightSettingsPage(QWidget *parent = nullptr);
 
-    // Opens the page in a dialog panel of kWidth x height over the window the user works in; a
-    // click beside the panel closes it. Returns at once; the page goes with the dialog.
-    static HighlightSettingsPage *showDialog(int height);
+    // Opens the page in a dialog panel of kWidth x height over the parent's window (the window the
+    // user works in when it is null); a click beside the panel closes it. Returns at once; the page
+    // goes with the dialog.
+    static HighlightSettingsPage *showDialog(QWidget *parent, int height);
 
     QToolButton *addButton() const { return m_add; }
 
