@@ -1,140 +1,16 @@
 #include "core/session/cd_command.h"
 
+#include "core/session/shell_words.h"
+
 #include <optional>
 
 namespace {
 
 const QString kCd = QStringLiteral("cd");
 const QString kHomeSign = QStringLiteral("~");
-const QString kListSeparators = QStringLiteral(";&|");
-const QString kOtherOperators = QStringLiteral("<>()");
-const QString kGlobChars = QStringLiteral("*?[");
 const QString kPromptEnds = QStringLiteral("$#>%");
 
-struct Token
-{
-    bool isOperator = false;
-    // An operator that starts a new command (";", "&&", "||", "|", "&").
-    bool separates = false;
-    QString text;
-    // The shell would substitute or glob something in the word.
-    bool expands = false;
-    // The word begins with an unquoted "~".
-    bool tilde = false;
-};
-
-// Splits a command line into words and operators; empty when a quote is left open, as the shell
-// would then wait for more lines.
-class Lexer
-{
-public:
-    explicit Lexer(QStringView line) : m_line(line) {}
-
-    std::optional<QList<Token>> tokens()
-    {
-        while (m_at < m_line.size()) {
-            const QChar c = m_line[m_at];
-            if (c.isSpace()) {
-                flush();
-                ++m_at;
-            } else if (kListSeparators.contains(c) || kOtherOperators.contains(c)) {
-                addOperator(c);
-            } else if (c == QLatin1Char('#') && !m_inWord) {
-                break;
-            } else if (!addWordChar(c)) {
-                return std::nullopt;
-            }
-        }
-        flush();
-        return m_tokens;
-    }
-
-private:
-    void flush()
-    {
-        if (m_inWord)
-            m_tokens.append(m_word);
-        m_word = {};
-        m_inWord = false;
-    }
-
-    void addOperator(QChar c)
-    {
-        flush();
-        Token op{.isOperator = true, .separates = kListSeparators.contains(c), .text = QString(c)};
-        const bool doubled = m_at + 1 < m_line.size() && m_line[m_at + 1] == c && (c == '&' || c == '|');
-        if (doubled)
-            op.text += c;
-        m_at += doubled ? 2 : 1;
-        m_tokens.append(op);
-    }
-
-    bool addWordChar(QChar c)
-    {
-        if (!m_inWord && c == QLatin1Char('~'))
-            m_word.tilde = true;
-        m_inWord = true;
-        if (c == QLatin1Char('\\'))
-            return addEscaped();
-        if (c == QLatin1Char('\''))
-            return addSingleQuoted();
-        if (c == QLatin1Char('"'))
-            return addDoubleQuoted();
-        if (c == QLatin1Char('$') || c == QLatin1Char('`') || kGlobChars.contains(c))
-            m_word.expands = true;
-        m_word.text += c;
-        ++m_at;
-        return true;
-    }
-
-    bool addEscaped()
-    {
-        if (m_at + 1 >= m_line.size())
-            return false;
-        m_word.text += m_line[m_at + 1];
-        m_at += 2;
-        return true;
-    }
-
-    bool addSingleQuoted()
-    {
-        const qsizetype close = m_line.indexOf(QLatin1Char('\''), m_at + 1);
-        if (close < 0)
-            return false;
-        m_word.text += m_line.sliced(m_at + 1, close - m_at - 1);
-        m_at = close + 1;
-        return true;
-    }
-
-    // Inside double quotes a backslash escapes only $, `, " and itself; $ and ` still expand.
-    bool addDoubleQuoted()
-    {
-        static const QString escapable = QStringLiteral("$`\"\\");
-        for (qsizetype at = m_at + 1; at < m_line.size(); ++at) {
-            const QChar c = m_line[at];
-            if (c == QLatin1Char('"')) {
-                m_at = at + 1;
-                return true;
-            }
-            if (c == QLatin1Char('\\') && at + 1 < m_line.size() && escapable.contains(m_line[at + 1])) {
-                m_word.text += m_line[++at];
-                continue;
-            }
-            if (c == QLatin1Char('$') || c == QLatin1Char('`'))
-                m_word.expands = true;
-            m_word.text += c;
-        }
-        return false;
-    }
-
-    QStringView m_line;
-    qsizetype m_at = 0;
-    QList<Token> m_tokens;
-    Token m_word;
-    bool m_inWord = false;
-};
-
-std::optional<CdTarget> targetOf(const Token &argument)
+std::optional<CdTarget> targetOf(const ShellToken &argument)
 {
     const QString &text = argument.text;
     if (argument.expands || text.startsWith(QLatin1Char('-')))
@@ -148,13 +24,13 @@ std::optional<CdTarget> targetOf(const Token &argument)
 
 QList<CdTarget> targetsIn(QStringView line)
 {
-    const std::optional<QList<Token>> tokens = Lexer(line).tokens();
+    const std::optional<QList<ShellToken>> tokens = ShellWords::split(line);
     if (!tokens)
         return {};
     QList<CdTarget> targets;
     bool commandWord = true;
     for (qsizetype at = 0; at < tokens->size(); ++at) {
-        const Token &token = tokens->at(at);
+        const ShellToken &token = tokens->at(at);
         if (token.isOperator) {
             commandWord = token.separates;
             continue;

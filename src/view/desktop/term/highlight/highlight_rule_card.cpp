@@ -4,11 +4,11 @@
 #include "core/logic/highlight/highlight_pattern.h"
 #include "view/common/material_icon.h"
 #include "view/desktop/home/custom_app_theme.h"
+#include "view/desktop/hosts/add_tabs/color_dot.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,26 +22,6 @@ constexpr int kSubtitlePixels = 12;
 // A grey veil reads as a card on the light and the dark page alike.
 const QString kCardStyle = QStringLiteral("HighlightRuleCard { background: rgba(128, 128, 128, 28); border-radius: 10px; }"
                                           "QToolButton::menu-indicator { image: none; }");
-
-// The rule's colour as a filled circle.
-class ColorDot : public QWidget
-{
-public:
-    explicit ColorDot(const QColor &color) : m_color(color) { setFixedSize(HighlightRuleCard::kDotSize, HighlightRuleCard::kDotSize); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    QColor m_color;
-};
 
 QLabel *textLabel(const QString &text, int pixels, bool bold, const QColor &color = QColor())
 {
@@ -87,7 +67,7 @@ HighlightRuleCard::HighlightRuleCard(std::shared_ptr<HighlightModel> rule, QWidg
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(kPadding, kPadding, kPadding / 2, kPadding);
     layout->setSpacing(kGap);
-    layout->addWidget(new ColorDot(dotColor(rule->color)), 0, Qt::AlignVCenter);
+    layout->addWidget(new ColorDot(dotColor(rule->color), kDotSize), 0, Qt::AlignVCenter);
     layout->addLayout(texts, 1);
     layout->addWidget(m_menu, 0, Qt::AlignVCenter);
 }
