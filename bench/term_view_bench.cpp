@@ -1,10 +1,13 @@
 // The terminal view painting our emulator, beside the emulator alone, on the shared payloads; and
-// one typed letter at a prompt with the command hints on.
+// one typed letter at a prompt with the command hints on; and the output path with highlighting.
 #include "core/common/locator.h"
 #include "core/logic/config/config_service_logic.h"
 #include "core/logic/hint/shortcut_commands.h"
+#include "core/logic/term/term_highlighter.h"
+#include "core/model/highlight_model.h"
 #include "core/model/record_adapters.h"
 #include "core/model/term_model.h"
+#include "core/session/term_output_pipeline.h"
 #include "core/storage/store_engine.h"
 #include "core/storage/store_helper.h"
 #include "core/term/terminal_emulator.h"
@@ -25,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -39,7 +43,9 @@ constexpr char kUsage[] =
     "the part of the view's time spent painting (beyond _loop); <payload>_frames, the frames painted;\n"
     "<payload>_frame_cost, the time of one frame.\n"
     "First hint_key: one typed \"s\" at a prompt with hints on (144 rows: the AI row and 143 of the\n"
-    "table), the key's whole road through view, hint list and the box's paint, the mean of 200 keys.\n";
+    "table), the key's whole road through view, hint list and the box's paint, the mean of 200 keys.\n"
+    "Last, highlight_ratio: the throughput of the output path on scrolling.vte with the seeded highlight\n"
+    "rule painted once per frame, over that without rules.\n";
 using namespace VtPayloads;
 
 constexpr int kRuns = 2;
@@ -59,6 +65,38 @@ double measureLoop(const QByteArray &payload)
         term.write(chunk);
         QApplication::processEvents();
     });
+}
+
+// The output path with the seeded highlight rule: the session paints the rules over the whole buffer once a
+// frame while output goes on.
+double measureHighlighted(const QByteArray &payload)
+{
+    auto ipRule = std::make_shared<HighlightModel>();
+    ipRule->regex = QStringLiteral("(\\d+\\.){3}\\d+(:\\d+)?");
+    ipRule->color = QStringLiteral("#55A9D3");
+    CompiledHighlights &rules = CompiledHighlights::of({ipRule});
+    TerminalEmulator term(kCols, kRows, kScrollback);
+    QElapsedTimer frame;
+    frame.start();
+    return secondsToFeed(payload, [&](QByteArrayView chunk) {
+        term.write(chunk);
+        QApplication::processEvents();
+        if (frame.elapsed() >= TermOutputPipeline::kFrameMs) {
+            TermHighlighter::apply(term, rules);
+            frame.restart();
+        }
+    });
+}
+
+void printHighlightRatio(const QByteArray &payload)
+{
+    double plain = 1e9;
+    double highlighted = 1e9;
+    for (int run = 0; run < kRuns; ++run) {
+        plain = std::min(plain, measureLoop(payload));
+        highlighted = std::min(highlighted, measureHighlighted(payload));
+    }
+    std::printf("highlight_ratio: %.2f x\n", plain / highlighted);
 }
 
 // Seconds for the payload as the session's output path runs it: each chunk goes into the emulator and the event loop
@@ -197,5 +235,7 @@ int main(int argc, char **argv)
                     "%s_frames: %d frames\n%s_frame_cost: %.2f ms\n",
                     name, megabytes / core, name, megabytes / loop, name, megabytes / view, name,
                     100.0 * (1.0 - loop / view), name, frames, name, 1000.0 * (view - loop) / std::max(frames, 1));
+        if (std::strcmp(name, "scrolling") == 0)
+            printHighlightRatio(payload);
     });
 }

@@ -19,6 +19,7 @@
 
 #include "core/common/error_hooks.h"
 #include "core/common/locator.h"
+#include "core/logic/highlight/highlight_service_logic.h"
 #include "core/logic/term/term_log_folder.h"
 #include "core/ssh/ssh_connection.h"
 #include "view/desktop/term/term_logic.h"
@@ -31,15 +32,18 @@
 #include "view/desktop/hosts/add/add_page.h"
 #include "view/desktop/index/index_logic.h"
 #include "view/desktop/term/dialogs/question_dialog.h"
+#include "view/desktop/term/highlight/highlight_settings_page.h"
 #include "view/desktop/term/term_log/term_log.h"
 #include "view/desktop/term/term_logic.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <QUuid>
 
 #include <optional>
 
@@ -205,6 +209,27 @@ Status openReplay(const ScreenshotOptions &options)
     return Status::failure(QStringLiteral("the replay viewer did not open"));
 }
 
+// Beside the seeded rule: one that colours error words, one whose pattern does not compile and whose colour
+// text names no colour.
+Status openHighlights(const ScreenshotOptions &options)
+{
+    if (!options.highlights)
+        return {};
+    HighlightServiceLogic &highlights = Locator::getOrPut<HighlightServiceLogic>();
+    const QList<QStringList> samples{{"错误", "error|failed|失败", "#F44336"}, {"未闭合", "(unclosed", "#12345"}};
+    for (const QStringList &sample : samples) {
+        auto rule = std::make_shared<HighlightModel>();
+        rule->id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        rule->name = sample[0];
+        rule->regex = sample[1];
+        rule->color = sample[2];
+        rule->createdAt = QDateTime::currentDateTime();
+        highlights.addHighlight(rule);
+    }
+    HighlightSettingsPage::showDialog(mainWindow(), HighlightSettingsPage::kHeightFromStatusBar);
+    return {};
+}
+
 // What the picture shows once the window is up: a page, a session with what was typed into it,
 // the host editor above them, an open drop-down list above all.
 Status arrange(const ScreenshotOptions &options)
@@ -229,6 +254,8 @@ Status arrange(const ScreenshotOptions &options)
         return edited;
     if (Status replayed = openReplay(options); !replayed)
         return replayed;
+    if (Status listed = openHighlights(options); !listed)
+        return listed;
     return openPopup(options);
 }
 

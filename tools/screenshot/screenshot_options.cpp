@@ -24,6 +24,8 @@ const QCommandLineOption kStaleHostKey(QStringLiteral("stale-host-key"), QString
 const QCommandLineOption kPanel(QStringLiteral("panel"), QStringLiteral("open the session's tool panel view (0 monitor, 1 SFTP, 2 commands)"), QStringLiteral("view"));
 const QCommandLineOption kSplit(QStringLiteral("split"), QStringLiteral("split the session to the right and type TEXT into the new one"), QStringLiteral("text"));
 const QCommandLineOption kPopup(QStringLiteral("popup"), QStringLiteral("open the first combo box's list"));
+const QCommandLineOption kHighlights(QStringLiteral("highlights"),
+                                     QStringLiteral("store sample highlight rules and open the rules dialog"));
 const QCommandLineOption kReplay(QStringLiteral("replay"), QStringLiteral("open the replay viewer on these recordings"), QStringLiteral("folder"));
 
 // The tool changes its working folder to the throwaway one before it reads or writes them.
@@ -83,7 +85,7 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     using Parsed = Result<ScreenshotOptions>;
     QCommandLineParser parser;
     parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kStaleHostKey, kPopup, kNotes,
-                       kNote, kCommands, kCommandView, kReplay, kPanel, kSplit});
+                       kNote, kCommands, kCommandView, kReplay, kPanel, kSplit, kHighlights});
     if (!parser.parse(arguments))
         return Parsed::failure(parser.errorText());
     if (!parser.isSet(kOut))
@@ -122,5 +124,6 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     options.commands = parser.isSet(kCommands);
     options.commandView = parser.value(kCommandView);
     options.replayFolder = absolute(parser.value(kReplay));
+    options.highlights = parser.isSet(kHighlights);
     return options;
 }

@@ -44,4 +44,6 @@ public:
     QString commandView;
     // A folder of recordings: they are put into the recordings folder and the replay viewer shows the newest.
     QString replayFolder;
+    // Sample highlight rules beside the seeded one, and the rules dialog open over the window.
+    bool highlights = false;
 };

@@ -46,12 +46,18 @@ QPainterPath roundedPath(const QRectF &rect, qreal radius)
 
 GlassDialog *GlassDialog::showNewDialog(bool glass, QWidget *child, qreal width, qreal height, qreal padding)
 {
+    return showNewDialogOver(nullptr, glass, child, width, height, padding);
+}
+
+GlassDialog *GlassDialog::showNewDialogOver(QWidget *context, bool glass, QWidget *child, qreal width, qreal height,
+                                            qreal padding)
+{
     const ThemeColorController &colors = CustomAppTheme::c();
     const bool dark = AppGlobals::shared().mainThemeModel.value() == ThemeColorController::kDarkThemeModel;
     const QColor page = QColor::fromRgba(dark ? colors.darkBackground.value() : colors.lightBackground.value());
     // A window of its own inherits nothing from the window below it.
     const QPalette palette = dark ? CustomAppTheme::darkTheme() : CustomAppTheme::lightTheme();
-    auto *dialog = new GlassDialog(hostWindow(), child, palette, colorFor(glass, dark, page), QSizeF(width, height), padding);
+    auto *dialog = new GlassDialog(windowFor(context), child, palette, colorFor(glass, dark, page), QSizeF(width, height), padding);
     dialog->open();
     return dialog;
 }

@@ -25,6 +25,9 @@ public:
     // Shows `child` (the dialog takes it) on a panel of `width` x `height`, clamped to the
     // window; a width of infinity fills it. Returns at once; the dialog deletes itself on close.
     static GlassDialog *showNewDialog(bool glass, QWidget *child, qreal width, qreal height, qreal padding = kDefaultPadding);
+    // The same over the window of `context` (the window the user works in when it is null).
+    static GlassDialog *showNewDialogOver(QWidget *context, bool glass, QWidget *child, qreal width, qreal height,
+                                          qreal padding = kDefaultPadding);
     static QColor colorFor(bool glass, bool dark, const QColor &pageBackground);
 
     QWidget *panel() const { return m_panel; }

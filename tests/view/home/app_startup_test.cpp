@@ -10,6 +10,7 @@
 #include "core/logic/config/config_service_logic.h"
 #include "core/logic/forward/forward_service_logic.h"
 #include "core/logic/group/group_service_logic.h"
+#include "core/logic/highlight/highlight_service_logic.h"
 #include "core/logic/hint/shortcut_search_service.h"
 #include "core/logic/host/host_service_logic.h"
 #include "core/logic/note_groups/note_groups_service_logic.h"
@@ -189,11 +190,14 @@ TEST_F(AppStartupTest, FirstStartOpensEveryCollectionAfterAllSerializersAndShows
           GroupServiceLogic::collectionName, CertificateServiceLogic::collectionName,
           CommandServiceLogic::commandCollectionName, CommandServiceLogic::groupCollectionName,
           NotesServiceLogic::collectionName, NoteGroupsServiceLogic::collectionName,
-          ForwardServiceLogic::collectionName, ActiveStatusServiceLogic::collectionName}) {
+          ForwardServiceLogic::collectionName, ActiveStatusServiceLogic::collectionName,
+          HighlightServiceLogic::collectionName}) {
         const QString file = StoreEngine::joinPath(dataFolder(), QString::fromLatin1(collection).toLower() + ".kvs");
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
     }
     EXPECT_TRUE(Locator::get<ActiveStatusServiceLogic>().state.activeStatus.value());
+    // The terminal colours addresses from the first start on.
+    EXPECT_EQ(Locator::get<HighlightState>().highlights.size(), 1);
 
     // Sessions keep their host keys in the data folder and ask the user through the dialogs.
     const SessionServices &sessions = Locator::get<SessionServices>();

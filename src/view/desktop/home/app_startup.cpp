@@ -11,6 +11,7 @@
 #include "core/logic/config/config_service_logic.h"
 #include "core/logic/forward/forward_service_logic.h"
 #include "core/logic/group/group_service_logic.h"
+#include "core/logic/highlight/highlight_service_logic.h"
 #include "core/logic/host/host_service_logic.h"
 #include "core/logic/note_groups/note_groups_service_logic.h"
 #include "core/logic/notes/notes_service_logic.h"
@@ -79,6 +80,7 @@ void AppStartup::run()
     if (const Status registered = registerRecordAdapters(m_registry, m_protection); !registered)
         return ErrorHook::report(registered.error());
     Locator::put<ConfigServiceLogic>();
+    Locator::getOrPut<HighlightServiceLogic>();
     registerSessionServices();
     AppGlobals &globals = AppGlobals::shared();
     CurrentTermTheme &termTheme = Locator::put<CurrentTermTheme>();

@@ -1,5 +1,7 @@
 #include "view/desktop/term/sftp/sftp_permissions.h"
 
+#include "core/common/shell_arg.h"
+
 #include <QStringList>
 
 namespace {
@@ -59,9 +61,7 @@ QString SftpPermissions::kindText(quint32 mode)
 
 QString SftpPermissions::escapeShellArg(const QString &text)
 {
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+    return ShellArg::escapeShellArg(text);
 }
 
 QString SftpPermissions::chmodCommand(const QString &digits, const QString &path)

@@ -2,10 +2,10 @@
 
 #include "core/logic/term/shortcut_matcher.h"
 #include "core/model/term_model.h"
+#include "core/session/working_directory_tracker.h"
 #include "core/term/terminal_emulator.h"
 #include "view/desktop/term/term_logic.h"
 #include "view/desktop/term/widget/term_hint_box.h"
-#include "view/desktop/term/widget/working_directory_tracker.h"
 
 #include <QKeyEvent>
 

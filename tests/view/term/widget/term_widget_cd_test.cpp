@@ -1,0 +1,60 @@
+#include "term_widget_fixture.h"
+
+#include "core/logic/highlight/highlight_service_logic.h"
+#include "core/model/term_model.h"
+#include "core/session/working_directory_tracker.h"
+#include "core/term/terminal_emulator.h"
+#include "view/desktop/term/terminal/terminal_view.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TermWidgetCdTest : public TermWidgetFixture
+{
+protected:
+    // As a person types: the Enter comes once the shell has echoed the command, since the entered row
+    // is read from the screen.
+    bool enters(const QString &command, const QString &shown)
+    {
+        QTest::keyClicks(&view(), command);
+        if (!shows(command))
+            return false;
+        QTest::keyClick(&view(), Qt::Key_Return);
+        return shows(shown);
+    }
+};
+
+// The whole road as the user takes it: keys typed into the view, Enter, the shell's prompt in the
+// entered row, the server's answer, and the shell's output coloured by the stored rules.
+TEST_F(TermWidgetCdTest, EnteredCdMovesTheFolderAndOutputIsHighlighted)
+{
+    start<HighlightServiceLogic>();
+    const std::shared_ptr<TermModel> model = openLive();
+    ASSERT_TRUE(model);
+    QTemporaryDir tree;
+    ASSERT_TRUE(tree.isValid());
+    ASSERT_TRUE(QFile::setPermissions(tree.path(), QFileDevice::Permissions(0x7755)));
+    ASSERT_TRUE(QDir(tree.path()).mkpath(QStringLiteral("src")));
+
+    ASSERT_TRUE(enters("cd " + tree.path() + " && echo moved", QStringLiteral("moved\n")));
+    EXPECT_TRUE(waitFor([&] { return model->currentDirectory.value() == tree.path(); }));
+    ASSERT_TRUE(enters(QStringLiteral("cd src; echo again"), QStringLiteral("again\n")));
+    EXPECT_TRUE(waitFor([&] { return model->currentDirectory.value() == tree.path() + QStringLiteral("/src"); }));
+    ASSERT_TRUE(enters(QStringLiteral("echo abcd/tmp"), QStringLiteral("abcd/tmp\n")));
+    EXPECT_TRUE(waitFor([&] { return !WorkingDirectoryTracker::of(*model).busy(); }));
+    EXPECT_EQ(model->currentDirectory.value(), tree.path() + QStringLiteral("/src"));
+
+    ASSERT_TRUE(runs(QStringLiteral("printf '%s:%s\\n' 10.0.0.1 22"), QStringLiteral("10.0.0.1:22\n")));
+    const TerminalEmulator &term = model->terminal;
+    const std::optional<int> row = rowOf(QStringLiteral("10.0.0.1:22"));
+    ASSERT_TRUE(row.has_value());
+    EXPECT_TRUE(waitFor([&] { return term.cell(*row, 0).fg == TermColor::rgb(0x55A9D3); }));
+    EXPECT_EQ(term.cell(*row, 10).fg, TermColor::rgb(0x55A9D3));
+    EXPECT_TRUE(term.cell(*row, 11).fg.isDefault());
+}
+
+} // namespace
