@@ -41,4 +41,10 @@ public:
     QString commandView;
     // A folder of recordings: they are put into the recordings folder and the replay viewer shows the newest.
     QString replayFolder;
+    // A loopback online service with a market of sample commands and an assistant that streams
+    // a Markdown answer.
+    bool online = false;
+    // The market card whose preview is open, -1 for none.
+    int preview = -1;
+    QString ask;
 };

@@ -12,6 +12,7 @@
 AiMarkdownBubble::AiMarkdownBubble(const QColor &background, QWidget *parent) : QTextBrowser(parent)
 {
     setOpenLinks(false);
+    setLineWrapMode(QTextEdit::FixedPixelWidth);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -20,7 +21,7 @@ AiMarkdownBubble::AiMarkdownBubble(const QColor &background, QWidget *parent) : 
     QFont body = font();
     body.setPixelSize(kParagraphPixelSize);
     document()->setDefaultFont(body);
-    setStyleSheet(QStringLiteral("QTextBrowser { background: %1; border: none; border-radius: %2px; }")
+    setStyleSheet(QStringLiteral("QTextBrowser { background: %1; border: none; border-radius: %2px; padding: 0; margin: 0; }")
                       .arg(background.name(QColor::HexArgb))
                       .arg(kRadius));
     connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl &url) {
@@ -80,9 +81,11 @@ void AiMarkdownBubble::fit()
 {
     if (m_maxWidth <= 0)
         return;
+    // The editor lays its text out at exactly the bubble's width, as measured here.
     QTextDocument *doc = document();
     doc->setTextWidth(m_maxWidth);
     const int width = qMin(m_maxWidth, int(std::ceil(doc->idealWidth())) + 1);
+    setLineWrapColumnOrWidth(width);
     doc->setTextWidth(width);
     setFixedSize(width, int(std::ceil(doc->size().height())));
 }

@@ -2,9 +2,10 @@
 
 #include "view/desktop/market/market_dialog.h"
 
-class QsciScintilla;
+class CommandCodeEditor;
 
-// "命令预览": a shared command's text, read-only, with bash colours, line numbers and fold marks.
+// "命令预览": a shared command's text, read-only, in the command views' bash colours, with line
+// numbers and fold marks.
 class CommandPreviewDialog : public MarketDialog
 {
     Q_OBJECT
@@ -13,12 +14,12 @@ public:
     static constexpr QStringView kClose{u"关闭"};
     static constexpr int kWidth = 600;
     static constexpr int kMaxCodeHeight = 400;
-    static constexpr int kPixelSize = 16;
+    static constexpr int kLineNumberWidth = 40;
 
     CommandPreviewDialog(const QString &content, QWidget *parent);
 
-    QsciScintilla *code() const { return m_code; }
+    CommandCodeEditor *code() const { return m_code; }
 
 private:
-    QsciScintilla *m_code;
+    CommandCodeEditor *m_code;
 };
