@@ -77,11 +77,9 @@ TEST_F(AiPageTest, ManyChangesInOneFrameRenderTheChangedBubbleOnce)
         state.messages.replace(1, {"ai", state.messages.at(1).message + QStringLiteral("字")});
     EXPECT_EQ(answer->message(), QString());
     EXPECT_TRUE(QTest::qWaitFor([&] { return answer->message().size() == 50; }, 5000));
+    // Fifty renders would have changed the document at least fifty times.
     EXPECT_GT(renders, 0);
-    const int oneRender = renders;
-    state.messages.replace(1, {"ai", state.messages.at(1).message + QStringLiteral("尾")});
-    page->messages()->sync();
-    EXPECT_EQ(renders, 2 * oneRender);
+    EXPECT_LT(renders, 10);
     EXPECT_EQ(firstRenders, 0);
 }
 
@@ -103,6 +101,31 @@ TEST_F(AiPageTest, MarkdownSetsCodeInMonospaceAndOpensOnlyWebLinks)
                                      {"file:///etc/passwd", false}, {"javascript:alert(1)", false},
                                      {"ssh://host", false}, {"relative/page", false}})
         EXPECT_EQ(AiMarkdownBubble::opensLink(QUrl(QString::fromLatin1(url))), opens) << url;
+}
+
+// The bubble renders a growing text in pieces; fed piece by piece it must read as the whole
+// text rendered at once.
+TEST_F(AiPageTest, AGrowingAnswerReadsAsTheWholeAnswerRenderedAtOnce)
+{
+    const QString answer = QStringLiteral("# 标题\n\n第一段，**粗体**和`代码`。\n\n- 一\n\n- 二\n\n1. 甲\n2. 乙\n\n"
+                                          "```bash\nls -la\n\necho done\n```\n\n> 引用\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n结尾\n");
+    QTextDocument whole;
+    whole.setMarkdown(answer, QTextDocument::MarkdownDialectGitHub);
+    AiMarkdownBubble bubble(Qt::darkGray);
+    bubble.setMaxWidth(300);
+    for (qsizetype size = 1; size <= answer.size(); ++size)
+        bubble.setMarkdownText(answer.left(size));
+    const QTextDocument &pieces = *bubble.document();
+    EXPECT_EQ(pieces.toPlainText(), whole.toPlainText());
+    ASSERT_EQ(pieces.blockCount(), whole.blockCount());
+    for (QTextBlock a = pieces.begin(), b = whole.begin(); a.isValid(); a = a.next(), b = b.next()) {
+        EXPECT_EQ(a.blockFormat().headingLevel(), b.blockFormat().headingLevel()) << a.text().toStdString();
+        EXPECT_EQ(a.blockFormat().hasProperty(QTextFormat::BlockCodeFence), b.blockFormat().hasProperty(QTextFormat::BlockCodeFence))
+            << a.text().toStdString();
+        EXPECT_EQ(a.textList() != nullptr, b.textList() != nullptr) << a.text().toStdString();
+    }
+    bubble.setMarkdownText(QStringLiteral("重试后的答案"));
+    EXPECT_EQ(bubble.document()->toPlainText(), QStringLiteral("重试后的答案"));
 }
 
 TEST_F(AiPageTest, APageClosedWithAFramePendingIsNotTouchedAgain)
