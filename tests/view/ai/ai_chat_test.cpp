@@ -129,6 +129,20 @@ TEST_F(AiChatTest, AnErrorStatusEndsTheStreamWithoutRetriesOrItsBodyAsAnswer)
     }
 }
 
+// A client holds at most six connections to one server; streams must not take the requests'.
+TEST_F(AiChatTest, OpenStreamsLeaveTheServiceRequestsTheirConnections)
+{
+    constexpr int kOpen = 6;
+    for (int i = 0; i < kOpen; ++i) {
+        m_fake.ai().enqueue(FakeOnlineAi::held());
+        logic->sendMessage(QStringLiteral("q%1").arg(i));
+    }
+    ASSERT_TRUE(eventually([&] { return m_fake.ai().heldCount() == kOpen; }));
+    const Reply notice = await([&](auto done) { service().get(QStringLiteral("/notice/new"), {}, done); });
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->success());
+}
+
 TEST_F(AiChatTest, AStreamStillOpenWhenTheAssistantGoesAwayIsDroppedWithIt)
 {
     m_fake.ai().enqueue(FakeOnlineAi::held());
