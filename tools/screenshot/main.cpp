@@ -217,6 +217,8 @@ Status openPreview(const ScreenshotOptions &options)
     });
     if (!listed)
         return Status::failure(QStringLiteral("the market shows no card %1").arg(options.preview));
+    // The dialog's backdrop is a picture of the page: laid out first.
+    EventWait::until([] { return false; }, kLayoutMs);
     page->openPreview(page->cards().at(options.preview)->record());
     return {};
 }
