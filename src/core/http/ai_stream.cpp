@@ -40,7 +40,7 @@ void AiStream::send()
 void AiStream::checkStatus()
 {
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || status.toInt() < 400)
+    if (m_refused || !status.isValid() || status.toInt() < 400)
         return;
     qWarning().noquote() << QStringLiteral("The assistant answered with status %1; not asking again.").arg(status.toInt());
     m_refused = true;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -126,6 +127,16 @@ TEST_F(AiPageTest, AGrowingAnswerReadsAsTheWholeAnswerRenderedAtOnce)
     }
     bubble.setMarkdownText(QStringLiteral("重试后的答案"));
     EXPECT_EQ(bubble.document()->toPlainText(), QStringLiteral("重试后的答案"));
+}
+
+TEST_F(AiPageTest, AnEventScrollsTheListToItsEnd)
+{
+    for (int i = 0; i < 30; ++i)
+        logic.state().messages.append({"ai", QStringLiteral("第 %1 条消息").arg(i)});
+    logic.state().scrollToEnd.refresh();
+    QScrollBar *bar = page->messages()->verticalScrollBar();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }, 5000))
+        << bar->value() << " of " << bar->maximum();
 }
 
 TEST_F(AiPageTest, APageClosedWithAFramePendingIsNotTouchedAgain)

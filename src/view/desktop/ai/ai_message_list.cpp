@@ -75,7 +75,7 @@ void AiMessageList::scrollToEnd()
 {
     // Layout first, so the end is where the newest text is.
     sync();
-    m_content->adjustSize();
+    m_column->activate();
     m_scroll->stop();
     m_scroll->setStartValue(verticalScrollBar()->value());
     m_scroll->setEndValue(verticalScrollBar()->maximum());
