@@ -1,5 +1,6 @@
 #include "core/common/locator.h"
 #include "core/logic/market/command_market_logic.h"
+#include "view/desktop/market/command_download_dialog.h"
 #include "view/desktop/market/command_market_card.h"
 #include "view/desktop/market/command_market_page.h"
 #include "view/desktop/market/command_market_pager_row.h"
@@ -111,6 +112,20 @@ TEST_F(CommandMarketPageTest, ASignedOutDownloadOpensNoDialog)
     EXPECT_EQ(shownDialog<QDialog>(), nullptr);
     ASSERT_FALSE(m_toasts.isEmpty());
     EXPECT_EQ(m_toasts.last().message, QStringLiteral("你还未登录，请登录之后下载命令"));
+}
+
+TEST_F(CommandMarketPageTest, ADownloadAskedForAndConfirmedReportsTheNewCommand)
+{
+    signIn();
+    const QString shared = page->cards().first()->record().id;
+    QTest::mouseClick(page->cards().first()->downloadButton(), Qt::LeftButton);
+    auto *question = shownDialog<CommandDownloadDialog>();
+    ASSERT_NE(question, nullptr);
+    question->accept();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_fake.market().uses().size() == 1; }, 20000));
+    EXPECT_EQ(m_fake.requestsTo(QStringLiteral("/command/use")).first().json().value("commandId").toString(), shared);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_toasts.isEmpty() && m_toasts.last().title == QStringLiteral("下载成功"); },
+                                20000));
 }
 
 TEST_F(CommandMarketPageTest, AClosedPageLeavesTheLoadItStartedToTheController)

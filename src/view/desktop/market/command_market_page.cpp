@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -112,6 +113,8 @@ CommandMarketPage::CommandMarketPage(QWidget *parent)
     for (ObservableBase *pageFact : {static_cast<ObservableBase *>(&state.current), static_cast<ObservableBase *>(&state.total)})
         connect(pageFact, &ObservableBase::changed, this, &CommandMarketPage::showPager);
     connect(m_pager, &CommandMarketPagerRow::pageChosen, this, [this](int page) { m_logic.jumpToPage(page); });
+    // A new page starts at the top of its list.
+    connect(&state.current, &ObservableBase::changed, this, [this] { m_list->verticalScrollBar()->setValue(0); });
     showCategories();
     showRecords();
     showPager();
