@@ -31,6 +31,11 @@ AiMessageList::AiMessageList(AiState &state, QWidget *parent)
     m_scrollDelay.setInterval(kScrollDelayMs);
     connect(&m_frame, &QTimer::timeout, this, &AiMessageList::sync);
     connect(&m_scrollDelay, &QTimer::timeout, this, &AiMessageList::scrollToEnd);
+    // The range follows the layout, which may settle after the scroll began: the end moves with it.
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        if (m_scroll->state() == QAbstractAnimation::Running)
+            m_scroll->setEndValue(maximum);
+    });
     connect(&state.messages, &ObservableBase::changed, &m_frame, [this] {
         if (!m_frame.isActive())
             m_frame.start();
