@@ -6,7 +6,7 @@
 
 CommandPreviewDialog::CommandPreviewDialog(const QString &content, QWidget *parent)
     : MarketDialog(kTitle.toString(), kWidth, parent)
-    , m_code(new CommandCodeEditor({.wrap = false, .lineNumberWidth = kLineNumberWidth}, this))
+    , m_code(new CommandCodeEditor({.wrap = false, .lineNumberWidth = kLineNumberWidth, .pixelSize = kPixelSize}, this))
 {
     m_code->setText(content);
     m_code->setReadOnly(true);

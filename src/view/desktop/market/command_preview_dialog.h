@@ -4,8 +4,8 @@
 
 class CommandCodeEditor;
 
-// "命令预览": a shared command's text, read-only, in the command views' bash colours, with line
-// numbers and fold marks.
+// "命令预览": a shared command's text, read-only, in the command views' bash colours at text size 16,
+// with line numbers and fold marks.
 class CommandPreviewDialog : public MarketDialog
 {
     Q_OBJECT
@@ -15,6 +15,7 @@ public:
     static constexpr int kWidth = 600;
     static constexpr int kMaxCodeHeight = 400;
     static constexpr int kLineNumberWidth = 40;
+    static constexpr int kPixelSize = 16;
 
     CommandPreviewDialog(const QString &content, QWidget *parent);
 
