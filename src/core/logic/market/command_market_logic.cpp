@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QUuid>
 
+#include <algorithm>
 #include <memory>
 
 CommandMarketLogic::CommandMarketLogic()
@@ -136,7 +137,7 @@ bool CommandMarketLogic::mayDownload() const
 QString CommandMarketLogic::localCommandFor(const CommandMarketModel &record)
 {
     const QString earlier = m_unreported.value(record.id);
-    if (!earlier.isEmpty() && m_commands.getCommandById(earlier))
+    if (!earlier.isEmpty() && isStored(earlier))
         return earlier;
     auto command = std::make_shared<CommandModel>();
     command->id = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -144,13 +145,23 @@ QString CommandMarketLogic::localCommandFor(const CommandMarketModel &record)
     command->code = record.content;
     command->codeParams = CommandParams::extractSpecialParams(record.content);
     command->createTime = TimeFormat::getCurrentTimeStr();
-    command->groupId = QStringLiteral("0");
+    command->groupId = kDownloadGroup.toString();
     command->version = 1;
     command->syncStatus = 0;
     command->share = 0;
     m_commands.addCommand(command);
     m_unreported.insert(record.id, command->id);
     return command->id;
+}
+
+// Listed, or still in the group downloads go to while the library shows another group.
+bool CommandMarketLogic::isStored(const QString &commandId) const
+{
+    if (m_commands.getCommandById(commandId))
+        return true;
+    const Result<QList<CommandServiceLogic::CommandPtr>> downloads = m_commands.listCommandByGroupId(kDownloadGroup.toString());
+    return downloads && std::any_of(downloads.value().begin(), downloads.value().end(),
+                                    [&](const CommandServiceLogic::CommandPtr &command) { return command->id == commandId; });
 }
 
 void CommandMarketLogic::downloadCommand(const CommandMarketModel &record, std::function<void(bool)> done)

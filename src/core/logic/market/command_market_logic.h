@@ -27,6 +27,8 @@ public:
     static constexpr QStringView kAllName{u"全部"};
     static constexpr qint64 kMineId = 1;
     static constexpr qint64 kAllId = 0;
+    // The library's root group, where downloaded commands go.
+    static constexpr QStringView kDownloadGroup{u"0"};
 
     // From the locator, registering them when missing.
     CommandMarketLogic();
@@ -56,6 +58,7 @@ private:
     void pageLoaded(const QJsonValue &data);
     QVariantMap query() const;
     QString localCommandFor(const CommandMarketModel &record);
+    bool isStored(const QString &commandId) const;
     // Replies that come after this controller is gone find it expired.
     std::weak_ptr<void> alive() const { return m_alive; }
 

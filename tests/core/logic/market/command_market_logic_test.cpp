@@ -188,6 +188,8 @@ TEST_F(CommandMarketLogicTest, ADownloadTheServiceRefusedIsRetriedWithTheSameLoc
     EXPECT_EQ(m_toasts.last().message, QStringLiteral("稍后再试"));
     const QString first = m_fake.requestsTo(QStringLiteral("/command/use")).last().json().value("syncCommandId").toString();
     ASSERT_TRUE(eventually([&] { return Locator::get<CommandServiceLogic>().getCommandById(first) != nullptr; }));
+    // The library now shows another group, without the downloaded command.
+    ASSERT_TRUE(Locator::get<CommandServiceLogic>().fetchCommandByGroupId(QStringLiteral("other")));
 
     m_fake.route("POST", "/command/use", [](const auto &) { return FakeOnlineReply::ok(); });
     const std::optional<bool> taken = waitFor<bool>([&](auto done) { logic->downloadCommand(shared, done); });
