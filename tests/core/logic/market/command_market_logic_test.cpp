@@ -5,6 +5,8 @@
 #include "core/logic/market/command_market_pager.h"
 #include "../../http/online_fixture.h"
 
+#include <QJsonArray>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -103,6 +105,30 @@ TEST_F(CommandMarketLogicTest, LoadsTheFirstPageAndTheCategoriesWithThePseudoOne
     for (const auto &[key, value] : {std::pair{"current", "1"}, {"size", "20"}, {"share", "1"}, {"keyword", ""},
                                      {"classId", "0"}})
         EXPECT_EQ(page.queryValue(QString::fromLatin1(key)), QString::fromLatin1(value)) << key;
+}
+
+TEST_F(CommandMarketLogicTest, WithoutCategoriesFromTheServiceThereAreNoPseudoCategoriesEither)
+{
+    const struct
+    {
+        const char *name;
+        FakeOnlineReply reply;
+        bool toast;
+    } cases[] = {
+        {"none listed", FakeOnlineReply::ok(QJsonArray()), false},
+        {"refused", FakeOnlineReply::refused(QStringLiteral("no")), true},
+        {"no reply", FakeOnlineReply::status(500), true},
+    };
+    for (const auto &c : cases) {
+        m_fake.route("GET", "/command-class/list", [reply = c.reply](const auto &) { return reply; });
+        m_toasts.clear();
+        // Left from before, so the wait below sees this load's answer.
+        state().classes.assign({CommandMarketClassModel()});
+        logic->loadCommandMarketClass();
+        ASSERT_TRUE(eventually([&] { return state().classes.value().isEmpty(); })) << c.name;
+        EXPECT_EQ(!m_toasts.isEmpty() && m_toasts.first().message == QStringLiteral("命令分类加载失败，请稍后重试"), c.toast)
+            << c.name;
+    }
 }
 
 TEST_F(CommandMarketLogicTest, PagesAndCategoriesChangeTheList)
