@@ -5,8 +5,6 @@
 #include <QJsonDocument>
 
 namespace {
-const QByteArray kEventStreamType = QByteArrayLiteral("text/event-stream");
-
 QJsonObject partner(qint64 id, const QString &name)
 {
     return {{"id", id},           {"name", name},  {"description", name + " 的介绍"},
@@ -36,13 +34,4 @@ FakeOnlineContent::FakeOnlineContent(FakeOnlineService &service)
         const QString answer = QString::fromUtf8(QJsonDocument(commandAnswer).toJson(QJsonDocument::Compact));
         return FakeOnlineReply::ok(QStringLiteral("<结果>%1</结果>").arg(answer));
     });
-    service.route("POST", "/ai", [this](const auto &) { return FakeOnlineReply::text(eventStream(), kEventStreamType); });
-}
-
-QByteArray FakeOnlineContent::eventStream() const
-{
-    QByteArray stream;
-    for (const QByteArray &event : assistantEvents)
-        stream += "data: " + event + "\n\n";
-    return stream;
 }

@@ -25,11 +25,6 @@ public:
     QJsonArray groupQrcodes;
     // Between "<结果>" and "</结果>" in the reply's data.
     QJsonObject commandAnswer{{"command", "ls -la"}, {"description", "列出文件"}};
-    // One event each on "/ai".
-    QList<QByteArray> assistantEvents{"你好", "，世界"};
     // The start-up call "/download/19" counts here.
     int downloads = 0;
-
-private:
-    QByteArray eventStream() const;
 };

@@ -55,3 +55,10 @@ FakeOnlineReply FakeOnlineReply::dropped()
     reply.drop = true;
     return reply;
 }
+
+FakeOnlineReply FakeOnlineReply::takenOver(std::function<void(QTcpSocket *socket)> answer)
+{
+    FakeOnlineReply reply;
+    reply.takeOver = std::move(answer);
+    return reply;
+}

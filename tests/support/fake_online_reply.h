@@ -5,6 +5,10 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <functional>
+
+class QTcpSocket;
+
 // What FakeOnlineService answers to one request.
 class FakeOnlineReply
 {
@@ -19,9 +23,12 @@ public:
     static FakeOnlineReply text(const QByteArray &body, const QByteArray &contentType);
     // The connection is cut without an answer.
     static FakeOnlineReply dropped();
+    // The handler answers on the socket itself, now or later (a stream).
+    static FakeOnlineReply takenOver(std::function<void(QTcpSocket *socket)> answer);
 
     int statusCode = 200;
     QByteArray body;
     QByteArray contentType;
     bool drop = false;
+    std::function<void(QTcpSocket *socket)> takeOver;
 };

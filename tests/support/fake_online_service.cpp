@@ -11,7 +11,8 @@ FakeOnlineService::FakeOnlineService()
     : m_accounts(std::make_unique<FakeOnlineAccounts>(*this)),
       m_backups(std::make_unique<FakeOnlineBackups>(*this, *m_accounts)),
       m_market(std::make_unique<FakeOnlineMarket>(*this, *m_accounts)),
-      m_content(std::make_unique<FakeOnlineContent>(*this))
+      m_content(std::make_unique<FakeOnlineContent>(*this)),
+      m_ai(std::make_unique<FakeOnlineAi>(*this))
 {
     m_port = listen(QHostAddress::LocalHost, 0);
 }
@@ -41,6 +42,10 @@ bool FakeOnlineService::handleRequest(const QHttpServerRequest &request, QTcpSoc
     const FakeOnlineRequest seen = FakeOnlineRequest::from(request);
     m_requests.append(seen);
     const FakeOnlineReply reply = answer(seen);
+    if (reply.takeOver) {
+        reply.takeOver(socket);
+        return true;
+    }
     if (reply.drop) {
         socket->abort();
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fake_online_accounts.h"
+#include "fake_online_ai.h"
 #include "fake_online_backups.h"
 #include "fake_online_content.h"
 #include "fake_online_market.h"
@@ -44,6 +45,7 @@ public:
     FakeOnlineBackups &backups() { return *m_backups; }
     FakeOnlineMarket &market() { return *m_market; }
     FakeOnlineContent &content() { return *m_content; }
+    FakeOnlineAi &ai() { return *m_ai; }
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -67,4 +69,5 @@ private:
     std::unique_ptr<FakeOnlineBackups> m_backups;
     std::unique_ptr<FakeOnlineMarket> m_market;
     std::unique_ptr<FakeOnlineContent> m_content;
+    std::unique_ptr<FakeOnlineAi> m_ai;
 };

@@ -2,6 +2,7 @@
 //                   [--connect NAME [--type TEXT]] [--editor NAME|new [--tab N]] [--wait MS]
 //                   [--stale-host-key] [--popup] [--notes FILE] [--note TITLE]
 //                   [--commands] [--command-view panel|editor|new|send|send-all] [--replay FOLDER]
+//                   [--online [--preview N] [--ask QUESTION]]
 // Starts Ovrant as a user would see it, but on a temporary data folder seeded with the given
 // settings and hosts, and saves a picture of the main window. Nothing of the real user folders is
 // read or written.
@@ -12,6 +13,7 @@
 #include "live_session.h"
 #include "local_sshd.h"
 #include "note_sample.h"
+#include "online_sample.h"
 #include "screenshot_options.h"
 #include "store_seeder.h"
 #include "stored_host_lookup.h"
@@ -31,6 +33,9 @@
 #include "view/desktop/home/home_window.h"
 #include "view/desktop/hosts/add/add_page.h"
 #include "view/desktop/index/index_logic.h"
+#include "view/desktop/ai/ai_logic.h"
+#include "view/desktop/market/command_market_card.h"
+#include "view/desktop/market/command_market_page.h"
 #include "view/desktop/term/dialogs/question_dialog.h"
 #include "view/desktop/term/highlight/highlight_settings_page.h"
 #include "view/desktop/term/term_log/term_log.h"
@@ -230,6 +235,32 @@ Status openHighlights(const ScreenshotOptions &options)
     return {};
 }
 
+// The preview of a market card, once the page has its cards.
+Status openPreview(const ScreenshotOptions &options)
+{
+    if (options.preview < 0)
+        return {};
+    CommandMarketPage *page = nullptr;
+    const bool listed = EventWait::until([&] {
+        HomeWindow *window = mainWindow();
+        page = window ? window->findChild<CommandMarketPage *>() : nullptr;
+        return page && page->cards().size() > options.preview;
+    });
+    if (!listed)
+        return Status::failure(QStringLiteral("the market shows no card %1").arg(options.preview));
+    // The dialog's backdrop is a picture of the page: laid out first.
+    EventWait::until([] { return false; }, kLayoutMs);
+    page->openPreview(page->cards().at(options.preview)->record());
+    return {};
+}
+
+Status ask(const ScreenshotOptions &options)
+{
+    if (!options.ask.isEmpty())
+        Locator::getOrPut<AiLogic>().sendMessage(options.ask);
+    return {};
+}
+
 // What the picture shows once the window is up: a page, a session with what was typed into it,
 // the host editor above them, an open drop-down list above all.
 Status arrange(const ScreenshotOptions &options)
@@ -256,6 +287,10 @@ Status arrange(const ScreenshotOptions &options)
         return replayed;
     if (Status listed = openHighlights(options); !listed)
         return listed;
+    if (Status previewed = openPreview(options); !previewed)
+        return previewed;
+    if (Status asked = ask(options); !asked)
+        return asked;
     return openPopup(options);
 }
 
@@ -268,7 +303,11 @@ int fail(const QString &message)
 // Starts the application as the user would, arranges what the picture shows and takes it.
 int show(GuardedApplication &app, const ScreenshotOptions &options, const DataProtection &protection)
 {
-    AppStartup startup(StoreHelper::instance(), StoreEngine::instance().registry(), protection, kUnreachableService);
+    std::optional<OnlineSample> online;
+    if (options.online)
+        online.emplace();
+    AppStartup startup(StoreHelper::instance(), StoreEngine::instance().registry(), protection,
+                       online ? online->baseUrl() : kUnreachableService);
     startup.run();
     if (!EventWait::until([] { return mainWindow() != nullptr; }))
         return fail(QStringLiteral("the main window did not open"));

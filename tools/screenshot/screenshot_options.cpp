@@ -26,6 +26,9 @@ const QCommandLineOption kSplit(QStringLiteral("split"), QStringLiteral("split t
 const QCommandLineOption kPopup(QStringLiteral("popup"), QStringLiteral("open the first combo box's list"));
 const QCommandLineOption kHighlights(QStringLiteral("highlights"),
                                      QStringLiteral("store sample highlight rules and open the rules dialog"));
+const QCommandLineOption kOnline(QStringLiteral("online"), QStringLiteral("serve a sample online service on loopback"));
+const QCommandLineOption kPreview(QStringLiteral("preview"), QStringLiteral("open the preview of the market's card"), QStringLiteral("n"));
+const QCommandLineOption kAsk(QStringLiteral("ask"), QStringLiteral("ask the assistant"), QStringLiteral("question"));
 const QCommandLineOption kReplay(QStringLiteral("replay"), QStringLiteral("open the replay viewer on these recordings"), QStringLiteral("folder"));
 
 // The tool changes its working folder to the throwaway one before it reads or writes them.
@@ -85,7 +88,8 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     using Parsed = Result<ScreenshotOptions>;
     QCommandLineParser parser;
     parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kStaleHostKey, kPopup, kNotes,
-                       kNote, kCommands, kCommandView, kReplay, kPanel, kSplit, kHighlights});
+                       kNote, kCommands, kCommandView, kReplay, kPanel, kSplit, kHighlights, kOnline, kPreview,
+                       kAsk});
     if (!parser.parse(arguments))
         return Parsed::failure(parser.errorText());
     if (!parser.isSet(kOut))
@@ -98,6 +102,8 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
         return Parsed::failure(QStringLiteral("--panel needs --connect"));
     if (parser.isSet(kStaleHostKey) && (!parser.isSet(kSshd) || parser.isSet(kType)))
         return Parsed::failure(QStringLiteral("--stale-host-key needs --sshd and takes no --type"));
+    if ((parser.isSet(kPreview) || parser.isSet(kAsk)) && !parser.isSet(kOnline))
+        return Parsed::failure(QStringLiteral("--preview and --ask need --online"));
     const Result<int> wait = number(parser, kWait, kDefaultWaitMs);
     const Result<int> tab = number(parser, kTab, 0);
     const Result<QList<std::pair<QString, QString>>> settings = settingPairs(parser.values(kSetting));
@@ -125,5 +131,8 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     options.commandView = parser.value(kCommandView);
     options.replayFolder = absolute(parser.value(kReplay));
     options.highlights = parser.isSet(kHighlights);
+    options.online = parser.isSet(kOnline);
+    options.preview = parser.isSet(kPreview) ? parser.value(kPreview).toInt() : -1;
+    options.ask = parser.value(kAsk);
     return options;
 }

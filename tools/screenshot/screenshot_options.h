@@ -46,4 +46,10 @@ public:
     QString replayFolder;
     // Sample highlight rules beside the seeded one, and the rules dialog open over the window.
     bool highlights = false;
+    // A loopback online service with a market of sample commands and an assistant that streams
+    // a Markdown answer.
+    bool online = false;
+    // The market card whose preview is open, -1 for none.
+    int preview = -1;
+    QString ask;
 };

@@ -81,7 +81,7 @@ TEST_F(IndexPageTest, RoutesShowTheirPagesAndUnknownNamesTheHostList)
         {"/term", "TermPage"},
         {"/note", "NotesPage"},
         {"/setting", "设置"},
-        {"/command_market", "命令市场"},
+        {"/command_market", "CommandMarketPage"},
         {"/login", "登录"},
         {"/hosts", "HostsPage"},
         {"/nowhere", "HostsPage"},

@@ -1,39 +1,35 @@
 #pragma once
 
+#include "core/http/ai_api.h"
 #include "view/desktop/ai/ai_state.h"
 
-// The assistant's controller. QtCore only: the panel's buttons and the side menu's entry act
-// through it. The arrows either move the panel to the other side or, pointing off the side it
-// is on, push it out.
+#include <QUrl>
+
+// The assistant's controller. QtCore only: the panel's buttons, the side menu's entry and the
+// terminal act through it. The arrows either move the panel to the other side or, pointing off
+// the side it is on, push it out.
 class AiLogic
 {
 public:
+    // The online service's address of the registered client, or the product's own.
+    AiLogic();
+    explicit AiLogic(const QUrl &baseUrl, AiRetryDelay retryDelay = AiRetryDelay());
+
     AiState &state() { return m_state; }
 
     void toggleVisible() { m_state.visible.set(!m_state.visible.value()); }
     void hide() { m_state.visible.set(false); }
 
-    // Opens the panel with the question; the assistant takes it from pendingQuestions.
-    void sendMessage(const QString &text)
-    {
-        m_state.visible.set(true);
-        m_state.pendingQuestions.append(text);
-    }
+    // Shows the panel and starts streaming the answer into a new assistant message of its own,
+    // while earlier answers go on filling theirs.
+    void sendMessage(const QString &question);
 
-    void pressLeftArrow()
-    {
-        if (m_state.onRight.value())
-            return m_state.onRight.set(false);
-        hide();
-    }
-
-    void pressRightArrow()
-    {
-        if (m_state.onRight.value())
-            return hide();
-        m_state.onRight.set(true);
-    }
+    void pressLeftArrow();
+    void pressRightArrow();
 
 private:
+    void addToAnswer(qsizetype index, const QString &data, bool replace);
+
     AiState m_state;
+    AiApi m_api;
 };

@@ -33,7 +33,7 @@ QPropertyAnimation *animationOf(QObject *target, const QByteArray &property, QOb
 AiPanelFrame::AiPanelFrame(AiLogic &logic, QWidget *parent)
     : QWidget(parent)
     , m_logic(logic)
-    , m_page(new AiPage(this))
+    , m_page(new AiPage(logic, this))
     , m_left(new IconButton(QString::fromLatin1(kLeftIcon), QSize(kButtonSize, kButtonSize), this))
     , m_right(new IconButton(QString::fromLatin1(kRightIcon), QSize(kButtonSize, kButtonSize), this))
     , m_close(new IconButton(QString::fromLatin1(kCloseIcon), QSize(kButtonSize, kButtonSize), this))

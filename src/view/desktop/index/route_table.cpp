@@ -3,6 +3,7 @@
 #include "view/desktop/hosts/page/hosts_page.h"
 #include "view/desktop/index/index_state.h"
 #include "view/desktop/index/placeholder_page.h"
+#include "view/desktop/market/command_market_page.h"
 #include "view/desktop/notes/notes_page.h"
 #include "view/desktop/term/page/term_page.h"
 
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr char kSettingTitle[] = "设置";
-constexpr char kCommandMarketTitle[] = "命令市场";
 constexpr char kLoginTitle[] = "登录";
 
 template <const char *title>
@@ -34,7 +34,7 @@ const Route kRoutes[] = {
     {RouteTable::kTermRoute, []() -> QWidget * { return new TermPage; }},
     {QLatin1StringView("/note"), []() -> QWidget * { return new NotesPage; }},
     {QLatin1StringView("/setting"), placeholder<kSettingTitle>},
-    {QLatin1StringView("/command_market"), placeholder<kCommandMarketTitle>},
+    {QLatin1StringView("/command_market"), []() -> QWidget * { return new CommandMarketPage; }},
     {QLatin1StringView(IndexState::kLoginRoute), placeholder<kLoginTitle>},
 };
 

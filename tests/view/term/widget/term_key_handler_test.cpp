@@ -40,6 +40,14 @@ protected:
     }
 
     AiState &ai() { return Locator::getOrPut<AiLogic>().state(); }
+    QStringList asked()
+    {
+        QStringList questions;
+        for (const AiMessage &message : ai().messages.value())
+            if (message.isUser())
+                questions.append(message.message);
+        return questions;
+    }
 };
 
 TEST_F(TermKeyHandlerTest, BindingsActAfterTheKeyAndOtherKeysPassOn)
@@ -80,13 +88,13 @@ TEST_F(TermKeyHandlerTest, BindingsActAfterTheKeyAndOtherKeysPassOn)
              return term.selection() == TermSelectionRange{{term.screenTop(), 0}, {term.totalRows() - 1, term.cols()}};
          }},
         {"ai with a selection asks about it", none, Qt::Key_R, Qt::ControlModifier, QEvent::KeyPress, true,
-         [&] { return ai().visible.value() && ai().pendingQuestions.value() == QStringList{term.selectedText()}; }},
+         [&] { return ai().visible.value() && asked() == QStringList{term.selectedText()}; }},
         {"ctrl+c is no binding", none, Qt::Key_C, Qt::ControlModifier, QEvent::KeyPress, false,
-         [&] { return ai().pendingQuestions.size() == 1; }},
+         [&] { return asked().size() == 1; }},
         {"ai without a selection hides the panel", [&] { term.clearSelection(); }, Qt::Key_R, Qt::ControlModifier,
          QEvent::KeyPress, true, [&] { return !ai().visible.value(); }},
         {"ai without a selection shows it again", none, Qt::Key_R, Qt::ControlModifier, QEvent::KeyPress, true,
-         [&] { return ai().visible.value() && ai().pendingQuestions.size() == 1; }},
+         [&] { return ai().visible.value() && asked().size() == 1; }},
         {"a binding without an action only consumes", none, Qt::Key_K, Qt::ControlModifier, QEvent::KeyPress, true,
          [&] { return mainIds().size() == 1 && ai().visible.value(); }},
         {"paste sends the clipboard", [&] { setClipboard(pasted); }, Qt::Key_V, kCtrlShift, QEvent::KeyPress, true,

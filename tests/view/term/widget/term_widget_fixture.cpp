@@ -2,6 +2,7 @@
 
 #include "core/logic/config/config_service_logic.h"
 #include "core/model/config_item.h"
+#include "view/desktop/ai/ai_logic.h"
 #include "view/desktop/term/terminal/terminal_view.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@ void TermWidgetFixture::SetUp()
 {
     ASSERT_TRUE(sshd.start().ok());
     host = storeHost(sshd, QStringLiteral("w1"));
+    // Questions asked from the terminal go nowhere outside this machine.
+    Locator::put<AiLogic>(QUrl(QStringLiteral("http://127.0.0.1:9")));
     logic = &Locator::put<TermLogic>();
     ASSERT_TRUE(waitFor([&] { return state().keyBindings.size() == kBindingCount; }));
     setClipboard(QString());

@@ -136,7 +136,8 @@ TEST_F(TermWidgetTest, MenuWithoutASelectionCopiesAndAsksTheGreeting)
         choose(*menu, item);
     }
     EXPECT_EQ(clipboard(), TermClickMenu::kNoSelection.toString());
-    EXPECT_EQ(ai.pendingQuestions.value(), QStringList{TermClickMenu::kNoSelection.toString()});
+    ASSERT_EQ(ai.messages.size(), 3);
+    EXPECT_EQ(ai.messages.at(1).message, TermClickMenu::kNoSelection.toString());
     EXPECT_TRUE(ai.visible.value());
 }
 

@@ -1,5 +1,7 @@
 #include "view/desktop/notes/widget/emoji_shortcodes.h"
 
+#include "core/common/markdown_fence.h"
+
 #include <QFile>
 #include <QStringList>
 
@@ -8,24 +10,6 @@ namespace {
 bool isNameChar(QChar c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'+' || c == u'-';
-}
-
-// The length of the fence that opens or closes a fenced code block on this line, else 0.
-qsizetype fenceLength(const QString &line, QChar &mark)
-{
-    qsizetype i = 0;
-    while (i < line.size() && i < 3 && line.at(i) == u' ')
-        ++i;
-    if (i >= line.size() || (line.at(i) != u'`' && line.at(i) != u'~'))
-        return 0;
-    const QChar c = line.at(i);
-    qsizetype n = 0;
-    while (i + n < line.size() && line.at(i + n) == c)
-        ++n;
-    if (n < 3)
-        return 0;
-    mark = c;
-    return n;
 }
 
 qsizetype runLength(const QString &text, qsizetype at, QChar c)
@@ -130,7 +114,7 @@ QString EmojiShortcodes::replace(const QString &markdown) const
             end = markdown.size();
         const QString line = markdown.mid(start, end - start);
         QChar mark;
-        const qsizetype fence = fenceLength(line, mark);
+        const qsizetype fence = MarkdownFence::length(line, mark);
         if (openFence > 0) {
             out += line;
             if (fence >= openFence && mark == fenceMark && line.trimmed().size() == runLength(line.trimmed(), 0, mark))

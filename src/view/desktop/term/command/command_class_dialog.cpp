@@ -1,7 +1,9 @@
 #include "view/desktop/term/command/command_class_dialog.h"
 
+#include "core/common/locator.h"
 #include "core/common/toast.h"
 #include "core/http/command_market_api.h"
+#include "core/logic/market/command_market_logic.h"
 #include "view/common/dialog_texts.h"
 
 #include <QComboBox>
@@ -67,6 +69,9 @@ void CommandClassDialog::share()
             if (self)
                 self->accept();
             Toast::show(tr(kSharedTitle), tr(kSharedText), Toast::Kind::Success);
+            // An open market lists the new share.
+            if (CommandMarketLogic *market = Locator::find<CommandMarketLogic>())
+                market->loadMoreCommandMarket();
             return;
         }
         Toast::show(tr(kFailedTitle), reply ? reply->message() : tr(kNoReplyText), Toast::Kind::Error);

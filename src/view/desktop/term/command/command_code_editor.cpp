@@ -14,7 +14,7 @@ constexpr int kFrame = 6;
 CommandCodeEditor::CommandCodeEditor(Options options, QWidget *parent) : QsciScintilla(parent)
 {
     const bool dark = AppGlobals::shared().mainThemeModel.value() == ThemeColorController::kDarkThemeModel;
-    m_lexer = new CommandCodeLexer(dark, kPixelSize, this);
+    m_lexer = new CommandCodeLexer(dark, options.pixelSize, this);
     setUtf8(true);
     setLexer(m_lexer);
     // Scintilla cannot draw through to its parent: the paper is the colour of what it sits on.

@@ -4,8 +4,8 @@
 
 class CommandCodeLexer;
 
-// The code field of the command views: bash with the command word table, text size 14, in the
-// current UI theme, on the background of what it sits on.
+// The code field of the command views: bash with the command word table, text size 14 unless told
+// otherwise, in the current UI theme, on the background of what it sits on.
 class CommandCodeEditor : public QsciScintilla
 {
     Q_OBJECT
@@ -17,6 +17,7 @@ public:
         bool wrap = false;
         // Right-aligned in a gutter of this width; 0 shows none.
         int lineNumberWidth = 0;
+        int pixelSize = kPixelSize;
     };
 
     explicit CommandCodeEditor(Options options, QWidget *parent = nullptr);
