@@ -23,6 +23,11 @@ public:
     // `storedName` is the setting's text, or nothing when the record is missing or not text.
     // A name the catalogue does not know leaves the default in place.
     void initTheme(const std::optional<QString> &storedName);
-    // Called after every later change of the name; not for the name held now.
+    // Called after every later change of the name, once the setting term_theme holds the new
+    // name (when the settings repository is registered and the setting exists); not for the
+    // name held now.
     void bindOnThemeChanged(Callback callback);
+
+private:
+    void saveName(const QString &name, std::function<void()> then);
 };

@@ -80,7 +80,7 @@ TEST_F(IndexPageTest, RoutesShowTheirPagesAndUnknownNamesTheHostList)
     } cases[] = {
         {"/term", "TermPage"},
         {"/note", "NotesPage"},
-        {"/setting", "设置"},
+        {"/setting", "ConfigsPage"},
         {"/command_market", "命令市场"},
         {"/login", "登录"},
         {"/hosts", "HostsPage"},
@@ -99,9 +99,9 @@ TEST_F(IndexPageTest, RoutesShowTheirPagesAndUnknownNamesTheHostList)
 TEST_F(IndexPageTest, EveryNavigationBuildsAFreshPage)
 {
     startPage();
-    navigate("/setting");
+    navigate("/command_market");
     QPointer<QWidget> first = page->navigator()->currentPage();
-    navigate("/setting");
+    navigate("/command_market");
     QWidget *second = page->navigator()->currentPage();
     EXPECT_NE(first.data(), second);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
