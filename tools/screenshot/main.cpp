@@ -2,6 +2,7 @@
 //                   [--connect NAME [--type TEXT]] [--editor NAME|new [--tab N]] [--wait MS]
 //                   [--stale-host-key] [--popup] [--notes FILE] [--note TITLE]
 //                   [--commands] [--command-view panel|editor|new|send|send-all] [--replay FOLDER]
+//                   [--shortcuts] [--carousel] [--scroll PX]
 // Starts Ovrant as a user would see it, but on a temporary data folder seeded with the given
 // settings and hosts, and saves a picture of the main window. Nothing of the real user folders is
 // read or written.
@@ -33,8 +34,11 @@
 #include "view/desktop/term/dialogs/question_dialog.h"
 #include "view/desktop/term/term_log/term_log.h"
 #include "view/desktop/term/term_logic.h"
+#include "view/desktop/term/widget/shortcut_overlay.h"
 
 #include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -199,6 +203,18 @@ Status openReplay(const ScreenshotOptions &options)
     return Status::failure(QStringLiteral("the replay viewer did not open"));
 }
 
+// Once the page has laid out its column.
+void scrollPage(int pixels)
+{
+    EventWait::until([] { return false; }, kLayoutMs);
+    for (QScrollArea *area : mainWindow()->findChildren<QScrollArea *>()) {
+        if (area->isVisible() && area->verticalScrollBar()->maximum() > 0) {
+            area->verticalScrollBar()->setValue(pixels);
+            return;
+        }
+    }
+}
+
 // What the picture shows once the window is up: a page, a session with what was typed into it,
 // the host editor above them, an open drop-down list above all.
 Status arrange(const ScreenshotOptions &options)
@@ -223,6 +239,10 @@ Status arrange(const ScreenshotOptions &options)
         return edited;
     if (Status replayed = openReplay(options); !replayed)
         return replayed;
+    if (options.scroll > 0)
+        scrollPage(options.scroll);
+    if (options.shortcuts && !ShortcutOverlay::show(mainWindow()))
+        return Status::failure(QStringLiteral("the key-binding editor did not open"));
     return openPopup(options);
 }
 
@@ -276,7 +296,7 @@ int main(int argc, char *argv[])
     if (Status started = options.sshd ? startSshd(sshd, sample.value()) : Status(); !started)
         return fail(started.error());
     const HostSample *records = sample.value() ? &*sample.value() : nullptr;
-    const Result<QString> folder = StoreSeeder::seed(root.path(), protection, options.settings, records);
+    const Result<QString> folder = StoreSeeder::seed(root.path(), protection, options.settings, records, options.carousel);
     if (!folder)
         return fail(folder.error());
     const LocalSshd::Trust trust = options.staleHostKey ? LocalSshd::Trust::StaleKey : LocalSshd::Trust::CurrentKey;

@@ -23,6 +23,9 @@ const QCommandLineOption kTab(QStringLiteral("tab"), QStringLiteral("editor tab"
 const QCommandLineOption kStaleHostKey(QStringLiteral("stale-host-key"), QStringLiteral("known_hosts holds another key for the sshd"));
 const QCommandLineOption kPanel(QStringLiteral("panel"), QStringLiteral("open the session's tool panel view (0 monitor, 1 SFTP, 2 commands)"), QStringLiteral("view"));
 const QCommandLineOption kPopup(QStringLiteral("popup"), QStringLiteral("open the first combo box's list"));
+const QCommandLineOption kShortcuts(QStringLiteral("shortcuts"), QStringLiteral("open the key-binding editor"));
+const QCommandLineOption kCarousel(QStringLiteral("carousel"), QStringLiteral("leave the what's-new dialog due, so a terminal view shows it"));
+const QCommandLineOption kScroll(QStringLiteral("scroll"), QStringLiteral("scroll the page's column down by this many pixels"), QStringLiteral("px"));
 const QCommandLineOption kReplay(QStringLiteral("replay"), QStringLiteral("open the replay viewer on these recordings"), QStringLiteral("folder"));
 
 // The tool changes its working folder to the throwaway one before it reads or writes them.
@@ -82,7 +85,7 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     using Parsed = Result<ScreenshotOptions>;
     QCommandLineParser parser;
     parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kStaleHostKey, kPopup, kNotes,
-                       kNote, kCommands, kCommandView, kReplay, kPanel});
+                       kNote, kCommands, kCommandView, kReplay, kPanel, kShortcuts, kCarousel, kScroll});
     if (!parser.parse(arguments))
         return Parsed::failure(parser.errorText());
     if (!parser.isSet(kOut))
@@ -111,6 +114,9 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     options.editorTab = tab.value();
     options.staleHostKey = parser.isSet(kStaleHostKey);
     options.popup = parser.isSet(kPopup);
+    options.shortcuts = parser.isSet(kShortcuts);
+    options.carousel = parser.isSet(kCarousel);
+    options.scroll = parser.value(kScroll).toInt();
     options.panel = parser.isSet(kPanel) ? parser.value(kPanel).toInt() : -1;
     options.notesFile = absolute(parser.value(kNotes));
     options.note = parser.value(kNote);

@@ -39,6 +39,12 @@ public:
     QString note;
     bool commands = false;
     QString commandView;
+    // The key-binding editor is open over the window.
+    bool shortcuts = false;
+    // The what's-new dialog is still due; otherwise the store says it was dismissed.
+    bool carousel = false;
+    // Pixels the first scrolling column of the page is moved down.
+    int scroll = 0;
     // A folder of recordings: they are put into the recordings folder and the replay viewer shows the newest.
     QString replayFolder;
 };

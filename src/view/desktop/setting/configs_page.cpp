@@ -54,7 +54,9 @@ ConfigsPage::ConfigsPage(QWidget *parent) : QScrollArea(parent), m_logic(registe
     m_column->addStretch(1);
     setWidget(body);
     viewport()->setAutoFillBackground(false);
-    body->setStyleSheet(QStringLiteral("background: transparent;"));
+    // Only the column itself: the cards paint their own surface from the palette.
+    body->setObjectName(QStringLiteral("settingsBody"));
+    body->setStyleSheet(QStringLiteral("#settingsBody { background: transparent; }"));
     connect(&Locator::get<ConfigServiceLogic>().state.configs, &ObservableBase::changed, this, &ConfigsPage::rebuildGroups);
     rebuildGroups();
     m_logic.getQRCodes();

@@ -11,7 +11,7 @@ namespace {
 
 QString toggleStyle(bool on)
 {
-    return QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 6px; font-size: 11px; }")
+    return QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 6px; font-size: 11px; padding: 0; }")
         .arg(QColor::fromRgba(on ? ShortcutCell::kOn : ShortcutCell::kOff).name());
 }
 

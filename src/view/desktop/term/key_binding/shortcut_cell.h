@@ -18,7 +18,7 @@ class ShortcutCell : public QWidget
 public:
     static constexpr QRgb kOn = 0xFF2B64F6;
     static constexpr QRgb kOff = 0xFF3A3D42;
-    static constexpr int kToggleSize = 40;
+    static constexpr int kToggleSize = 44;
 
     using Changed = std::function<void(ShortcutModel binding)>;
 

@@ -11,7 +11,8 @@ ShortcutWidget::ShortcutWidget(TermLogic &logic, QWidget *parent) : QScrollArea(
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport()->setAutoFillBackground(false);
+    // The panel's backdrop shows through the whole grid.
+    setStyleSheet(QStringLiteral("ShortcutWidget, ShortcutWidget > QWidget, #shortcutGrid { background: transparent; }"));
     refresh();
 }
 
@@ -24,7 +25,7 @@ void ShortcutWidget::refresh()
     }
     m_cells.clear();
     auto *grid = new QWidget;
-    grid->setAutoFillBackground(false);
+    grid->setObjectName(QStringLiteral("shortcutGrid"));
     auto *layout = new QGridLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
     const QList<ShortcutModel> &bindings = m_logic.state.keyBindings.value();

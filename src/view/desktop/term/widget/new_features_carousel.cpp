@@ -101,15 +101,20 @@ NewFeaturesCarousel::NewFeaturesCarousel(const QList<FeatureItem> &items, QWidge
     bottom->addStretch(1);
     bottom->addWidget(m_previous);
     bottom->addSpacing(8);
+    // The main button's place keeps its width whether it holds the button or nothing.
+    auto *place = new QWidget;
+    place->setFixedWidth(kPlaceholderWidth);
+    place->setLayout(m_mainPlace);
+    m_mainPlace->setContentsMargins(0, 0, 0, 0);
     auto *placeholder = new QWidget;
-    placeholder->setFixedWidth(kPlaceholderWidth);
-    m_main->setMinimumWidth(kPlaceholderWidth);
-    m_main->setStyleSheet(QStringLiteral("QPushButton { background: #2B64F6; color: white; border: none; border-radius: 6px; padding: 6px 14px; }"));
+    m_main->setStyleSheet(QStringLiteral("QPushButton { background: #2B64F6; color: white; border: none; border-radius: 6px; padding: 6px 0; }"));
     m_main->setGraphicsEffect(new QGraphicsOpacityEffect(m_main));
     m_mainPlace->addWidget(placeholder);
     m_mainPlace->addWidget(m_main);
-    bottom->addLayout(m_mainPlace);
+    bottom->addWidget(place);
     column->addLayout(bottom);
+    m_previous->setStyleSheet(QStringLiteral("QPushButton { background: #2B64F6; color: white; border: none; border-radius: 6px; padding: 6px 14px; }"
+                                             "QPushButton:disabled { background: rgba(158, 158, 158, 0.3); color: rgba(255, 255, 255, 0.5); }"));
     m_previous->setEnabled(false);
 
     connect(m_previous, &QPushButton::clicked, this, [this] { goTo(currentIndex() - 1); });
@@ -238,7 +243,11 @@ void NewFeaturesCarousel::enter()
     fade->setStartValue(0.0);
     fade->setEndValue(1.0);
     fade->setEasingCurve(QEasingCurve::OutCubic);
-    connect(group, &QParallelAnimationGroup::finished, m_box, [this] { m_box->setGraphicsEffect(nullptr); });
+    connect(group, &QParallelAnimationGroup::finished, m_box, [this, full] {
+        m_box->setGraphicsEffect(nullptr);
+        m_box->setGeometry(full);
+        m_box->layout()->activate();
+    });
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
