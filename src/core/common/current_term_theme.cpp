@@ -31,7 +31,10 @@ void CurrentTermTheme::initTheme(const std::optional<QString> &storedName)
 void CurrentTermTheme::bindOnThemeChanged(Callback callback)
 {
     currentThemeName.subscribe([this, callback = std::move(callback)] {
-        saveName(currentThemeName.value(), [this, callback] { callback(currentTheme()); });
+        saveName(currentThemeName.value(), [this, alive = std::weak_ptr<int>(m_alive), callback] {
+            if (!alive.expired())
+                callback(currentTheme());
+        });
     });
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The terminal theme in use, by name. Only names of the catalogue are ever assigned, so the
@@ -30,4 +31,7 @@ public:
 
 private:
     void saveName(const QString &name, std::function<void()> then);
+
+    // Callbacks of a store read that outlives this object find it expired.
+    std::shared_ptr<int> m_alive = std::make_shared<int>();
 };

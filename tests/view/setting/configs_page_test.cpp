@@ -5,6 +5,9 @@
 #include "core/logic/configs/configs_logic.h"
 #include "view/desktop/home/app_globals.h"
 #include "view/desktop/setting/configs_page.h"
+#include "core/common/error_hook.h"
+#include "platform/platform_opener.h"
+#include "view/desktop/setting/partners_card.h"
 #include "view/desktop/setting/setting_row.h"
 #include "view/desktop/setting/setting_value_form.h"
 #include "view/desktop/setting/theme_tile.h"
@@ -212,4 +215,54 @@ TEST_F(ConfigsPageTest, EachOpeningAsksForBothListsAgain)
         }));
     }
     EXPECT_TRUE(waitUntil([this] { return Locator::get<ConfigsLogic>().state.friends.size() == 2; }));
+}
+
+namespace {
+
+class CountingOpener : public PlatformOpener
+{
+public:
+    explicit CountingOpener(QStringList &opened) : m_opened(opened) {}
+    Status openUrl(const QUrl &url) override
+    {
+        m_opened.append(url.toString());
+        return {};
+    }
+
+private:
+    QStringList &m_opened;
+};
+
+QStringList shownLogos(const ConfigsPage &page)
+{
+    QStringList logos;
+    for (const QWidget *entry : page.findChild<PartnersCard *>()->findChildren<QWidget *>()) {
+        if (entry->property("logo").isValid() && entry->isVisible())
+            logos << entry->property("logo").toString();
+    }
+    return logos;
+}
+
+} // namespace
+
+TEST_F(ConfigsPageTest, PartnerLogosFollowTheUiAndOnlyWebPagesOpen)
+{
+    openPage();
+    ASSERT_TRUE(waitUntil([this] { return shownLogos(*page).size() == 2; }));
+    EXPECT_EQ(shownLogos(*page), (QStringList{"b.svg", "b.svg"}));
+    Locator::get<CurrentTermTheme>().currentThemeName.set(QStringLiteral("solarizedLight"));
+    settle();
+    EXPECT_EQ(shownLogos(*page), (QStringList{"w.svg", "w.svg"}));
+
+    QStringList opened;
+    QStringList reported;
+    ErrorHook::setHandler([&reported](const QString &error) { reported << error; });
+    PlatformOpener::replace(std::make_unique<CountingOpener>(opened));
+    for (const char *url : {"https://example.com/alpha", "http://example.com/b", "javascript:alert(1)", "file:///etc/passwd", ""})
+        PartnersCard::openPartner(QString::fromUtf8(url));
+    PlatformOpener::replace(nullptr);
+    ErrorHook::setHandler([this](const QString &error) { hookErrors.append(error); });
+    EXPECT_EQ(opened, (QStringList{"https://example.com/alpha", "http://example.com/b"}));
+    EXPECT_EQ(reported, (QStringList{"Could not launch javascript:alert(1)", "Could not launch file:///etc/passwd",
+                                     "Could not launch "}));
 }

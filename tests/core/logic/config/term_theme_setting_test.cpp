@@ -55,3 +55,16 @@ TEST_F(TermThemeSettingTest, APickIsStoredBeforeTheCallbacksRunAndARepeatDoesNot
     ConfigServiceLogic &again = start<ConfigServiceLogic>();
     EXPECT_EQ(storedTheme(again), QStringLiteral("Cyber Punk"));
 }
+
+TEST_F(TermThemeSettingTest, ACatalogueGoneBeforeTheStoreAnswersCallsNobody)
+{
+    start<ConfigServiceLogic>();
+    int calls = 0;
+    {
+        CurrentTermTheme termTheme;
+        termTheme.bindOnThemeChanged([&calls](const TermThemeColors &) { ++calls; });
+        termTheme.currentThemeName.set(QStringLiteral("Nord Light"));
+    }
+    settle();
+    EXPECT_EQ(calls, 0);
+}
