@@ -5,8 +5,9 @@
 #include <memory>
 
 // Checks the code signature of a downloaded installer: valid only when the signature holds
-// over the file and names the expected publisher. A platform without such a check says it
-// cannot verify, never that the file is valid.
+// over the file and names the expected publisher. When the check itself cannot be made (no
+// trusted roots to check against) the answer is that it cannot verify, never that the file is
+// valid.
 class SignatureVerifier
 {
 public:

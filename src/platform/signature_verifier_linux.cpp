@@ -1,20 +1,9 @@
-#include "platform/signature_verifier.h"
+#include "platform/authenticode_verifier.h"
 
-namespace {
+#include <openssl/x509.h>
 
-// Authenticode installers are checked by Windows itself; here nothing can vouch for one.
-class UncheckedSignatures : public SignatureVerifier
+// The system's trusted roots: the publisher's certificate must chain to one of them.
+std::unique_ptr<SignatureVerifier> SignatureVerifier::forPlatform(const QString &publisher)
 {
-public:
-    Outcome verify(const QString &) const override
-    {
-        return {Verdict::CannotVerify, QStringLiteral("installer signatures can only be checked on Windows")};
-    }
-};
-
-} // namespace
-
-std::unique_ptr<SignatureVerifier> SignatureVerifier::forPlatform(const QString &)
-{
-    return std::make_unique<UncheckedSignatures>();
+    return std::make_unique<AuthenticodeVerifier>(publisher, QString::fromLocal8Bit(X509_get_default_cert_file()));
 }

@@ -94,7 +94,7 @@ TEST_F(UpdateVersionTest, ShowsTheNotesAsTextAndEachButtonClosesTheNewestLayer)
     settle();
     EXPECT_EQ(status->state.activeStatus.value()->skipVersion, 20);
 
-    // This platform cannot vouch for the installer, so "安装" starts nothing.
+    // No signature vouches for this file, so "安装" starts nothing.
     card = offer();
     button(card, UpdateVersion::kInstall)->click();
     settle();

@@ -226,7 +226,7 @@ TEST_F(ConfigsLogicTest, HostileUrlSegmentsStayInsideTheInstallerFolder)
     }
 }
 
-TEST_F(ConfigsLogicTest, OnlyHttpsInstallersAreFetchedAndThisPlatformCannotVouchForOne)
+TEST_F(ConfigsLogicTest, OnlyHttpsInstallersAreFetched)
 {
     fake.content().installers.insert(QStringLiteral("Ovrant-20.exe"), QByteArray("MZ"));
     fake.content().version = QJsonObject{
@@ -238,8 +238,8 @@ TEST_F(ConfigsLogicTest, OnlyHttpsInstallersAreFetchedAndThisPlatformCannotVouch
     EXPECT_EQ(toasts[0], QStringLiteral("检查更新失败/因网络原因下载新版本失败，请稍后重试"));
     EXPECT_TRUE(fake.requestsTo(QStringLiteral("/installers/Ovrant-20.exe")).isEmpty());
 
-    EXPECT_EQ(SignatureVerifier::forPlatform()->verify(QStringLiteral("/any/file.exe")).verdict,
-              SignatureVerifier::Verdict::CannotVerify);
+    EXPECT_NE(SignatureVerifier::forPlatform()->verify(QStringLiteral("/any/file.exe")).verdict,
+              SignatureVerifier::Verdict::Valid);
 }
 
 TEST_F(ConfigsLogicTest, AnUnverifiedInstallerIsNeitherOfferedNorStarted)
