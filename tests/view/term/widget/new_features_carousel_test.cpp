@@ -2,7 +2,9 @@
 #include "core/logic/logic_fixture.h"
 #include "core/storage/store_helper.h"
 #include "view/desktop/term/widget/carousel_clock.h"
+#include "view/desktop/term/term_logic.h"
 #include "view/desktop/term/widget/new_features_carousel.h"
+#include "view/desktop/term/widget/term_widget.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -156,17 +158,37 @@ TEST_F(NewFeaturesCarouselTest, ShowsUntilFinishedWithTheTickForThisVersion)
     }
 }
 
-TEST_F(NewFeaturesCarouselTest, TwoTerminalViewsStartingOpenOneCarousel)
+TEST_F(NewFeaturesCarouselTest, OnlyItsOwnButtonsEndIt)
 {
-    NewFeaturesCarousel::show(kSlides);
-    NewFeaturesCarousel::show(kSlides);
+    ASSERT_NE(shown(), nullptr);
+    QTest::keyClick(NewFeaturesCarousel::opened(), Qt::Key_Escape);
+    NewFeaturesCarousel::opened()->close();
+    EXPECT_TRUE(NewFeaturesCarousel::opened()->isVisible()) << "only its own buttons end it";
+}
+
+TEST_F(NewFeaturesCarouselTest, TwoStartingTerminalWidgetsOpenOneCarousel)
+{
+    Locator::put<TermLogic>();
     settle();
-    NewFeaturesCarousel::show(kSlides);
+    auto *first = new TermWidget(TermState::kMainPane, window.get());
+    auto *second = new TermWidget(TermState::kSplitPane, window.get());
     settle();
     int open = 0;
     for (QWidget *widget : QApplication::topLevelWidgets())
         open += qobject_cast<NewFeaturesCarousel *>(widget) != nullptr && widget->isVisible();
     EXPECT_EQ(open, 1);
-    QTest::keyClick(NewFeaturesCarousel::opened(), Qt::Key_Escape);
-    EXPECT_TRUE(NewFeaturesCarousel::opened()->isVisible()) << "only its own buttons end it";
+    delete first;
+    delete second;
+}
+
+TEST_F(NewFeaturesCarouselTest, ACarouselGoneBeforeTheFlagIsStoredLeavesTheStoreToFinish)
+{
+    NewFeaturesCarousel *carousel = shown();
+    ASSERT_NE(carousel, nullptr);
+    carousel->dontShowAgain()->setChecked(true);
+    carousel->goTo(2);
+    carousel->mainButton()->click();
+    delete carousel;
+    settle();
+    EXPECT_EQ(shown(), nullptr) << "the flag was stored all the same";
 }
