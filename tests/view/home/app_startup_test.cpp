@@ -328,3 +328,15 @@ TEST_F(AppStartupTest, AThemePickedOnTheSettingsPageDrawsTheNextStartFromItsFirs
     EXPECT_EQ(m_frame->backgroundAtPaint.value_or(QColor()).rgba(), 0xFFECEFF4u);
     EXPECT_EQ(Locator::get<CurrentTermTheme>().currentTheme(), *TermTheme::getThemeByName(u"Nord Light"));
 }
+
+TEST_F(AppStartupTest, TheHostListStartsOneQuietUpdateCheck)
+{
+    start();
+    QDeadlineTimer deadline(10000);
+    while (m_fake.requestsTo(QStringLiteral("/versions/0")).isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    settle();
+    EXPECT_EQ(m_fake.requestsTo(QStringLiteral("/versions/0")).size(), 1);
+    for (const QLabel *label : homeWindow()->findChildren<QLabel *>())
+        EXPECT_FALSE(label->isVisible() && label->text().contains(QStringLiteral("最新版本"))) << "an automatic check says nothing";
+}
