@@ -9,6 +9,7 @@
 #include "view/desktop/setting/update_version.h"
 #include "view/index/shell_page_fixture.h"
 #include "platform/platform_opener.h"
+#include "support/recording_opener.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,20 +17,6 @@
 #include <memory>
 
 namespace {
-
-class RecordingOpener : public PlatformOpener
-{
-public:
-    explicit RecordingOpener(QStringList &started) : m_started(started) {}
-    void startProgram(const QString &path, Started started) override
-    {
-        m_started.append(path);
-        started(Status());
-    }
-
-private:
-    QStringList &m_started;
-};
 
 class UpdateVersionTest : public ShellPageFixture
 {

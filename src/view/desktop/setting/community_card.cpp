@@ -26,11 +26,7 @@ CommunityCard::CommunityCard(ConfigsLogic &logic, QWidget *parent) : TitledCard(
 
 void CommunityCard::rebuild()
 {
-    delete m_row;
-    m_row = new QWidget;
-    auto *row = new QHBoxLayout(m_row);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
+    QHBoxLayout *row = freshRow(16);
     for (const QRCodeModel &group : m_logic.state.qrCodes.value()) {
         auto *entry = new QVBoxLayout;
         auto *name = new QLabel(group.name);
@@ -46,5 +42,4 @@ void CommunityCard::rebuild()
         row->addLayout(entry);
     }
     row->addStretch(1);
-    content()->addWidget(m_row);
 }

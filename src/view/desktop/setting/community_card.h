@@ -26,5 +26,4 @@ private:
     void rebuild();
 
     ConfigsLogic &m_logic;
-    QWidget *m_row = nullptr;
 };

@@ -88,13 +88,8 @@ QWidget *PartnersCard::entry(const Friend &partner) const
 
 void PartnersCard::rebuild()
 {
-    delete m_row;
-    m_row = new QWidget;
-    auto *row = new QHBoxLayout(m_row);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(24);
+    QHBoxLayout *row = freshRow(24);
     for (const Friend &partner : m_logic.state.friends.value())
         row->addWidget(entry(partner));
     row->addStretch(1);
-    content()->addWidget(m_row);
 }

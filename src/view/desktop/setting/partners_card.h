@@ -24,5 +24,4 @@ private:
     QWidget *entry(const Friend &partner) const;
 
     ConfigsLogic &m_logic;
-    QWidget *m_row = nullptr;
 };

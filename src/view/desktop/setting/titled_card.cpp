@@ -3,6 +3,7 @@
 #include "core/common/color_util.h"
 #include "view/desktop/home/app_globals.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -47,6 +48,17 @@ TitledCard::TitledCard(const QString &title, QWidget *parent) : QWidget(parent)
     m_content->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->addWidget(m_card);
     connect(&AppGlobals::shared().mainThemeModel, &ObservableBase::changed, m_card, qOverload<>(&QWidget::update));
+}
+
+QHBoxLayout *TitledCard::freshRow(int spacing)
+{
+    delete m_row;
+    m_row = new QWidget;
+    auto *row = new QHBoxLayout(m_row);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(spacing);
+    m_content->addWidget(m_row);
+    return row;
 }
 
 QString TitledCard::title() const

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -23,10 +24,14 @@ public:
 
     QString title() const;
     QVBoxLayout *content() const { return m_content; }
+    // A new row at the end of the content in place of the one made last, for cards that list
+    // what the service sent.
+    QHBoxLayout *freshRow(int spacing);
     static QColor cardColor(const QColor &pageBackground, bool dark);
 
 private:
     QLabel *m_title;
     QWidget *m_card;
     QVBoxLayout *m_content;
+    QWidget *m_row = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "core/logic/config/config_key.h"
 #include "core/logic/config/config_service_logic.h"
 #include "platform/platform_opener.h"
+#include "support/recording_opener.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,21 +40,6 @@ std::unique_ptr<SignatureVerifier> valid()
 {
     return std::make_unique<FixedVerifier>(SignatureVerifier::Verdict::Valid);
 }
-
-// Records the programs it is asked to start instead of starting them.
-class RecordingOpener : public PlatformOpener
-{
-public:
-    explicit RecordingOpener(QStringList &started) : m_started(started) {}
-    void startProgram(const QString &path, Started started) override
-    {
-        m_started.append(path);
-        started(Status());
-    }
-
-private:
-    QStringList &m_started;
-};
 
 } // namespace
 
