@@ -96,10 +96,9 @@ TEST_F(ConfigsLogicTest, SliderMovesReachTheStoreCoalescedWithTheLastValue)
     EXPECT_EQ(stored(kOpacity), StoreValue(qint64(61)));
 }
 
-TEST_F(ConfigsLogicTest, ListsComeAFewSecondsAfterTheStartAndAFailedOneStays)
+TEST_F(ConfigsLogicTest, ListsComeOnceAfterTheStartAndAFailedOneStays)
 {
     ConfigsLogic &logic = startLogic();
-    EXPECT_TRUE(fake.requestsTo(QStringLiteral("/friends")).isEmpty()) << "not before the delay";
     ASSERT_TRUE(waitUntil([&] { return logic.state.friends.size() == 2 && logic.state.qrCodes.size() == 2; }, 15000));
     EXPECT_EQ(fake.requestsTo(QStringLiteral("/friends")).size(), 1);
     EXPECT_EQ(fake.requestsTo(QStringLiteral("/groups_qrcode")).size(), 1);
