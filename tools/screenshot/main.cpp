@@ -2,7 +2,7 @@
 //                   [--connect NAME [--type TEXT]] [--editor NAME|new [--tab N]] [--wait MS]
 //                   [--stale-host-key] [--popup] [--notes FILE] [--note TITLE]
 //                   [--commands] [--command-view panel|editor|new|send|send-all] [--replay FOLDER]
-//                   [--shortcuts] [--carousel] [--scroll PX]
+//                   [--shortcuts] [--carousel] [--scroll PX] [--update-card]
 // Starts Ovrant as a user would see it, but on a temporary data folder seeded with the given
 // settings and hosts, and saves a picture of the main window. Nothing of the real user folders is
 // read or written.
@@ -34,6 +34,8 @@
 #include "view/desktop/term/dialogs/question_dialog.h"
 #include "view/desktop/term/term_log/term_log.h"
 #include "view/desktop/term/term_logic.h"
+#include "view/common/overlay_service.h"
+#include "view/desktop/setting/update_version.h"
 #include "view/desktop/term/widget/shortcut_overlay.h"
 
 #include <QComboBox>
@@ -52,6 +54,7 @@ namespace {
 // Nothing listens there: requests fail fast and the UI shows its offline state.
 const QUrl kUnreachableService(QStringLiteral("http://127.0.0.1:9"));
 constexpr int kLayoutMs = 300;
+const QString kSampleNotes = QStringLiteral("1. 终端支持AI命令翻译\n2. 监控面板可查看进程详情\n3. SFTP支持整个文件夹上传");
 
 // Every folder the application keeps user data in points into `root`.
 void redirectUserFolders(const QString &root)
@@ -241,6 +244,8 @@ Status arrange(const ScreenshotOptions &options)
         return replayed;
     if (options.scroll > 0)
         scrollPage(options.scroll);
+    if (options.updateCard)
+        OverlayService::showOverlay(mainWindow(), new UpdateVersion(QStringLiteral("Ovrant-2.1.2.exe"), 20, kSampleNotes));
     if (options.shortcuts && !ShortcutOverlay::show(mainWindow()))
         return Status::failure(QStringLiteral("the key-binding editor did not open"));
     return openPopup(options);

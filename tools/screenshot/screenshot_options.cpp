@@ -26,6 +26,7 @@ const QCommandLineOption kPopup(QStringLiteral("popup"), QStringLiteral("open th
 const QCommandLineOption kShortcuts(QStringLiteral("shortcuts"), QStringLiteral("open the key-binding editor"));
 const QCommandLineOption kCarousel(QStringLiteral("carousel"), QStringLiteral("leave the what's-new dialog due, so a terminal view shows it"));
 const QCommandLineOption kScroll(QStringLiteral("scroll"), QStringLiteral("scroll the page's column down by this many pixels"), QStringLiteral("px"));
+const QCommandLineOption kUpdateCard(QStringLiteral("update-card"), QStringLiteral("show the card that offers a new version"));
 const QCommandLineOption kReplay(QStringLiteral("replay"), QStringLiteral("open the replay viewer on these recordings"), QStringLiteral("folder"));
 
 // The tool changes its working folder to the throwaway one before it reads or writes them.
@@ -85,7 +86,7 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     using Parsed = Result<ScreenshotOptions>;
     QCommandLineParser parser;
     parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kStaleHostKey, kPopup, kNotes,
-                       kNote, kCommands, kCommandView, kReplay, kPanel, kShortcuts, kCarousel, kScroll});
+                       kNote, kCommands, kCommandView, kReplay, kPanel, kShortcuts, kCarousel, kScroll, kUpdateCard});
     if (!parser.parse(arguments))
         return Parsed::failure(parser.errorText());
     if (!parser.isSet(kOut))
@@ -116,6 +117,7 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     options.popup = parser.isSet(kPopup);
     options.shortcuts = parser.isSet(kShortcuts);
     options.carousel = parser.isSet(kCarousel);
+    options.updateCard = parser.isSet(kUpdateCard);
     options.scroll = parser.value(kScroll).toInt();
     options.panel = parser.isSet(kPanel) ? parser.value(kPanel).toInt() : -1;
     options.notesFile = absolute(parser.value(kNotes));

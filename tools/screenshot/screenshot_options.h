@@ -43,6 +43,8 @@ public:
     bool shortcuts = false;
     // The what's-new dialog is still due; otherwise the store says it was dismissed.
     bool carousel = false;
+    // The card that offers a downloaded new version is shown over the window.
+    bool updateCard = false;
     // Pixels the first scrolling column of the page is moved down.
     int scroll = 0;
     // A folder of recordings: they are put into the recordings folder and the replay viewer shows the newest.
