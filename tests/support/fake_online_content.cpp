@@ -30,6 +30,15 @@ FakeOnlineContent::FakeOnlineContent(FakeOnlineService &service)
         ++downloads;
         return FakeOnlineReply::ok();
     });
+    for (const QByteArray method : {QByteArrayLiteral("GET"), QByteArrayLiteral("HEAD")}) {
+        service.route(method, "/installers/*", [this, method](const FakeOnlineRequest &request) {
+            const QString name = request.segments.value(request.segments.size() - 1);
+            if (!installers.contains(name))
+                return FakeOnlineReply::status(404);
+            return FakeOnlineReply::text(method == "HEAD" ? QByteArray() : installers.value(name),
+                                         QByteArrayLiteral("application/octet-stream"));
+        });
+    }
     service.route("POST", "/ai/command", [this](const auto &) {
         const QString answer = QString::fromUtf8(QJsonDocument(commandAnswer).toJson(QJsonDocument::Compact));
         return FakeOnlineReply::ok(QStringLiteral("<结果>%1</结果>").arg(answer));

@@ -2,7 +2,8 @@
 //                   [--connect NAME [--type TEXT]] [--editor NAME|new [--tab N]] [--wait MS]
 //                   [--stale-host-key] [--popup] [--notes FILE] [--note TITLE]
 //                   [--commands] [--command-view panel|editor|new|send|send-all] [--replay FOLDER]
-//                   [--online [--preview N] [--ask QUESTION]]
+//                   [--online [--preview N] [--ask QUESTION]] [--shortcuts] [--carousel] [--scroll PX]
+//                   [--update-card]
 // Starts Ovrant as a user would see it, but on a temporary data folder seeded with the given
 // settings and hosts, and saves a picture of the main window. Nothing of the real user folders is
 // read or written.
@@ -40,9 +41,14 @@
 #include "view/desktop/term/highlight/highlight_settings_page.h"
 #include "view/desktop/term/term_log/term_log.h"
 #include "view/desktop/term/term_logic.h"
+#include "view/common/overlay_service.h"
+#include "view/desktop/setting/update_version.h"
+#include "view/desktop/term/widget/shortcut_overlay.h"
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -57,6 +63,7 @@ namespace {
 // Nothing listens there: requests fail fast and the UI shows its offline state.
 const QUrl kUnreachableService(QStringLiteral("http://127.0.0.1:9"));
 constexpr int kLayoutMs = 300;
+const QString kSampleNotes = QStringLiteral("1. 终端支持AI命令翻译\n2. 监控面板可查看进程详情\n3. SFTP支持整个文件夹上传");
 
 // Every folder the application keeps user data in points into `root`.
 void redirectUserFolders(const QString &root)
@@ -261,6 +268,18 @@ Status ask(const ScreenshotOptions &options)
     return {};
 }
 
+// Once the page has laid out its column.
+void scrollPage(int pixels)
+{
+    EventWait::until([] { return false; }, kLayoutMs);
+    for (QScrollArea *area : mainWindow()->findChildren<QScrollArea *>()) {
+        if (area->isVisible() && area->verticalScrollBar()->maximum() > 0) {
+            area->verticalScrollBar()->setValue(pixels);
+            return;
+        }
+    }
+}
+
 // What the picture shows once the window is up: a page, a session with what was typed into it,
 // the host editor above them, an open drop-down list above all.
 Status arrange(const ScreenshotOptions &options)
@@ -291,6 +310,12 @@ Status arrange(const ScreenshotOptions &options)
         return previewed;
     if (Status asked = ask(options); !asked)
         return asked;
+    if (options.scroll > 0)
+        scrollPage(options.scroll);
+    if (options.updateCard)
+        OverlayService::showOverlay(mainWindow(), new UpdateVersion(QStringLiteral("Ovrant-2.1.2.exe"), 20, kSampleNotes));
+    if (options.shortcuts && !ShortcutOverlay::show(mainWindow()))
+        return Status::failure(QStringLiteral("the key-binding editor did not open"));
     return openPopup(options);
 }
 
@@ -348,7 +373,7 @@ int main(int argc, char *argv[])
     if (Status started = options.sshd ? startSshd(sshd, sample.value()) : Status(); !started)
         return fail(started.error());
     const HostSample *records = sample.value() ? &*sample.value() : nullptr;
-    const Result<QString> folder = StoreSeeder::seed(root.path(), protection, options.settings, records);
+    const Result<QString> folder = StoreSeeder::seed(root.path(), protection, options.settings, records, options.carousel);
     if (!folder)
         return fail(folder.error());
     const LocalSshd::Trust trust = options.staleHostKey ? LocalSshd::Trust::StaleKey : LocalSshd::Trust::CurrentKey;

@@ -29,6 +29,10 @@ const QCommandLineOption kHighlights(QStringLiteral("highlights"),
 const QCommandLineOption kOnline(QStringLiteral("online"), QStringLiteral("serve a sample online service on loopback"));
 const QCommandLineOption kPreview(QStringLiteral("preview"), QStringLiteral("open the preview of the market's card"), QStringLiteral("n"));
 const QCommandLineOption kAsk(QStringLiteral("ask"), QStringLiteral("ask the assistant"), QStringLiteral("question"));
+const QCommandLineOption kShortcuts(QStringLiteral("shortcuts"), QStringLiteral("open the key-binding editor"));
+const QCommandLineOption kCarousel(QStringLiteral("carousel"), QStringLiteral("leave the what's-new dialog due, so a terminal view shows it"));
+const QCommandLineOption kScroll(QStringLiteral("scroll"), QStringLiteral("scroll the page's column down by this many pixels"), QStringLiteral("px"));
+const QCommandLineOption kUpdateCard(QStringLiteral("update-card"), QStringLiteral("show the card that offers a new version"));
 const QCommandLineOption kReplay(QStringLiteral("replay"), QStringLiteral("open the replay viewer on these recordings"), QStringLiteral("folder"));
 
 // The tool changes its working folder to the throwaway one before it reads or writes them.
@@ -89,7 +93,7 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     QCommandLineParser parser;
     parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kStaleHostKey, kPopup, kNotes,
                        kNote, kCommands, kCommandView, kReplay, kPanel, kSplit, kHighlights, kOnline, kPreview,
-                       kAsk});
+                       kAsk, kShortcuts, kCarousel, kScroll, kUpdateCard});
     if (!parser.parse(arguments))
         return Parsed::failure(parser.errorText());
     if (!parser.isSet(kOut))
@@ -124,6 +128,10 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     options.popup = parser.isSet(kPopup);
     options.split = parser.isSet(kSplit);
     options.splitTyped = unescaped(parser.value(kSplit));
+    options.shortcuts = parser.isSet(kShortcuts);
+    options.carousel = parser.isSet(kCarousel);
+    options.updateCard = parser.isSet(kUpdateCard);
+    options.scroll = parser.value(kScroll).toInt();
     options.panel = parser.isSet(kPanel) ? parser.value(kPanel).toInt() : -1;
     options.notesFile = absolute(parser.value(kNotes));
     options.note = parser.value(kNote);

@@ -42,6 +42,14 @@ public:
     QString note;
     bool commands = false;
     QString commandView;
+    // The key-binding editor is open over the window.
+    bool shortcuts = false;
+    // The what's-new dialog is still due; otherwise the store says it was dismissed.
+    bool carousel = false;
+    // The card that offers a downloaded new version is shown over the window.
+    bool updateCard = false;
+    // Pixels the first scrolling column of the page is moved down.
+    int scroll = 0;
     // A folder of recordings: they are put into the recordings folder and the replay viewer shows the newest.
     QString replayFolder;
     // Sample highlight rules beside the seeded one, and the rules dialog open over the window.

@@ -86,7 +86,7 @@ Status storeAll(const Records &records, Add add)
 } // namespace
 
 Result<QString> StoreSeeder::seed(const QString &root, const DataProtection &protection, const Settings &settings,
-                                  const HostSample *sample)
+                                  const HostSample *sample, bool whatsNewDue)
 {
     StoreEngine engine;
     if (Status registered = registerRecordAdapters(engine.registry(), protection); !registered)
@@ -95,7 +95,9 @@ Result<QString> StoreSeeder::seed(const QString &root, const DataProtection &pro
     if (Status rooted = helper.initStore(); !rooted)
         return Result<QString>::failure(rooted.error());
     const QString folder = helper.dataFolder();
-    const Status filled = fill(settings, sample);
+    Status filled = fill(settings, sample);
+    if (filled && !whatsNewDue)
+        filled = EventWait::forStatus([&helper](std::function<void(Status)> done) { helper.put(done); });
     Locator::reset();
     bool closed = false;
     engine.close([&closed] { closed = true; });

@@ -17,9 +17,10 @@ class StoreSeeder
 public:
     using Settings = QList<std::pair<QString, QString>>;
 
-    // The folder the store was rooted in, below `root`.
+    // The folder the store was rooted in, below `root`. Unless `whatsNewDue`, the what's-new
+    // dialog counts as dismissed, so it covers no picture of a terminal.
     static Result<QString> seed(const QString &root, const DataProtection &protection, const Settings &settings,
-                                const HostSample *sample);
+                                const HostSample *sample, bool whatsNewDue = false);
 
 private:
     static Status fill(const Settings &settings, const HostSample *sample);

@@ -1,6 +1,16 @@
 #include "core/common/current_term_theme.h"
 
+#include "core/common/error_hook.h"
+#include "core/common/locator.h"
 #include "core/common/term_theme.h"
+#include "core/logic/config/config_key.h"
+#include "core/logic/config/config_service_logic.h"
+
+namespace {
+
+const QString kThemeSetting = QString::fromLatin1(config_key::termTheme.name);
+
+} // namespace
 
 CurrentTermTheme::CurrentTermTheme() : currentThemeName(TermTheme::kDefaultThemeName.toString()) {}
 
@@ -20,5 +30,34 @@ void CurrentTermTheme::initTheme(const std::optional<QString> &storedName)
 
 void CurrentTermTheme::bindOnThemeChanged(Callback callback)
 {
-    currentThemeName.subscribe([this, callback = std::move(callback)] { callback(currentTheme()); });
+    currentThemeName.subscribe([this, callback = std::move(callback)] {
+        saveName(currentThemeName.value(), [this, alive = std::weak_ptr<int>(m_alive), callback] {
+            if (!alive.expired())
+                callback(currentTheme());
+        });
+    });
+}
+
+// The name is stored before anyone hears of it, so a restart right after a pick shows the
+// picked theme from its first frame.
+void CurrentTermTheme::saveName(const QString &name, std::function<void()> then)
+{
+    ConfigServiceLogic *configs = Locator::find<ConfigServiceLogic>();
+    if (!configs)
+        return then();
+    configs->loadConfig(kThemeSetting, [configs, name, then = std::move(then)](Result<ConfigServiceLogic::Ptr> stored) {
+        if (!stored) {
+            ErrorHook::report(stored.error());
+            return then();
+        }
+        const ConfigServiceLogic::Ptr item = stored.value();
+        if (!item || (item->value.kind() == StoreValue::Kind::Text && item->value.toText() == name))
+            return then();
+        item->value = StoreValue(name);
+        configs->saveConfig(item, [then](Status saved) {
+            if (!saved)
+                ErrorHook::report(saved.error());
+            then();
+        });
+    });
 }

@@ -1,6 +1,7 @@
 #include "view/desktop/home/app_startup.h"
 
 #include "core/common/current_term_theme.h"
+#include "core/common/term_theme.h"
 #include "core/common/error_hook.h"
 #include "core/common/locator.h"
 #include "core/common/theme_color_controller.h"
@@ -25,6 +26,8 @@
 #include "view/desktop/home/app_globals.h"
 #include "view/desktop/home/home_window.h"
 #include "view/desktop/home/my_app.h"
+#include "view/desktop/index/index_logic.h"
+#include "view/desktop/setting/theme_tile.h"
 #include "view/home/registry_watching_backend.h"
 
 #include <QApplication>
@@ -33,6 +36,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -312,3 +316,34 @@ TEST_F(AppStartupTest, ASecondCopyIsRefusedBeforeItOpensAnything)
 }
 
 } // namespace
+
+TEST_F(AppStartupTest, AThemePickedOnTheSettingsPageDrawsTheNextStartFromItsFirstFrame)
+{
+    start();
+    Locator::get<IndexLogic>().navigate(QStringLiteral("/setting"));
+    settle();
+    ThemeTile *nord = nullptr;
+    for (ThemeTile *tile : homeWindow()->findChildren<ThemeTile *>()) {
+        if (tile->name() == QStringLiteral("Nord Light"))
+            nord = tile;
+    }
+    ASSERT_NE(nord, nullptr);
+    QTest::mouseClick(nord, Qt::LeftButton);
+    restart();
+    EXPECT_TRUE(hookErrors.isEmpty()) << hookErrors.join('\n').toStdString();
+    EXPECT_EQ(m_frame->themeAtShow, QStringLiteral("Nord Light"));
+    EXPECT_EQ(m_frame->backgroundAtPaint.value_or(QColor()).rgba(), 0xFFECEFF4u);
+    EXPECT_EQ(Locator::get<CurrentTermTheme>().currentTheme(), *TermTheme::getThemeByName(u"Nord Light"));
+}
+
+TEST_F(AppStartupTest, TheHostListStartsOneQuietUpdateCheck)
+{
+    start();
+    QDeadlineTimer deadline(10000);
+    while (m_fake.requestsTo(QStringLiteral("/versions/0")).isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    settle();
+    EXPECT_EQ(m_fake.requestsTo(QStringLiteral("/versions/0")).size(), 1);
+    for (const QLabel *label : homeWindow()->findChildren<QLabel *>())
+        EXPECT_FALSE(label->isVisible() && label->text().contains(QStringLiteral("最新版本"))) << "an automatic check says nothing";
+}

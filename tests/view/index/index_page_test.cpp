@@ -7,6 +7,7 @@
 #include "view/desktop/index/page_navigator.h"
 #include "view/desktop/index/placeholder_page.h"
 #include "view/desktop/menu/menu_page.h"
+#include "view/desktop/setting/configs_page.h"
 #include "view/index/shell_page_fixture.h"
 
 #include <QCoreApplication>
@@ -80,7 +81,7 @@ TEST_F(IndexPageTest, RoutesShowTheirPagesAndUnknownNamesTheHostList)
     } cases[] = {
         {"/term", "TermPage"},
         {"/note", "NotesPage"},
-        {"/setting", "设置"},
+        {"/setting", "ConfigsPage"},
         {"/command_market", "CommandMarketPage"},
         {"/login", "登录"},
         {"/hosts", "HostsPage"},
@@ -106,7 +107,7 @@ TEST_F(IndexPageTest, EveryNavigationBuildsAFreshPage)
     EXPECT_NE(first.data(), second);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
-    EXPECT_EQ(page->navigator()->findChildren<PlaceholderPage *>().size(), 1);
+    EXPECT_EQ(page->navigator()->findChildren<ConfigsPage *>().size(), 1);
 }
 
 TEST_F(IndexPageTest, ANavigationBeforeThePageExistsOnlyStoresTheRoute)

@@ -9,6 +9,7 @@
 #include "core/logic/certificate/certificate_service_logic.h"
 #include "core/logic/command/command_service_logic.h"
 #include "core/logic/config/config_service_logic.h"
+#include "core/logic/configs/configs_logic.h"
 #include "core/logic/forward/forward_service_logic.h"
 #include "core/logic/group/group_service_logic.h"
 #include "core/logic/highlight/highlight_service_logic.h"
@@ -23,8 +24,10 @@
 #include "view/desktop/home/app_globals.h"
 #include "view/desktop/home/home_window.h"
 #include "view/desktop/home/my_app.h"
+#include "view/desktop/hosts/hosts_logic.h"
 #include "view/desktop/index/index_logic.h"
 #include "view/desktop/menu/menu_logic.h"
+#include "view/desktop/setting/setting_services.h"
 #include "view/desktop/term/dialogs/host_key_dialog_asker.h"
 #include "view/desktop/term/dialogs/keyboard_interactive_dialog_prompter.h"
 
@@ -146,6 +149,10 @@ void AppStartup::loadTermTheme()
             return ErrorHook::report(loaded.error());
         Locator::get<CurrentTermTheme>().initTheme(namedTheme(configs.state.values.get(config_key::termTheme)));
         Locator::put<ActiveStatusServiceLogic>();
+        // The host list's controller starts the automatic update check.
+        HostsLogic::Hooks hooks;
+        hooks.checkUpdate = [] { SettingServices::configsLogic().checkUpdate(false); };
+        Locator::getOrPut<HostsLogic>(std::move(hooks));
         openWindow();
     });
 }

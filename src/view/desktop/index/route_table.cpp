@@ -5,6 +5,7 @@
 #include "view/desktop/index/placeholder_page.h"
 #include "view/desktop/market/command_market_page.h"
 #include "view/desktop/notes/notes_page.h"
+#include "view/desktop/setting/configs_page.h"
 #include "view/desktop/term/page/term_page.h"
 
 #include <QObject>
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr char kSettingTitle[] = "设置";
 constexpr char kLoginTitle[] = "登录";
 
 template <const char *title>
@@ -33,7 +33,7 @@ const Route kRoutes[] = {
     {QLatin1StringView(IndexState::kHostsRoute), []() -> QWidget * { return new HostsPage; }},
     {RouteTable::kTermRoute, []() -> QWidget * { return new TermPage; }},
     {QLatin1StringView("/note"), []() -> QWidget * { return new NotesPage; }},
-    {QLatin1StringView("/setting"), placeholder<kSettingTitle>},
+    {QLatin1StringView("/setting"), []() -> QWidget * { return new ConfigsPage; }},
     {QLatin1StringView("/command_market"), []() -> QWidget * { return new CommandMarketPage; }},
     {QLatin1StringView(IndexState::kLoginRoute), placeholder<kLoginTitle>},
 };

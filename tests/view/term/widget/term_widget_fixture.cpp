@@ -1,6 +1,8 @@
 #include "term_widget_fixture.h"
 
 #include "core/logic/config/config_service_logic.h"
+#include "core/logic/repository/repository_store.h"
+#include "core/storage/store_helper.h"
 #include "core/model/config_item.h"
 #include "view/desktop/ai/ai_logic.h"
 #include "view/desktop/term/terminal/terminal_view.h"
@@ -25,6 +27,8 @@ void TermWidgetFixture::SetUp()
     logic = &Locator::put<TermLogic>();
     ASSERT_TRUE(waitFor([&] { return state().keyBindings.size() == kBindingCount; }));
     setClipboard(QString());
+    // The what's-new dialog was dismissed for good, so it takes the keyboard from no view.
+    ASSERT_TRUE(wait([](auto done) { RepositoryStore::helper().put(done); }).ok());
 }
 
 // Views go first, then sessions, and both before the server does.

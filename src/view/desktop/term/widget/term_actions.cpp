@@ -63,7 +63,7 @@ void TermActions::paste(TermModel &session, const Restyle &) const
 
 void TermActions::openHelp(TermModel &, const Restyle &) const
 {
-    ShortcutOverlay::show(m_logic->state.keyBindings.value());
+    ShortcutOverlay::show(nullptr);
 }
 
 void TermActions::allSelect(TermModel &session, const Restyle &) const

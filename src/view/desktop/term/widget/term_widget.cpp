@@ -12,7 +12,6 @@
 #include "view/desktop/term/terminal/terminal_view.h"
 #include "view/desktop/term/widget/disconnected_notice.h"
 #include "view/desktop/term/widget/new_features_carousel.h"
-#include "view/desktop/term/widget/shortcut_overlay.h"
 #include "view/desktop/term/widget/term_click_menu.h"
 #include "view/desktop/term/widget/term_font.h"
 #include "view/desktop/term/widget/term_hint_box.h"
@@ -24,10 +23,10 @@ namespace {
 
 const QList<FeatureItem> kNewFeatures{
     {QStringLiteral("终端AI翻译"), QStringLiteral("AI加持，快人一倍。(需在设置中开启快捷提示)"),
-     QStringLiteral("static/img/new_features/auto_term.gif")},
-    {QStringLiteral("监控优化"), QStringLiteral("支持查看进程详细信息"), QStringLiteral("static/img/new_features/sc.png")},
+     QStringLiteral("static/img/new_features/auto_term.svg")},
+    {QStringLiteral("监控优化"), QStringLiteral("支持查看进程详细信息"), QStringLiteral("static/img/new_features/sc.svg")},
     {QStringLiteral("SFTP文件夹上传"), QStringLiteral("支持文件夹上传"),
-     QStringLiteral("static/img/new_features/upload_folder.png")},
+     QStringLiteral("static/img/new_features/upload_folder.svg")},
 };
 
 } // namespace
@@ -54,12 +53,10 @@ TermWidget::~TermWidget()
     delete m_view;
 }
 
-// The pane, panel, theme and background rebuild or restyle the view; a new binding list
-// refreshes the overlay.
+// The pane, panel, theme and background rebuild or restyle the view.
 void TermWidget::subscribe()
 {
     TermState &state = m_logic.state;
-    connect(&state.keyBindings, &ObservableBase::changed, this, [&state] { ShortcutOverlay::show(state.keyBindings.value()); });
     connect(&state.activeKey(m_pane), &ObservableBase::changed, this, &TermWidget::rebuild);
     connect(&state.terms(m_pane), &ObservableBase::changed, this, &TermWidget::rebuild);
     connect(&state.panelAnimating, &ObservableBase::changed, this, &TermWidget::rebuild);

@@ -1,0 +1,50 @@
+#include "view/desktop/setting/setting_services.h"
+
+#include "core/common/current_term_theme.h"
+#include "core/common/locator.h"
+#include "core/common/theme_color_controller.h"
+#include "core/logic/configs/configs_logic.h"
+#include "view/common/overlay_service.h"
+#include "view/desktop/home/app_globals.h"
+#include "view/desktop/setting/update_version.h"
+
+#include <QApplication>
+#include <QDebug>
+
+namespace {
+
+// The window the user works in: the active one, else the first one shown.
+QWidget *shownWindow()
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->isWindow() && !widget->parentWidget())
+            return widget;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ConfigsLogic &SettingServices::configsLogic()
+{
+    if (ConfigsLogic *kept = Locator::find<ConfigsLogic>())
+        return *kept;
+    AppGlobals &globals = AppGlobals::shared();
+    const auto offer = [](const QString &path, qint64 version, const QString &note) {
+        QWidget *window = shownWindow();
+        if (!window)
+            return qWarning().noquote() << QStringLiteral("no window to offer version %1 in").arg(version);
+        OverlayService::showOverlay(window, new UpdateVersion(path, version, note));
+    };
+    ThemeColorController &colors = Locator::getOrPut<ThemeColorController>(Locator::getOrPut<CurrentTermTheme>(),
+                                                                           globals.mainThemeModel, globals.backGroundOpa);
+    return Locator::put<ConfigsLogic>(ConfigsLogic::Wiring{globals.backGroundImg, globals.backGroundOpa, colors, offer});
+}
+
+std::function<QWidget *()> &SettingServices::highlightSettingsPage()
+{
+    static std::function<QWidget *()> make;
+    return make;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/platform_opener.h"
+
+#include <QStringList>
+
+// Notes the programs it is asked to start, and starts none.
+class RecordingOpener : public PlatformOpener
+{
+public:
+    explicit RecordingOpener(QStringList &started) : m_started(started) {}
+
+    void startProgram(const QString &path, Started started) override
+    {
+        m_started.append(path);
+        started(Status());
+    }
+
+private:
+    QStringList &m_started;
+};
