@@ -7,7 +7,6 @@
 #include "core/logic/configs/configs_logic.h"
 #include "core/logic/highlight/highlight_service_logic.h"
 #include "core/logic/user/user_service_logic.h"
-#include "view/common/glass_dialog.h"
 #include "view/desktop/home/icon_button.h"
 #include "view/desktop/setting/background_card.h"
 #include "view/desktop/setting/community_card.h"
@@ -17,6 +16,7 @@
 #include "view/desktop/setting/themes_card.h"
 #include "view/desktop/setting/titled_row.h"
 #include "view/desktop/setting/version_card.h"
+#include "view/desktop/term/highlight/highlight_settings_page.h"
 
 #include <QVBoxLayout>
 
@@ -68,10 +68,8 @@ QWidget *ConfigsPage::highlightCard()
     auto *card = new TitledCard(tr(kHighlightTitle));
     auto *edit = new IconButton(QStringLiteral("edit"), QSize(kEditButtonSize, kEditButtonSize), card);
     edit->setCursor(Qt::PointingHandCursor);
-    connect(edit, &IconButton::clicked, this, [] {
-        if (const auto &make = SettingServices::highlightSettingsPage())
-            GlassDialog::showNewDialog(true, make(), kHighlightWidth, kHighlightHeight);
-    });
+    connect(edit, &IconButton::clicked, this,
+            [this] { HighlightSettingsPage::showDialog(this, HighlightSettingsPage::kHeightFromSettings); });
     card->content()->addWidget(new TitledRow(tr(kHighlightTitle), tr(kHighlightText), edit));
     return card;
 }

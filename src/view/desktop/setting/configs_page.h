@@ -17,8 +17,6 @@ public:
     static constexpr int kCardSpacing = 20;
     static constexpr char kHighlightTitle[] = "自定义高亮";
     static constexpr char kHighlightText[] = "用于设置终端的高亮";
-    static constexpr int kHighlightWidth = 500;
-    static constexpr int kHighlightHeight = 750;
 
     explicit ConfigsPage(QWidget *parent = nullptr);
 

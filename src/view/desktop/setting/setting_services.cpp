@@ -42,9 +42,3 @@ ConfigsLogic &SettingServices::configsLogic()
                                                                            globals.mainThemeModel, globals.backGroundOpa);
     return Locator::put<ConfigsLogic>(ConfigsLogic::Wiring{globals.backGroundImg, globals.backGroundOpa, colors, offer});
 }
-
-std::function<QWidget *()> &SettingServices::highlightSettingsPage()
-{
-    static std::function<QWidget *()> make;
-    return make;
-}

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <QWidget>
-
-#include <functional>
-
 class ConfigsLogic;
 
 // Puts the settings page's controller together with the window's globals, the installer
@@ -12,8 +8,4 @@ class SettingServices
 {
 public:
     static ConfigsLogic &configsLogic();
-
-    // Builds the highlight rules page that the "自定义高亮" row shows in a glass dialog; while
-    // unset the row's button does nothing.
-    static std::function<QWidget *()> &highlightSettingsPage();
 };
