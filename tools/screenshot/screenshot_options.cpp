@@ -23,6 +23,9 @@ const QCommandLineOption kTab(QStringLiteral("tab"), QStringLiteral("editor tab"
 const QCommandLineOption kStaleHostKey(QStringLiteral("stale-host-key"), QStringLiteral("known_hosts holds another key for the sshd"));
 const QCommandLineOption kPanel(QStringLiteral("panel"), QStringLiteral("open the session's tool panel view (0 monitor, 1 SFTP, 2 commands)"), QStringLiteral("view"));
 const QCommandLineOption kPopup(QStringLiteral("popup"), QStringLiteral("open the first combo box's list"));
+const QCommandLineOption kTunnel(QStringLiteral("tunnel"),
+                                 QStringLiteral("add a local tunnel from this port to the session's sshd in its dialog"),
+                                 QStringLiteral("port"));
 const QCommandLineOption kReplay(QStringLiteral("replay"), QStringLiteral("open the replay viewer on these recordings"), QStringLiteral("folder"));
 
 // The tool changes its working folder to the throwaway one before it reads or writes them.
@@ -82,7 +85,7 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     using Parsed = Result<ScreenshotOptions>;
     QCommandLineParser parser;
     parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kStaleHostKey, kPopup, kNotes,
-                       kNote, kCommands, kCommandView, kReplay, kPanel});
+                       kNote, kCommands, kCommandView, kReplay, kPanel, kTunnel});
     if (!parser.parse(arguments))
         return Parsed::failure(parser.errorText());
     if (!parser.isSet(kOut))
@@ -91,6 +94,8 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
         return Parsed::failure(QStringLiteral("--type needs --connect"));
     if (parser.isSet(kPanel) && !parser.isSet(kConnect))
         return Parsed::failure(QStringLiteral("--panel needs --connect"));
+    if (parser.isSet(kTunnel) && !parser.isSet(kConnect))
+        return Parsed::failure(QStringLiteral("--tunnel needs --connect"));
     if (parser.isSet(kStaleHostKey) && (!parser.isSet(kSshd) || parser.isSet(kType)))
         return Parsed::failure(QStringLiteral("--stale-host-key needs --sshd and takes no --type"));
     const Result<int> wait = number(parser, kWait, kDefaultWaitMs);
@@ -117,5 +122,6 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     options.commands = parser.isSet(kCommands);
     options.commandView = parser.value(kCommandView);
     options.replayFolder = absolute(parser.value(kReplay));
+    options.tunnelPort = parser.value(kTunnel);
     return options;
 }

@@ -41,4 +41,6 @@ public:
     QString commandView;
     // A folder of recordings: they are put into the recordings folder and the replay viewer shows the newest.
     QString replayFolder;
+    // The tunnel dialog is open over the session, with a local tunnel from this port added; empty for none.
+    QString tunnelPort;
 };

@@ -99,7 +99,7 @@ protected:
     {
         ASSERT_TRUE(isOk(sshd.start()));
         client = context.connection();
-        QObject::connect(client.get(), &SshConnection::forwardFailed,
+        QObject::connect(client.get(), &SshConnection::forwardConnectionFailed,
                          [this](quint64 id, const QString &reason) { failures.append({id, reason}); });
         const std::optional<SshFailure> failure = SshTestContext::open(*client, SshTestContext::hopTo(sshd));
         ASSERT_FALSE(failure) << failure->reason().toStdString();
@@ -210,7 +210,8 @@ TEST_P(PortForwardKindTest, ListeningOnABusyPortFailsWithTheReason)
 }
 
 // The target refuses: the server refuses a local forward's channel, the local connect of a remote one fails.
-TEST_P(PortForwardKindTest, AnUnreachableTargetStopsTheForwardAndSaysWhy)
+// Only that connection ends: the forward takes the next one, which fails the same way.
+TEST_P(PortForwardKindTest, AnUnreachableTargetFailsEachConnectionAloneAndSaysWhy)
 {
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
@@ -219,15 +220,17 @@ TEST_P(PortForwardKindTest, AnUnreachableTargetStopsTheForwardAndSaysWhy)
     const Result<StartedForward> forward = start(GetParam(), 0, target);
     ASSERT_TRUE(isOk(forward));
 
-    const std::vector<Exchange> exchanges = connectAndSend(forward.value().port, {10});
-    ASSERT_TRUE(SshTestContext::waitFor([&] { return !failures.isEmpty(); }));
-    EXPECT_EQ(failures.constFirst().first, forward.value().id);
-    const QString expected = GetParam() == Kind::Local ? QStringLiteral("the server refused a channel to 127.0.0.1:")
-                                                       : QStringLiteral("could not connect to 127.0.0.1:");
-    EXPECT_TRUE(failures.constFirst().second.startsWith(expected + QString::number(target)))
-        << failures.constFirst().second.toStdString();
-    EXPECT_TRUE(SshTestContext::waitFor(
-        [&] { return exchanges.front().socket->state() == QAbstractSocket::UnconnectedState; }));
+    const QString expected = (GetParam() == Kind::Local ? QStringLiteral("the server refused a channel to 127.0.0.1:")
+                                                        : QStringLiteral("could not connect to 127.0.0.1:")) +
+                             QString::number(target);
+    for (qsizetype attempt = 1; attempt <= 2; ++attempt) {
+        const std::vector<Exchange> exchanges = connectAndSend(forward.value().port, {10});
+        ASSERT_TRUE(SshTestContext::waitFor([&] { return failures.size() == attempt; })) << "attempt " << attempt;
+        EXPECT_EQ(failures.constLast().first, forward.value().id);
+        EXPECT_TRUE(failures.constLast().second.startsWith(expected)) << failures.constLast().second.toStdString();
+        EXPECT_TRUE(SshTestContext::waitFor(
+            [&] { return exchanges.front().socket->state() == QAbstractSocket::UnconnectedState; }));
+    }
 }
 
 // Every buffer on the way is bounded, so a reader that stops holds the sender back through the TCP and SSH
