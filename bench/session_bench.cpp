@@ -16,6 +16,7 @@
 #include "platform/data_protection.h"
 #include "support/sshd_fixture.h"
 #include "support/test_account.h"
+#include "bench_wait.h"
 #include "vt_payloads.h"
 
 #include <QCoreApplication>
@@ -71,13 +72,7 @@ bool fail(const QString &why)
 
 bool waitFor(const std::function<bool()> &condition)
 {
-    QDeadlineTimer deadline(kTimeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    return true;
+    return waitUntil(condition, kTimeoutMs);
 }
 
 bool makePayload(const QString &folder, const QString &mebibytes)
