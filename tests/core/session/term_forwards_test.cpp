@@ -244,6 +244,22 @@ TEST_F(TermForwardsTest, AReconnectionStartsTheTunnelAgain)
     expectCarried(entry, {64 * 1024});
 }
 
+// The second session of a host cannot listen where the first one does; the first keeps serving.
+TEST_F(TermForwardsTest, ASecondSessionOfTheHostSaysThePortIsTaken)
+{
+    ASSERT_TRUE(echo.listen());
+    const quint16 entry = freePort();
+    const auto forward = saveTunnel(Kind::Local, entry, echo.port(), QStringLiteral("twice"));
+    TermModel &first = connectSession();
+    ASSERT_TRUE(waitFor([&] { return runs(first, forward->uuid); }));
+    TermModel &second = connectSession();
+    ASSERT_TRUE(waitFor([&] { return second.forwards.runs.value().value(forward->uuid).state == ForwardRun::State::Failed; }));
+    EXPECT_TRUE(second.forwards.runs.value().value(forward->uuid).reason.startsWith(QStringLiteral("could not listen on")));
+    ASSERT_EQ(hookErrors.size(), 1);
+    hookErrors.clear();
+    expectCarried(entry, {1000});
+}
+
 // What cannot start says why, without a connection being asked.
 TEST_F(TermForwardsTest, AStartThatCannotBeginSaysWhy)
 {

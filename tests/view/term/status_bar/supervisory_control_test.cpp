@@ -300,6 +300,19 @@ TEST_F(SupervisoryControlTest, ToolButtonsRunTheirTools)
     EXPECT_TRUE(failed(model->id));
 }
 
+// A lost serial session has no Enter to reconnect: the bar's button opens its port again.
+TEST_F(SupervisoryControlTest, TheReconnectButtonOpensASerialPortAgain)
+{
+    const auto model = session(open(serialHost));
+    ASSERT_TRUE(failed(model->id));
+    QStringList printed;
+    QObject::connect(model.get(), &TermModel::printed, model.get(), [&](const QString &text) { printed << text; });
+    SupervisoryControl bar(model);
+    press(bar.toolButton(QStringLiteral("重连")));
+    EXPECT_TRUE(waitFor([&] { return !printed.isEmpty(); }, 5000));
+    EXPECT_EQ(model->status.value(), TermStatus::Disconnected);
+}
+
 TEST_F(SupervisoryControlTest, TheTunnelIconBreathesWhileTheHostHasTunnels)
 {
     SupervisoryControl bar(session(open(deadHost)));
