@@ -81,9 +81,13 @@ protected:
         return shown;
     }
 
-    static void press(QWidget *widget)
+    // Through the window, as the pointer does: the release goes to whichever widget took the press.
+    void press(QWidget *widget)
     {
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        QWidget *top = widget->window();
+        if (top != &window)
+            show(top);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, widget->mapTo(&window, widget->rect().center()));
     }
 
     QStringList toasts;

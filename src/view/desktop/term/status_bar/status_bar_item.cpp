@@ -15,6 +15,11 @@ QColor StatusBarItem::shade(const QWidget *widget, qreal opacity)
     return color;
 }
 
+void StatusBarItem::mousePressEvent(QMouseEvent *event)
+{
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
 void StatusBarItem::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))

@@ -20,6 +20,8 @@ signals:
 protected:
     explicit StatusBarItem(QWidget *parent);
 
+    // Taken, so that the release comes here too.
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
     // Draws in the palette's colours again; the subclass calls it once it is built.
