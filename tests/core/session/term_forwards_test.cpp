@@ -5,6 +5,7 @@
 #include "core/logic/forward/forward_service_logic.h"
 #include "core/model/forward_model.h"
 #include "support/is_ok.h"
+#include "view/term/widget/sshd_connections.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
@@ -226,6 +227,19 @@ TEST_F(TermForwardsTest, StopDeleteAndClosingTheTabFreeThePort)
     expectCarried(entry, {1000});
     model.close();
     EXPECT_TRUE(model.forwards.runs.value().isEmpty());
+    EXPECT_TRUE(waitFor([&] { return canListenOn(entry); }));
+}
+
+// The server side of the connection goes away: the listener here goes with the connection.
+TEST_F(TermForwardsTest, ADroppedConnectionFreesThePort)
+{
+    ASSERT_TRUE(echo.listen());
+    const quint16 entry = freePort();
+    const auto forward = saveTunnel(Kind::Local, entry, echo.port(), QStringLiteral("dropped"));
+    TermModel &model = connectSession();
+    ASSERT_TRUE(waitFor([&] { return runs(model, forward->uuid); }));
+    ASSERT_GT(SshdConnections::killAll(sshd), 0);
+    EXPECT_TRUE(waitFor([&] { return model.forwards.runs.value().isEmpty(); }));
     EXPECT_TRUE(waitFor([&] { return canListenOn(entry); }));
 }
 
