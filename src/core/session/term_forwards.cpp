@@ -58,10 +58,11 @@ void TermForwards::start(const std::shared_ptr<ForwardModel> &forward, Done done
     runs.insert(uuid, ForwardRun{});
     m_runs.set(runs);
     const bool remote = forward->type != kLocalType;
-    auto reply = [self = QPointer<TermForwards>(this), generation = m_generation, uuid, remote,
+    const QString label = forward->name.isEmpty() ? uuid : forward->name;
+    auto reply = [self = QPointer<TermForwards>(this), generation = m_generation, uuid, label, remote,
                   done](Result<StartedForward> started) {
         if (self && self->m_generation == generation)
-            self->started(uuid, remote, started, done);
+            self->started(uuid, label, remote, started, done);
     };
     if (remote)
         m_client->startRemoteForward(forward->remoteHost, remotePort.value(), forward->localIP, localPort.value(), reply);
@@ -69,7 +70,8 @@ void TermForwards::start(const std::shared_ptr<ForwardModel> &forward, Done done
         m_client->startLocalForward(forward->localIP, localPort.value(), forward->remoteHost, remotePort.value(), reply);
 }
 
-void TermForwards::started(const QString &uuid, bool remote, const Result<StartedForward> &forward, const Done &done)
+void TermForwards::started(const QString &uuid, const QString &label, bool remote,
+                           const Result<StartedForward> &forward, const Done &done)
 {
     // Stopped or deleted while it was starting.
     if (!m_runs.value().contains(uuid)) {
@@ -80,7 +82,7 @@ void TermForwards::started(const QString &uuid, bool remote, const Result<Starte
     if (!forward) {
         if (remote)
             qWarning().noquote() << kRemoteRefused;
-        ErrorHook::report(kStartFailed.arg(uuid, forward.error()));
+        ErrorHook::report(kStartFailed.arg(label, forward.error()));
         settle(uuid, {ForwardRun::State::Failed, 0, forward.error()}, done);
         return;
     }

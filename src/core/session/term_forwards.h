@@ -44,7 +44,9 @@ public:
 
 private:
     void settle(const QString &uuid, const ForwardRun &run, const Done &done);
-    void started(const QString &uuid, bool remote, const Result<StartedForward> &forward, const Done &done);
+    // label names the tunnel in the error report.
+    void started(const QString &uuid, const QString &label, bool remote, const Result<StartedForward> &forward,
+                 const Done &done);
     void connectionFailed(quint64 id, const QString &reason);
     void forgetDeleted();
     void clear();

@@ -140,6 +140,37 @@ TEST_F(TunnelWidgetTest, AddingRefusesIncompleteFieldsAndBadPorts)
     EXPECT_TRUE(Locator::get<ForwardServiceLogic>().state.forwards.value().isEmpty());
 }
 
+// The stored record: addresses and ports trimmed, the remark as typed, the chosen kind, running.
+TEST_F(TunnelWidgetTest, AddingStoresTheFormAsARunningRecordOfTheHost)
+{
+    const auto host = offlineHost();
+    const auto session = makeSession(host);
+    TunnelWidget widget(session);
+    const QStringList typed{" 0.0.0.0 ", " 8022", "db.internal ", "5432 ", " 远程 库 "};
+    for (int i = 0; i < typed.size(); ++i)
+        type(widget.fields().at(i), typed.at(i));
+    widget.typeToggle()->chips().at(1)->click();
+    widget.addButton()->click();
+    settle();
+    const QList<ForwardServiceLogic::Ptr> stored = Locator::get<ForwardServiceLogic>().getForwardsByHostUUID(host->id);
+    ASSERT_EQ(stored.size(), 1);
+    const ForwardModel &forward = *stored.first();
+    EXPECT_FALSE(forward.uuid.isEmpty());
+    EXPECT_EQ(forward.type, QStringLiteral("1"));
+    EXPECT_EQ(forward.localIP, QStringLiteral("0.0.0.0"));
+    EXPECT_EQ(forward.localPort, QStringLiteral("8022"));
+    EXPECT_EQ(forward.remoteHost, QStringLiteral("db.internal"));
+    EXPECT_EQ(forward.remotePort, QStringLiteral("5432"));
+    EXPECT_EQ(forward.name, QStringLiteral(" 远程 库 "));
+    EXPECT_TRUE(forward.isRunning);
+    // Without a connection the start fails, and the toast says so rather than that it started.
+    ASSERT_FALSE(toasts.isEmpty());
+    EXPECT_EQ(toasts.last().kind, Toast::Kind::Error);
+    EXPECT_EQ(toasts.last().message, QStringLiteral("[ 远程 库 ]:") + text(TermForwards::kNotConnected));
+    ASSERT_EQ(widget.rows().size(), 1);
+    EXPECT_EQ(widget.rows().first()->route()->text(), QStringLiteral("1: 远程的db.internal:5432 → 转发至本地的0.0.0.0:8022"));
+}
+
 // The list is the repository's, for this host only, and follows it.
 TEST_F(TunnelWidgetTest, TheListShowsTheHostsTunnelsAndFollowsTheRepository)
 {
