@@ -12,14 +12,18 @@ QString OpensshClient::program()
     return QStringLiteral("ssh");
 }
 
-QStringList OpensshClient::arguments(const SshdFixture &sshd, const QString &command, bool pty)
+QStringList OpensshClient::login(const SshdFixture &sshd)
 {
-    return {pty ? QStringLiteral("-tt") : QStringLiteral("-T"), QStringLiteral("-q"),
-            QStringLiteral("-F"), QStringLiteral("/dev/null"),
+    return {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("/dev/null"),
             QStringLiteral("-o"), QStringLiteral("StrictHostKeyChecking=no"),
             QStringLiteral("-o"), QStringLiteral("UserKnownHostsFile=/dev/null"),
             QStringLiteral("-i"), sshd.clientKeyPath(), QStringLiteral("-p"), QString::number(sshd.port()),
-            TestAccount::currentUser() + "@" + SshdFixture::host(), command};
+            TestAccount::currentUser() + "@" + SshdFixture::host()};
+}
+
+QStringList OpensshClient::arguments(const SshdFixture &sshd, const QString &command, bool pty)
+{
+    return QStringList{pty ? QStringLiteral("-tt") : QStringLiteral("-T")} << login(sshd) << command;
 }
 
 double OpensshClient::seconds(const SshdFixture &sshd, const QString &command, bool pty)

@@ -30,7 +30,7 @@ QByteArray SshdConfig::text() const
         QStringLiteral("PubkeyAuthentication yes"),
         QStringLiteral("PermitRootLogin yes"),
         QStringLiteral("AllowTcpForwarding yes"),
-        QStringLiteral("GatewayPorts no"),
+        QStringLiteral("GatewayPorts %1").arg(m_options.gatewayPorts),
         QStringLiteral("UseDNS no"),
         QStringLiteral("LogLevel VERBOSE"),
         // Many sessions log in at once in some tests; the default starts dropping them after ten.

@@ -18,6 +18,8 @@ public:
         QString sftpCommand;
         // The shells see this folder as their HOME (sshd still starts them in the account's own home).
         QString home;
+        // Where remote forwards may listen: "no" keeps them on loopback, "clientspecified" takes the address asked for.
+        QString gatewayPorts = QStringLiteral("no");
     };
 
     SshdConfig(QString folder, quint16 port, QStringList hostKeyPaths, Options options);

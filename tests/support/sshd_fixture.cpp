@@ -58,6 +58,11 @@ void SshdFixture::setOwnHome(bool own)
     m_ownHome = own;
 }
 
+void SshdFixture::setGatewayPorts(const QString &value)
+{
+    m_gatewayPorts = value;
+}
+
 void SshdFixture::setSftpCommand(const QString &command)
 {
     m_sftpCommand = command;
@@ -244,7 +249,7 @@ Status SshdFixture::launch(quint16 port)
     const bool root = TestAccount::runningAsRoot();
     const SshdConfig config(m_folder.path(), port, {filePath(kEd25519HostKey), filePath(kRsaHostKey)},
                             {.usePam = root, .sftp = m_sftp, .sftpCommand = m_sftpCommand,
-                             .home = m_ownHome ? filePath(kHome) : QString()});
+                             .home = m_ownHome ? filePath(kHome) : QString(), .gatewayPorts = m_gatewayPorts});
     if (Status written = config.writeTo(filePath(kConfig)); !written)
         return written;
     // sshd's privilege separation needs this folder; it is not there on a machine where sshd never ran.

@@ -27,6 +27,8 @@ public:
     // Before start(): the shells get a HOME of the fixture's own, so tests that write files under "~"
     // (the history files) never meet those of tests running beside them.
     void setOwnHome(bool own);
+    // Before start(): the server's GatewayPorts ("no" unless set).
+    void setGatewayPorts(const QString &value);
     Status start();
     // The same address and port with freshly generated host keys, as a reinstalled server looks.
     Status restartWithNewHostKey();
@@ -65,5 +67,6 @@ private:
     bool m_sftp = true;
     QString m_sftpCommand;
     bool m_ownHome = false;
+    QString m_gatewayPorts = QStringLiteral("no");
     bool m_paused = false;
 };

@@ -3,7 +3,7 @@
 //                   [--stale-host-key] [--popup] [--notes FILE] [--note TITLE]
 //                   [--commands] [--command-view panel|editor|new|send|send-all] [--replay FOLDER]
 //                   [--online [--preview N] [--ask QUESTION]] [--shortcuts] [--carousel] [--scroll PX]
-//                   [--update-card]
+//                   [--update-card] [--tunnel PORT]
 // Starts Ovrant as a user would see it, but on a temporary data folder seeded with the given
 // settings and hosts, and saves a picture of the main window. Nothing of the real user folders is
 // read or written.
@@ -40,6 +40,7 @@
 #include "view/desktop/term/dialogs/question_dialog.h"
 #include "view/desktop/term/highlight/highlight_settings_page.h"
 #include "view/desktop/term/term_log/term_log.h"
+#include "view/desktop/term/tunnel/tunnel_widget.h"
 #include "view/desktop/term/term_logic.h"
 #include "view/common/overlay_service.h"
 #include "view/desktop/setting/update_version.h"
@@ -50,6 +51,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -123,6 +126,28 @@ bool questionShown()
     return false;
 }
 
+// Through the dialog, as the user adds one: from the port here to the session's own sshd.
+Status addTunnel(const std::shared_ptr<TermModel> &session, const QString &port)
+{
+    TunnelWidget::showDialog(session);
+    TunnelWidget *dialog = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && !dialog)
+            dialog = widget->findChild<TunnelWidget *>();
+    }
+    if (!dialog)
+        return Status::failure(QStringLiteral("the tunnel dialog did not open"));
+    dialog->fields().at(1)->setText(port);
+    dialog->fields().at(3)->setText(QString::number(session->host->port));
+    dialog->fields().at(4)->setText(QStringLiteral("sshd"));
+    dialog->addButton()->click();
+    const bool started = EventWait::until([&] {
+        const TermForwards::Runs runs = session->forwards.runs.value();
+        return !runs.isEmpty() && runs.first().state != ForwardRun::State::Starting;
+    });
+    return started ? Status() : Status::failure(QStringLiteral("the tunnel did not start"));
+}
+
 Status openSession(const ScreenshotOptions &options)
 {
     if (options.connect.isEmpty())
@@ -147,6 +172,8 @@ Status openSession(const ScreenshotOptions &options)
     }
     if (options.panel >= 0)
         Locator::get<TermLogic>().openRight(options.panel);
+    if (!options.tunnelPort.isEmpty())
+        return addTunnel(session.value(), options.tunnelPort);
     return {};
 }
 

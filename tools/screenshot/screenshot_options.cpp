@@ -33,6 +33,9 @@ const QCommandLineOption kShortcuts(QStringLiteral("shortcuts"), QStringLiteral(
 const QCommandLineOption kCarousel(QStringLiteral("carousel"), QStringLiteral("leave the what's-new dialog due, so a terminal view shows it"));
 const QCommandLineOption kScroll(QStringLiteral("scroll"), QStringLiteral("scroll the page's column down by this many pixels"), QStringLiteral("px"));
 const QCommandLineOption kUpdateCard(QStringLiteral("update-card"), QStringLiteral("show the card that offers a new version"));
+const QCommandLineOption kTunnel(QStringLiteral("tunnel"),
+                                 QStringLiteral("add a local tunnel from this port to the session's sshd in its dialog"),
+                                 QStringLiteral("port"));
 const QCommandLineOption kReplay(QStringLiteral("replay"), QStringLiteral("open the replay viewer on these recordings"), QStringLiteral("folder"));
 
 // The tool changes its working folder to the throwaway one before it reads or writes them.
@@ -93,7 +96,7 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     QCommandLineParser parser;
     parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kStaleHostKey, kPopup, kNotes,
                        kNote, kCommands, kCommandView, kReplay, kPanel, kSplit, kHighlights, kOnline, kPreview,
-                       kAsk, kShortcuts, kCarousel, kScroll, kUpdateCard});
+                       kAsk, kShortcuts, kCarousel, kScroll, kUpdateCard, kTunnel});
     if (!parser.parse(arguments))
         return Parsed::failure(parser.errorText());
     if (!parser.isSet(kOut))
@@ -104,6 +107,8 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
         return Parsed::failure(QStringLiteral("--split needs --connect"));
     if (parser.isSet(kPanel) && !parser.isSet(kConnect))
         return Parsed::failure(QStringLiteral("--panel needs --connect"));
+    if (parser.isSet(kTunnel) && !parser.isSet(kConnect))
+        return Parsed::failure(QStringLiteral("--tunnel needs --connect"));
     if (parser.isSet(kStaleHostKey) && (!parser.isSet(kSshd) || parser.isSet(kType)))
         return Parsed::failure(QStringLiteral("--stale-host-key needs --sshd and takes no --type"));
     if ((parser.isSet(kPreview) || parser.isSet(kAsk)) && !parser.isSet(kOnline))
@@ -142,5 +147,6 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     options.online = parser.isSet(kOnline);
     options.preview = parser.isSet(kPreview) ? parser.value(kPreview).toInt() : -1;
     options.ask = parser.value(kAsk);
+    options.tunnelPort = parser.value(kTunnel);
     return options;
 }

@@ -60,4 +60,6 @@ public:
     // The market card whose preview is open, -1 for none.
     int preview = -1;
     QString ask;
+    // The tunnel dialog is open over the session, with a local tunnel from this port added; empty for none.
+    QString tunnelPort;
 };

@@ -81,6 +81,7 @@ void TermModel::markEnded()
 void TermModel::attachClient(SshConnection *client)
 {
     sshClient = client;
+    forwards.attach(client);
     m_history->restart();
 }
 
@@ -122,10 +123,13 @@ void TermModel::getUname()
 
 void TermModel::startForwards()
 {
-    if (!forwards.startForward)
-        return;
     for (const std::shared_ptr<ForwardModel> &forward : forwards.forwardService.getForwardsByHostUUID(host->id))
-        forwards.startForward(forward);
+        startForward(forward);
+}
+
+void TermModel::startForward(const std::shared_ptr<ForwardModel> &forward, TermForwards::Done done)
+{
+    forwards.start(forward, std::move(done));
 }
 
 void TermModel::startInfoTimer()

@@ -18,6 +18,7 @@
 #include <optional>
 
 class DataWrittenSink;
+class ForwardModel;
 class HistoryLoader;
 class SerialPort;
 class SessionConnector;
@@ -66,7 +67,9 @@ public:
     // The shell's starting folder into currentDirectory; a failure goes to done, or to the error hook.
     void getDefaultPath(std::function<void(Result<void>)> done = {});
     void getUname();
+    // Every saved tunnel of the host, each on its own; none waits for another.
     void startForwards();
+    void startForward(const std::shared_ptr<ForwardModel> &forward, TermForwards::Done done = {});
     void startInfoTimer();
 
     // Writes one of the session's own texts (progress, failures, port notices) into the terminal.

@@ -3,7 +3,6 @@
 namespace {
 
 constexpr qint64 kReadSize = 64 * 1024;
-constexpr qint64 kMaxBuffered = 1024 * 1024;
 
 } // namespace
 

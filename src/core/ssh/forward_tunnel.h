@@ -16,6 +16,9 @@
 class ForwardTunnel
 {
 public:
+    // The most bytes of one side held for the other.
+    static constexpr qint64 kMaxBuffered = 1024 * 1024;
+
     // The socket is connected, or connecting (then it has a deadline).
     ForwardTunnel(std::unique_ptr<ChannelPipe> pipe, std::unique_ptr<QTcpSocket> socket, QObject *context,
                   const std::function<void()> &wake);

@@ -8,20 +8,18 @@ ForwardTunnels::~ForwardTunnels()
         m_budget.giveBack();
 }
 
-QString ForwardTunnels::advance()
+void ForwardTunnels::advance()
 {
-    QString failure;
     for (auto it = m_tunnels.begin(); it != m_tunnels.end();) {
         if ((*it)->advance()) {
             ++it;
             continue;
         }
-        if (failure.isEmpty())
-            failure = (*it)->failure();
+        if (!(*it)->failure().isEmpty())
+            m_failed((*it)->failure());
         m_budget.giveBack();
         it = m_tunnels.erase(it);
     }
-    return failure;
 }
 
 bool ForwardTunnels::connecting() const

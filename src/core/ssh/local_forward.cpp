@@ -1,5 +1,7 @@
 #include "core/ssh/local_forward.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kListenFailed = QStringLiteral("could not listen on %1:%2: %3");
@@ -7,17 +9,18 @@ const QString kListenFailed = QStringLiteral("could not listen on %1:%2: %3");
 } // namespace
 
 LocalForward::LocalForward(ssh_session session, ChannelBudget &budget, QString targetHost, quint16 targetPort,
-                           QObject *context, std::function<void()> wake)
+                           QObject *context, std::function<void()> wake, ForwardTunnels::Failed connectionFailed)
     : m_session(session), m_budget(budget), m_targetHost(std::move(targetHost)), m_targetPort(targetPort),
-      m_context(context), m_wake(std::move(wake)), m_tunnels(budget)
+      m_context(context), m_wake(std::move(wake)), m_connectionFailed(std::move(connectionFailed)),
+      m_tunnels(budget, m_connectionFailed)
 {
     QObject::connect(&m_server, &QTcpServer::newConnection, context, m_wake);
 }
 
 LocalForward::~LocalForward()
 {
-    // The channel being opened holds a place in the budget.
-    if (m_opening)
+    // Each channel being opened holds a place in the budget.
+    for (std::size_t i = 0; i < m_openings.size(); ++i)
         m_budget.giveBack();
 }
 
@@ -28,37 +31,52 @@ Result<quint16> LocalForward::listen(const QHostAddress &address, quint16 port)
     return m_server.serverPort();
 }
 
-QString LocalForward::advance()
+void LocalForward::advance()
 {
-    if (const QString failure = m_tunnels.advance(); !failure.isEmpty())
-        return failure;
-    if (m_opening && m_opening->advance())
-        m_opening.reset();
-    if (!m_failure.isEmpty())
-        return m_failure;
-    if (!m_opening)
-        acceptNext();
-    return {};
+    m_tunnels.advance();
+    // An opener reports once; its opening is let go after that, outside its own callback.
+    for (std::size_t i = 0; i < m_openings.size();) {
+        if (m_openings[i]->opener->advance())
+            m_openings.erase(m_openings.begin() + std::ptrdiff_t(i));
+        else
+            ++i;
+    }
+    acceptPending();
 }
 
-void LocalForward::acceptNext()
+void LocalForward::acceptPending()
 {
-    if (!m_server.hasPendingConnections() || !m_budget.take())
-        return;
-    m_accepted.reset(m_server.nextPendingConnection());
-    m_accepted->setParent(nullptr);
-    m_opening = ChannelOpener::directTcpip(m_session, m_targetHost, m_targetPort, [this](Result<ssh_channel> channel) {
-        if (!channel) {
-            m_budget.giveBack();
-            m_failure = channel.error();
-            m_accepted.reset();
-            return;
-        }
-        m_tunnels.add(std::make_unique<ForwardTunnel>(std::make_unique<ChannelPipe>(channel.value()),
-                                                      std::move(m_accepted), m_context, m_wake));
-        m_wake();
-    });
+    while (m_server.hasPendingConnections() && m_budget.take()) {
+        std::unique_ptr<QTcpSocket> socket(m_server.nextPendingConnection());
+        socket->setParent(nullptr);
+        open(std::move(socket));
+    }
+}
+
+void LocalForward::open(std::unique_ptr<QTcpSocket> socket)
+{
+    // What the client sends before its channel is open waits here, bounded like the tunnel's own buffers.
+    socket->setReadBufferSize(ForwardTunnel::kMaxBuffered);
+    auto opening = std::make_unique<Opening>();
+    Opening *const pending = opening.get();
+    opening->socket = std::move(socket);
+    opening->opener = ChannelOpener::directTcpip(m_session, m_targetHost, m_targetPort,
+                                                 [this, pending](Result<ssh_channel> channel) { opened(*pending, channel); });
     // The first request goes out now; the answer comes in a later round.
-    if (m_opening->advance())
-        m_opening.reset();
+    if (!opening->opener->advance())
+        m_openings.push_back(std::move(opening));
+}
+
+void LocalForward::opened(Opening &opening, Result<ssh_channel> channel)
+{
+    if (!channel) {
+        m_budget.giveBack();
+        opening.socket->abort();
+        m_connectionFailed(channel.error());
+        return;
+    }
+    // The opening's place in the budget passes to the tunnel.
+    m_tunnels.add(std::make_unique<ForwardTunnel>(std::make_unique<ChannelPipe>(channel.value()),
+                                                  std::move(opening.socket), m_context, m_wake));
+    m_wake();
 }

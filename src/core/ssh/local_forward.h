@@ -10,27 +10,37 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // A local forward: listens on this machine and carries each accepted connection over a direct-tcpip channel
-// to an address reached from the server. Accepted connections are taken one at a time, the next once the
-// channel of the last is open; while the channel budget is spent they wait in the listener's queue.
+// to an address reached from the server. Channels are opened side by side, so one the server is slow to
+// answer holds up no other client; one it refuses closes only its own connection. While the budget is
+// spent, further connections wait in the listener's queue.
 class LocalForward
 {
 public:
     LocalForward(ssh_session session, ChannelBudget &budget, QString targetHost, quint16 targetPort,
-                 QObject *context, std::function<void()> wake);
+                 QObject *context, std::function<void()> wake, ForwardTunnels::Failed connectionFailed);
     ~LocalForward();
     LocalForward(const LocalForward &) = delete;
     LocalForward &operator=(const LocalForward &) = delete;
 
     // The port listened on.
     Result<quint16> listen(const QHostAddress &address, quint16 port);
-    // Empty while the forward runs, else why it stopped: the server refused a channel or did not answer.
-    QString advance();
-    bool awaitsAnswer() const { return m_opening != nullptr; }
+    void advance();
+    bool awaitsAnswer() const { return !m_openings.empty(); }
 
 private:
-    void acceptNext();
+    // An accepted connection waiting for its channel.
+    struct Opening
+    {
+        std::unique_ptr<QTcpSocket> socket;
+        std::unique_ptr<ChannelOpener> opener;
+    };
+
+    void acceptPending();
+    void open(std::unique_ptr<QTcpSocket> socket);
+    void opened(Opening &opening, Result<ssh_channel> channel);
 
     ssh_session m_session;
     ChannelBudget &m_budget;
@@ -38,9 +48,8 @@ private:
     quint16 m_targetPort;
     QObject *m_context;
     std::function<void()> m_wake;
+    ForwardTunnels::Failed m_connectionFailed;
     ForwardTunnels m_tunnels;
     QTcpServer m_server;
-    std::unique_ptr<ChannelOpener> m_opening;
-    std::unique_ptr<QTcpSocket> m_accepted;
-    QString m_failure;
+    std::vector<std::unique_ptr<Opening>> m_openings;
 };

@@ -7,20 +7,21 @@
 
 #include <functional>
 
-// A remote forward the server has agreed to: each forwarded-tcpip channel it opens for the port is joined to
-// a new connection to a local address.
+// A remote forward the server has agreed to: each forwarded-tcpip channel it opens for the address and port is
+// joined to a new connection to a local address. A local connection that fails ends only its own channel.
 class RemoteForward
 {
 public:
     RemoteForward(QString bindHost, quint16 boundPort, QString localHost, quint16 localPort, ChannelBudget &budget,
-                  QObject *context, std::function<void()> wake);
+                  QObject *context, std::function<void()> wake, ForwardTunnels::Failed connectionFailed);
 
     const QString &bindHost() const { return m_bindHost; }
     quint16 boundPort() const { return m_boundPort; }
+    // Whether a forwarded-tcpip channel for this address and port belongs to this forward.
+    bool serves(const QString &address, int port) const { return address == m_bindHost && port == m_boundPort; }
     // Takes a channel the server opened for this forward, with its place in the budget.
     void take(ssh_channel channel);
-    // Empty while the forward runs, else why it stopped: a local connection failed or timed out.
-    QString advance();
+    void advance() { m_tunnels.advance(); }
     bool awaitsAnswer() const { return m_tunnels.connecting(); }
 
 private:

@@ -54,7 +54,8 @@ void SshConnection::connectWorker()
     connect(m_worker, &SshWorker::shellErrorOutput, this,
             [this](const QByteArray &data) { deliverShellOutput(data, true); }, Qt::QueuedConnection);
     connect(m_worker, &SshWorker::shellClosed, this, &SshConnection::shellClosed, Qt::QueuedConnection);
-    connect(m_worker, &SshWorker::forwardFailed, this, &SshConnection::forwardFailed, Qt::QueuedConnection);
+    connect(m_worker, &SshWorker::forwardConnectionFailed, this, &SshConnection::forwardConnectionFailed,
+            Qt::QueuedConnection);
     connect(m_worker, &SshWorker::closed, this, &SshConnection::onEnded, Qt::QueuedConnection);
 }
 

@@ -68,9 +68,10 @@ public:
     // listens on listenHost:listenPort (an address or a name) and carries each connection it accepts over a
     // direct-tcpip channel to targetHost:targetPort as the server resolves it. A remote forward asks the
     // server to listen on bindHost:bindPort (tcpip-forward) and joins each connection the server hands back
-    // to a new connection to localHost:localPort. Port 0 lets the listener pick one, which done reports.
-    // A forward that fails after it has begun (a refused channel, a failed local connection) stops with all
-    // its connections and is reported through forwardFailed.
+    // to a new connection to localHost:localPort; channels the server opens for any other address or port
+    // are refused. Port 0 lets the listener pick one, which done reports. A forward runs until it is stopped
+    // or the connection ends: a connection it cannot carry (a refused channel, a failed local connection) is
+    // closed alone and reported through forwardConnectionFailed.
     void startLocalForward(const QString &listenHost, quint16 listenPort, const QString &targetHost,
                            quint16 targetPort, std::function<void(Result<StartedForward>)> done);
     void startRemoteForward(const QString &bindHost, quint16 bindPort, const QString &localHost, quint16 localPort,
@@ -92,7 +93,7 @@ signals:
     // The shell's error output; with a pty most programs write their errors to standard output instead.
     void shellErrorOutput(const QByteArray &data);
     void shellClosed();
-    void forwardFailed(quint64 id, const QString &reason);
+    void forwardConnectionFailed(quint64 id, const QString &reason);
     void closed();
 
 private:

@@ -2,6 +2,8 @@
 
 #include "core/ssh/ssh_login.h"
 
+#include <libssh/server.h>
+
 #include <QHostInfo>
 
 #include <algorithm>
@@ -18,21 +20,6 @@ const QString kBridgeFailed = QStringLiteral("the jump host could not carry the 
 
 template <typename Forward>
 using Forwards = std::map<quint64, std::unique_ptr<Forward>>;
-
-// Moves every forward on; one that has stopped is handed to stopped, then let go.
-template <typename Forward, typename Stopped>
-void advanceEach(Forwards<Forward> &forwards, const Stopped &stopped)
-{
-    for (auto it = forwards.begin(); it != forwards.end();) {
-        const QString failure = it->second->advance();
-        if (failure.isEmpty()) {
-            ++it;
-            continue;
-        }
-        stopped(it->first, *it->second, failure);
-        it = forwards.erase(it);
-    }
-}
 
 template <typename Forward>
 bool anyAwaits(const Forwards<Forward> &forwards)
@@ -70,6 +57,8 @@ void SshWorker::open(const SshHop &hop, qintptr transport)
     m_event = ssh_event_new();
     ssh_event_add_session(m_event, m_session);
     m_sftp = std::make_unique<SftpService>(m_session, m_budget);
+    // Channels the server opens (forwarded-tcpip) are answered as they arrive instead of piling up.
+    ssh_set_message_callback(m_session, &SshWorker::onMessage, this);
     watchSocket();
     emit authenticated();
     wake();
@@ -253,14 +242,14 @@ void SshWorker::startLocalForward(const QString &listenHost, quint16 listenPort,
 void SshWorker::listenLocally(const QHostAddress &address, quint16 listenPort, const QString &targetHost,
                               quint16 targetPort, const ForwardDone &done)
 {
-    auto forward =
-        std::make_unique<LocalForward>(m_session, m_budget, targetHost, targetPort, this, [this] { wake(); });
+    const quint64 id = m_nextForwardId++;
+    auto forward = std::make_unique<LocalForward>(m_session, m_forwardBudget, targetHost, targetPort, this,
+                                                  [this] { wake(); }, connectionFailed(id));
     const Result<quint16> port = forward->listen(address, listenPort);
     if (!port) {
         done(Result<StartedForward>::failure(port.error()));
         return;
     }
-    const quint64 id = m_nextForwardId++;
     m_localForwards.emplace(id, std::move(forward));
     done(StartedForward{id, port.value()});
 }
@@ -284,8 +273,9 @@ void SshWorker::startRemoteForward(const QString &bindHost, quint16 bindPort, co
             }
             const quint16 port = bindPort == 0 ? quint16(*bound) : bindPort;
             const quint64 id = m_nextForwardId++;
-            m_remoteForwards.emplace(id, std::make_unique<RemoteForward>(bindHost, port, localHost, localPort, m_budget,
-                                                                         this, [this] { wake(); }));
+            m_remoteForwards.emplace(id, std::make_unique<RemoteForward>(bindHost, port, localHost, localPort,
+                                                                         m_forwardBudget, this, [this] { wake(); },
+                                                                         connectionFailed(id)));
             done(StartedForward{id, port});
         }));
     wake();
@@ -313,34 +303,46 @@ void SshWorker::cancelRemoteForward(const RemoteForward &forward)
     wake();
 }
 
-void SshWorker::acceptForwards()
+ForwardTunnels::Failed SshWorker::connectionFailed(quint64 id)
 {
-    if (m_remoteForwards.empty())
-        return;
-    int port = 0;
-    while (ssh_channel channel = ssh_channel_open_forward_port(m_session, 0, &port, nullptr, nullptr)) {
-        const auto forward = std::find_if(m_remoteForwards.begin(), m_remoteForwards.end(), [port](const auto &entry) {
-            return entry.second->boundPort() == port;
-        });
-        // Past the budget the connection is refused, as a full server would.
-        if (forward == m_remoteForwards.end() || !m_budget.take()) {
-            ssh_channel_close(channel);
-            ssh_channel_free(channel);
-            continue;
-        }
-        forward->second->take(channel);
+    return [this, id](const QString &reason) { emit forwardConnectionFailed(id, reason); };
+}
+
+int SshWorker::onMessage(ssh_session, ssh_message message, void *worker)
+{
+    // 1 has libssh give the default answer, a refusal.
+    return static_cast<SshWorker *>(worker)->takeForwardedChannel(message) ? 0 : 1;
+}
+
+bool SshWorker::takeForwardedChannel(ssh_message message)
+{
+    if (ssh_message_type(message) != SSH_REQUEST_CHANNEL_OPEN ||
+        ssh_message_subtype(message) != SSH_CHANNEL_FORWARDED_TCPIP)
+        return false;
+    const QString address = QString::fromUtf8(ssh_message_channel_request_open_destination(message));
+    const int port = ssh_message_channel_request_open_destination_port(message);
+    const auto forward = std::find_if(m_remoteForwards.begin(), m_remoteForwards.end(), [&](const auto &entry) {
+        return entry.second->serves(address, port);
+    });
+    // Only what we asked for is let in; past the budget the connection is refused, as a full server would.
+    if (forward == m_remoteForwards.end() || !m_forwardBudget.take())
+        return false;
+    ssh_channel channel = ssh_message_channel_request_open_reply_accept(message);
+    if (!channel) {
+        m_forwardBudget.giveBack();
+        return true;
     }
+    forward->second->take(channel);
+    wake();
+    return true;
 }
 
 void SshWorker::advanceForwards()
 {
-    advanceEach(m_localForwards, [this](quint64 id, LocalForward &, const QString &failure) {
-        emit forwardFailed(id, failure);
-    });
-    advanceEach(m_remoteForwards, [this](quint64 id, RemoteForward &forward, const QString &failure) {
-        emit forwardFailed(id, failure);
-        cancelRemoteForward(forward);
-    });
+    for (const auto &[id, forward] : m_localForwards)
+        forward->advance();
+    for (const auto &[id, forward] : m_remoteForwards)
+        forward->advance();
 }
 
 void SshWorker::openBridge(const QString &host, quint16 port, std::function<void(Result<qintptr>)> done)
@@ -377,19 +379,18 @@ void SshWorker::service()
     }
     const uint64_t received = m_socketCounter.in_bytes;
     const quint64 moved = ChannelPipe::bytesMovedOnThisThread();
-    const int channelsUsed = m_budget.used();
+    const int channelsUsed = m_budget.used() + m_forwardBudget.used();
     advanceOpenings();
     advanceGlobalRequests();
     advanceShell();
     m_execs.advance(m_session);
     m_sftp->advance();
-    acceptForwards();
     advanceForwards();
     advanceBridges();
     // Whatever moved may be followed by more that is already in libssh's buffers, and a channel given back
     // may be what a waiting connection needs.
     if (m_socketCounter.in_bytes != received || ChannelPipe::bytesMovedOnThisThread() != moved ||
-        m_budget.used() < channelsUsed)
+        m_budget.used() + m_forwardBudget.used() < channelsUsed)
         wake();
     m_writable->setEnabled((ssh_get_poll_flags(m_session) & SSH_WRITE_PENDING) != 0);
     if (awaitsAnswer() != m_deadlineTick.isActive()) {

@@ -80,7 +80,8 @@ signals:
     void shellOutput(const QByteArray &data);
     void shellErrorOutput(const QByteArray &data);
     void shellClosed();
-    void forwardFailed(quint64 id, const QString &reason);
+    // One connection of a forward could not be carried; the forward goes on.
+    void forwardConnectionFailed(quint64 id, const QString &reason);
     void closed();
 
 private:
@@ -96,7 +97,10 @@ private:
     void listenLocally(const QHostAddress &address, quint16 listenPort, const QString &targetHost,
                        quint16 targetPort, const ForwardDone &done);
     void cancelRemoteForward(const RemoteForward &forward);
-    void acceptForwards();
+    ForwardTunnels::Failed connectionFailed(quint64 id);
+    static int onMessage(ssh_session session, ssh_message message, void *worker);
+    // True when the message opened a channel for one of our remote forwards, which took it.
+    bool takeForwardedChannel(ssh_message message);
     void advanceForwards();
     bool awaitsAnswer() const;
     void end();
@@ -117,6 +121,7 @@ private:
     bool m_roundAsked = false;
     std::atomic<quint64> m_rounds{0};
     ChannelBudget m_budget;
+    ChannelBudget m_forwardBudget{ChannelBudget::kMaxForwardConnections};
     std::vector<std::unique_ptr<ChannelOpener>> m_openings;
     std::deque<std::unique_ptr<GlobalRequest>> m_globalRequests;
     std::unique_ptr<ChannelPipe> m_shell;

@@ -99,7 +99,7 @@ protected:
     {
         ASSERT_TRUE(isOk(sshd.start()));
         client = context.connection();
-        QObject::connect(client.get(), &SshConnection::forwardFailed,
+        QObject::connect(client.get(), &SshConnection::forwardConnectionFailed,
                          [this](quint64 id, const QString &reason) { failures.append({id, reason}); });
         const std::optional<SshFailure> failure = SshTestContext::open(*client, SshTestContext::hopTo(sshd));
         ASSERT_FALSE(failure) << failure->reason().toStdString();
@@ -210,7 +210,8 @@ TEST_P(PortForwardKindTest, ListeningOnABusyPortFailsWithTheReason)
 }
 
 // The target refuses: the server refuses a local forward's channel, the local connect of a remote one fails.
-TEST_P(PortForwardKindTest, AnUnreachableTargetStopsTheForwardAndSaysWhy)
+// Only that connection ends: the forward takes the next one, which fails the same way.
+TEST_P(PortForwardKindTest, AnUnreachableTargetFailsEachConnectionAloneAndSaysWhy)
 {
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
@@ -219,15 +220,17 @@ TEST_P(PortForwardKindTest, AnUnreachableTargetStopsTheForwardAndSaysWhy)
     const Result<StartedForward> forward = start(GetParam(), 0, target);
     ASSERT_TRUE(isOk(forward));
 
-    const std::vector<Exchange> exchanges = connectAndSend(forward.value().port, {10});
-    ASSERT_TRUE(SshTestContext::waitFor([&] { return !failures.isEmpty(); }));
-    EXPECT_EQ(failures.constFirst().first, forward.value().id);
-    const QString expected = GetParam() == Kind::Local ? QStringLiteral("the server refused a channel to 127.0.0.1:")
-                                                       : QStringLiteral("could not connect to 127.0.0.1:");
-    EXPECT_TRUE(failures.constFirst().second.startsWith(expected + QString::number(target)))
-        << failures.constFirst().second.toStdString();
-    EXPECT_TRUE(SshTestContext::waitFor(
-        [&] { return exchanges.front().socket->state() == QAbstractSocket::UnconnectedState; }));
+    const QString expected = (GetParam() == Kind::Local ? QStringLiteral("the server refused a channel to 127.0.0.1:")
+                                                        : QStringLiteral("could not connect to 127.0.0.1:")) +
+                             QString::number(target);
+    for (qsizetype attempt = 1; attempt <= 2; ++attempt) {
+        const std::vector<Exchange> exchanges = connectAndSend(forward.value().port, {10});
+        ASSERT_TRUE(SshTestContext::waitFor([&] { return failures.size() == attempt; })) << "attempt " << attempt;
+        EXPECT_EQ(failures.constLast().first, forward.value().id);
+        EXPECT_TRUE(failures.constLast().second.startsWith(expected)) << failures.constLast().second.toStdString();
+        EXPECT_TRUE(SshTestContext::waitFor(
+            [&] { return exchanges.front().socket->state() == QAbstractSocket::UnconnectedState; }));
+    }
 }
 
 // Every buffer on the way is bounded, so a reader that stops holds the sender back through the TCP and SSH
@@ -284,3 +287,77 @@ TEST_F(PortForwardTest, ClosingWithForwardsCarryingDataNeverBlocksAndTheWorkerEn
 }
 
 } // namespace
+
+namespace {
+
+// A TCP server on loopback that greets each connection with its name and closes it.
+class Greeter
+{
+public:
+    explicit Greeter(QByteArray name) : m_name(std::move(name))
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *peer = m_server.nextPendingConnection()) {
+                peer->write(m_name);
+                peer->disconnectFromHost();
+                QObject::connect(peer, &QTcpSocket::disconnected, peer, &QObject::deleteLater);
+            }
+        });
+    }
+
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    QByteArray m_name;
+    QTcpServer m_server;
+};
+
+// The server binds the address each remote forward asks for.
+class PortForwardAddressTest : public PortForwardTest
+{
+protected:
+    void SetUp() override
+    {
+        sshd.setGatewayPorts(QStringLiteral("clientspecified"));
+        PortForwardTest::SetUp();
+    }
+
+    static QByteArray greetingAt(const QString &address, quint16 port)
+    {
+        QTcpSocket socket;
+        QByteArray greeting;
+        QObject::connect(&socket, &QTcpSocket::readyRead, [&] { greeting += socket.readAll(); });
+        socket.connectToHost(QHostAddress(address), port);
+        SshTestContext::waitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState && !greeting.isEmpty(); });
+        return greeting;
+    }
+};
+
+} // namespace
+
+// Two remote forwards on one port of two addresses: each connection the server hands back reaches the
+// forward of the address it came in on, never the other one.
+TEST_F(PortForwardAddressTest, AForwardedChannelGoesToTheForwardOfItsAddress)
+{
+    Greeter first("first");
+    Greeter second("second");
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    std::optional<Result<StartedForward>> onFirst;
+    std::optional<Result<StartedForward>> onSecond;
+    const QString loopback = QStringLiteral("127.0.0.1");
+    const QString other = QStringLiteral("127.0.0.2");
+    client->startRemoteForward(loopback, port, loopback, first.port(), [&](Result<StartedForward> r) { onFirst = r; });
+    client->startRemoteForward(other, port, loopback, second.port(), [&](Result<StartedForward> r) { onSecond = r; });
+    ASSERT_TRUE(SshTestContext::waitFor([&] { return onFirst && onSecond; }));
+    ASSERT_TRUE(isOk(*onFirst));
+    ASSERT_TRUE(isOk(*onSecond));
+
+    EXPECT_EQ(greetingAt(other, port), QByteArray("second"));
+    EXPECT_EQ(greetingAt(loopback, port), QByteArray("first"));
+    EXPECT_EQ(greetingAt(other, port), QByteArray("second"));
+    EXPECT_TRUE(failures.isEmpty());
+}

@@ -30,6 +30,13 @@
 #include "view/desktop/setting/setting_services.h"
 #include "view/desktop/term/dialogs/host_key_dialog_asker.h"
 #include "view/desktop/term/dialogs/keyboard_interactive_dialog_prompter.h"
+#include "view/desktop/ai/ai_logic.h"
+#include "view/desktop/term/all_code_send.h"
+#include "view/desktop/term/status_bar/status_bar_tools.h"
+#include "view/desktop/term/term_log/term_log.h"
+#include "view/desktop/term/term_logic.h"
+#include "view/desktop/term/term_state.h"
+#include "view/desktop/term/tunnel/tunnel_widget.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,6 +49,17 @@ namespace {
 std::optional<QString> namedTheme(const QString &name)
 {
     return name.isEmpty() ? std::nullopt : std::optional(name);
+}
+
+// The status bar's tools that exist; the others stay unset and their buttons do nothing.
+void registerStatusBarTools()
+{
+    StatusBarTools &tools = Locator::put<StatusBarTools>();
+    tools.sendToAll = [] { AllCodeSend::showDialog(); };
+    tools.tunnels = [](const std::shared_ptr<TermModel> &session) { TunnelWidget::showDialog(session); };
+    tools.assistant = [] { Locator::getOrPut<AiLogic>().toggleVisible(); };
+    tools.commands = [] { Locator::getOrPut<TermLogic>().openRight(TermState::kCommandView); };
+    tools.recordings = [] { TermLog::showDialog(); };
 }
 
 void refuseWithMessageBox(const QString &message)
@@ -85,6 +103,7 @@ void AppStartup::run()
     Locator::put<ConfigServiceLogic>();
     Locator::getOrPut<HighlightServiceLogic>();
     registerSessionServices();
+    registerStatusBarTools();
     AppGlobals &globals = AppGlobals::shared();
     CurrentTermTheme &termTheme = Locator::put<CurrentTermTheme>();
     Locator::put<ThemeColorController>(termTheme, globals.mainThemeModel, globals.backGroundOpa);

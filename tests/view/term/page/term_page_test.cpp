@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -213,7 +214,8 @@ TEST_F(TermPageTest, HoldingTheHandleShowsThePlaceholderUntilReleased)
     EXPECT_TRUE(page->toolPanel()->content()->isVisible());
 }
 
-TEST_F(TermPageTest, ASerialMainSessionHasNeitherToolPanelNorStatusBar)
+// The serial session's bar is its own (which buttons it holds is the bar's business).
+TEST_F(TermPageTest, ASerialMainSessionHasNoToolPanelAndABarOfItsOwn)
 {
     TermPage *page = showPage();
     const QString ssh = open(deadHost);
@@ -223,13 +225,15 @@ TEST_F(TermPageTest, ASerialMainSessionHasNeitherToolPanelNorStatusBar)
     frames();
 
     EXPECT_FALSE(page->toolPanel()->isVisible());
-    EXPECT_EQ(page->statusBar(), nullptr);
+    const QPointer<QWidget> serialBar = page->statusBar();
+    ASSERT_NE(serialBar, nullptr);
     EXPECT_TRUE(page->handle()->isVisible());
 
     state().activeMainKey.set(ssh);
     frames(ToolPanel::kAnimationMs + 100);
     EXPECT_TRUE(page->toolPanel()->isVisible());
     ASSERT_NE(page->statusBar(), nullptr);
+    EXPECT_NE(page->statusBar(), serialBar.data());
     EXPECT_TRUE(page->statusBar()->isVisible());
     EXPECT_EQ(state().panelView.value(), TermState::kSftpView);
     EXPECT_EQ(page->toolPanel()->boxWidth(), 420);

@@ -3,8 +3,8 @@
 #include "view/desktop/term/command/command_page.h"
 #include "view/desktop/term/monitor/cpu_info_widget.h"
 #include "view/desktop/term/page/panel_tool_placeholder.h"
-#include "view/desktop/term/page/status_bar_placeholder.h"
 #include "view/desktop/term/sftp/sftp_widget.h"
+#include "view/desktop/term/status_bar/supervisory_control.h"
 #include "view/desktop/term/term_state.h"
 
 #include <QString>
@@ -23,7 +23,7 @@ QWidget *PanelTools::toolFor(int view, const std::shared_ptr<TermModel> &session
     }
 }
 
-QWidget *PanelTools::statusBarFor(const std::shared_ptr<TermModel> &, QWidget *parent)
+QWidget *PanelTools::statusBarFor(const std::shared_ptr<TermModel> &session, QWidget *parent)
 {
-    return new StatusBarPlaceholder(parent);
+    return new SupervisoryControl(session, parent);
 }

@@ -67,10 +67,11 @@ void TermPage::followShares()
     m_row->setStretchFactor(m_split, TermPageState::flex(pageState.splitRatio()));
 }
 
-// The bar belongs to one session: another active session gets a bar of its own.
+// The bar belongs to one session: another active session gets a bar of its own. A serial session has one
+// too, for its reconnect button.
 void TermPage::followStatusBar(const std::shared_ptr<TermModel> &session)
 {
-    const bool shown = session && !isSerial(session);
+    const bool shown = bool(session);
     const QString id = shown ? session->id : QString();
     if (bool(m_statusBar) == shown && id == m_statusSession)
         return;
