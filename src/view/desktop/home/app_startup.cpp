@@ -21,6 +21,7 @@
 #include "core/session/session_services.h"
 #include "core/ssh/ssh_connection.h"
 #include "core/storage/store_helper.h"
+#include "view/desktop/ai/ai_logic.h"
 #include "view/desktop/home/app_globals.h"
 #include "view/desktop/home/home_window.h"
 #include "view/desktop/home/my_app.h"
@@ -30,13 +31,14 @@
 #include "view/desktop/setting/setting_services.h"
 #include "view/desktop/term/dialogs/host_key_dialog_asker.h"
 #include "view/desktop/term/dialogs/keyboard_interactive_dialog_prompter.h"
-#include "view/desktop/ai/ai_logic.h"
 #include "view/desktop/term/all_code_send.h"
+#include "view/desktop/term/highlight/highlight_settings_page.h"
 #include "view/desktop/term/status_bar/status_bar_tools.h"
 #include "view/desktop/term/term_log/term_log.h"
 #include "view/desktop/term/term_logic.h"
 #include "view/desktop/term/term_state.h"
 #include "view/desktop/term/tunnel/tunnel_widget.h"
+#include "view/desktop/term/widget/shortcut_overlay.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,6 +59,8 @@ void registerStatusBarTools()
     StatusBarTools &tools = Locator::put<StatusBarTools>();
     tools.sendToAll = [] { AllCodeSend::showDialog(); };
     tools.tunnels = [](const std::shared_ptr<TermModel> &session) { TunnelWidget::showDialog(session); };
+    tools.highlights = [] { HighlightSettingsPage::showDialog(nullptr, HighlightSettingsPage::kHeightFromStatusBar); };
+    tools.keyBindings = [] { ShortcutOverlay::show(nullptr); };
     tools.assistant = [] { Locator::getOrPut<AiLogic>().toggleVisible(); };
     tools.commands = [] { Locator::getOrPut<TermLogic>().openRight(TermState::kCommandView); };
     tools.recordings = [] { TermLog::showDialog(); };
