@@ -2,6 +2,7 @@
 
 #include "core/common/locator.h"
 #include "core/common/toast.h"
+#include "core/http/cloud_sync.h"
 #include "core/http/connect_timeout.h"
 #include "core/http/user_api.h"
 #include "core/logic/user/user_service_logic.h"
@@ -55,10 +56,14 @@ HttpService &HttpService::shared()
 }
 
 HttpService::HttpService(UserServiceLogic &users, QUrl baseUrl)
-    : m_users(users), m_client(ServiceUrl(std::move(baseUrl)), [this] { return m_users.token(); })
+    : m_users(users)
+    , m_client(ServiceUrl(std::move(baseUrl)), [this] { return m_users.token(); })
+    , m_cloudSync(std::make_unique<CloudSync>(*this))
 {
     m_users.setAccountRequest(answerAccountRequest);
 }
+
+HttpService::~HttpService() = default;
 
 void HttpService::get(const QString &path, const QVariantMap &query, Completion done, RequestCallbacks callbacks)
 {
@@ -86,11 +91,9 @@ void HttpService::postForm(const QString &path, const QVariantMap &fields, Compl
     start(m_client.service().resolve(path), send, {}, std::move(done));
 }
 
-// Nothing to upload yet: the cloud backup fills this in with the encrypted upload, its
-// password dialog and its toasts.
 void HttpService::autoSync(std::function<void(Status)> done)
 {
-    done(Status());
+    m_cloudSync->autoSync(std::move(done));
 }
 
 void HttpService::start(const Result<QUrl> &url, const Sender &send, RequestCallbacks callbacks, Completion done)

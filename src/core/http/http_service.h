@@ -12,8 +12,10 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class CloudSync;
 class QNetworkReply;
 class UserServiceLogic;
 
@@ -36,6 +38,7 @@ public:
 
     // Sends with the account's token. No network or file work starts here.
     explicit HttpService(UserServiceLogic &users, QUrl baseUrl = defaultBaseUrl());
+    ~HttpService() override;
 
     // For transfers beyond the envelope (the installer download): same token rule and
     // connect time-out.
@@ -50,6 +53,8 @@ public:
     void postForm(const QString &path, const QVariantMap &fields, Completion done = {});
     // The backup upload the quit flow waits for; done runs once it is over.
     void autoSync(std::function<void(Status)> done);
+    // The backup's password, upload and restore.
+    CloudSync &cloudSync() { return *m_cloudSync; }
 
 signals:
     // The service said the account is not signed in; the account is already removed.
@@ -67,4 +72,5 @@ private:
 
     UserServiceLogic &m_users;
     HttpClient m_client;
+    std::unique_ptr<CloudSync> m_cloudSync;
 };

@@ -1,5 +1,6 @@
 #include "view/desktop/home/app_startup.h"
 
+#include "core/common/auto_sync_cloud.h"
 #include "core/common/current_term_theme.h"
 #include "core/common/error_hook.h"
 #include "core/common/locator.h"
@@ -14,20 +15,25 @@
 #include "core/logic/host/host_service_logic.h"
 #include "core/logic/note_groups/note_groups_service_logic.h"
 #include "core/logic/notes/notes_service_logic.h"
+#include "core/http/cloud_sync.h"
 #include "core/logic/user/user_service_logic.h"
 #include "core/model/record_adapters.h"
 #include "core/session/session_services.h"
 #include "core/ssh/ssh_connection.h"
 #include "core/storage/store_helper.h"
+#include "view/common/snackbar.h"
 #include "view/desktop/home/app_globals.h"
 #include "view/desktop/home/home_window.h"
 #include "view/desktop/home/my_app.h"
+#include "view/desktop/hosts/hosts_logic.h"
 #include "view/desktop/index/index_logic.h"
 #include "view/desktop/menu/menu_logic.h"
+#include "view/desktop/sync/sync_password_prompt.h"
 #include "view/desktop/term/dialogs/host_key_dialog_asker.h"
 #include "view/desktop/term/dialogs/keyboard_interactive_dialog_prompter.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QMessageBox>
 
@@ -80,6 +86,7 @@ void AppStartup::run()
         return ErrorHook::report(registered.error());
     Locator::put<ConfigServiceLogic>();
     registerSessionServices();
+    installCloudBackup();
     AppGlobals &globals = AppGlobals::shared();
     CurrentTermTheme &termTheme = Locator::put<CurrentTermTheme>();
     Locator::put<ThemeColorController>(termTheme, globals.mainThemeModel, globals.backGroundOpa);
@@ -106,6 +113,11 @@ HttpService &AppStartup::registerServices(const QUrl &serviceUrl)
     QObject::connect(&service, &HttpService::signedOut, &service, [&menu, &index] {
         menu.selectMenu(MenuState::kLoginKey);
         index.navigate(IndexState::kLoginRoute);
+    });
+    // Looked up at each change: the service may be gone and replaced (tests) while this stays.
+    AutoSyncCloud::setUpload([] {
+        if (HttpService *http = Locator::find<HttpService>())
+            http->cloudSync().requestUpload();
     });
     return service;
 }
@@ -136,6 +148,19 @@ void AppStartup::registerSessionServices()
     services.keyboardInteractivePrompter = std::make_shared<KeyboardInteractiveDialogPrompter>();
 }
 
+void AppStartup::installCloudBackup()
+{
+    HttpService::shared().cloudSync().setPasswordPrompt(&SyncPasswordPrompt::ask);
+    HostsLogic &hosts = Locator::getOrPut<HostsLogic>();
+    // The upload reports its own outcome; the console gets the reason.
+    hosts.hooks.sync = [] {
+        HttpService::shared().autoSync([](Status uploaded) {
+            if (!uploaded)
+                qWarning().noquote() << uploaded.error();
+        });
+    };
+}
+
 void AppStartup::loadTermTheme()
 {
     ConfigServiceLogic &configs = Locator::get<ConfigServiceLogic>();
@@ -152,6 +177,7 @@ void AppStartup::openWindow()
 {
     m_window = std::make_unique<HomeWindow>();
     m_window->showCentred();
+    Snackbar::install(m_window.get());
     m_app = std::make_unique<MyApp>(*m_window);
     m_app->start();
     QObject::connect(&m_store.engine().repairs(), &StoreRepairs::repaired, m_window.get(), [this] { showRepairs(); });

@@ -54,6 +54,8 @@ private:
     void showRepairs();
     // Where sessions keep accepted host keys, and the dialogs they ask the user with.
     void registerSessionServices();
+    // The backup's password prompt and the host list's "同步" and "云端下载".
+    static void installCloudBackup();
     void loadTermTheme();
     void openWindow();
 
