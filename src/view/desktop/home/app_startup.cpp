@@ -28,6 +28,7 @@
 #include "view/desktop/hosts/hosts_logic.h"
 #include "view/desktop/index/index_logic.h"
 #include "view/desktop/menu/menu_logic.h"
+#include "view/desktop/sync/cloud_download.h"
 #include "view/desktop/sync/sync_password_prompt.h"
 #include "view/desktop/term/dialogs/host_key_dialog_asker.h"
 #include "view/desktop/term/dialogs/keyboard_interactive_dialog_prompter.h"
@@ -159,6 +160,7 @@ void AppStartup::installCloudBackup()
                 qWarning().noquote() << uploaded.error();
         });
     };
+    hosts.hooks.restore = &CloudDownload::open;
 }
 
 void AppStartup::loadTermTheme()
