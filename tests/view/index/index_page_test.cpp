@@ -82,7 +82,7 @@ TEST_F(IndexPageTest, RoutesShowTheirPagesAndUnknownNamesTheHostList)
         {"/note", "NotesPage"},
         {"/setting", "设置"},
         {"/command_market", "命令市场"},
-        {"/login", "登录"},
+        {"/login", "LoginPage"},
         {"/hosts", "HostsPage"},
         {"/nowhere", "HostsPage"},
         {"/", "HostsPage"},

@@ -5,6 +5,7 @@
 #include "view/desktop/index/placeholder_page.h"
 #include "view/desktop/notes/notes_page.h"
 #include "view/desktop/term/page/term_page.h"
+#include "view/desktop/user/login_page.h"
 
 #include <QObject>
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr char kSettingTitle[] = "设置";
 constexpr char kCommandMarketTitle[] = "命令市场";
-constexpr char kLoginTitle[] = "登录";
 
 template <const char *title>
 QWidget *placeholder()
@@ -35,7 +35,7 @@ const Route kRoutes[] = {
     {QLatin1StringView("/note"), []() -> QWidget * { return new NotesPage; }},
     {QLatin1StringView("/setting"), placeholder<kSettingTitle>},
     {QLatin1StringView("/command_market"), placeholder<kCommandMarketTitle>},
-    {QLatin1StringView(IndexState::kLoginRoute), placeholder<kLoginTitle>},
+    {QLatin1StringView(IndexState::kLoginRoute), []() -> QWidget * { return new LoginPage; }},
 };
 
 } // namespace
