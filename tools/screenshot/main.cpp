@@ -2,6 +2,7 @@
 //                   [--connect NAME [--type TEXT]] [--editor NAME|new [--tab N]] [--wait MS]
 //                   [--stale-host-key] [--popup] [--notes FILE] [--note TITLE]
 //                   [--commands] [--command-view panel|editor|new|send|send-all] [--replay FOLDER]
+//                   [--online [--dialog cloud|account]]
 // Starts Ovrant as a user would see it, but on a temporary data folder seeded with the given
 // settings and hosts, and saves a picture of the main window. Nothing of the real user folders is
 // read or written.
@@ -12,6 +13,7 @@
 #include "live_session.h"
 #include "local_sshd.h"
 #include "note_sample.h"
+#include "online_sample.h"
 #include "screenshot_options.h"
 #include "store_seeder.h"
 #include "stored_host_lookup.h"
@@ -201,8 +203,12 @@ Status openReplay(const ScreenshotOptions &options)
 
 // What the picture shows once the window is up: a page, a session with what was typed into it,
 // the host editor above them, an open drop-down list above all.
-Status arrange(const ScreenshotOptions &options)
+Status arrange(const ScreenshotOptions &options, OnlineSample *online)
 {
+    if (online) {
+        if (Status signedIn = online->signIn(); !signedIn)
+            return signedIn;
+    }
     if (!options.notesFile.isEmpty()) {
         if (Status stored = NoteSample::store(options.notesFile); !stored)
             return stored;
@@ -223,6 +229,8 @@ Status arrange(const ScreenshotOptions &options)
         return edited;
     if (Status replayed = openReplay(options); !replayed)
         return replayed;
+    if (Status shown = options.dialog.isEmpty() ? Status() : OnlineSample::openDialog(options.dialog); !shown)
+        return shown;
     return openPopup(options);
 }
 
@@ -235,11 +243,15 @@ int fail(const QString &message)
 // Starts the application as the user would, arranges what the picture shows and takes it.
 int show(GuardedApplication &app, const ScreenshotOptions &options, const DataProtection &protection)
 {
-    AppStartup startup(StoreHelper::instance(), StoreEngine::instance().registry(), protection, kUnreachableService);
+    std::optional<OnlineSample> online;
+    if (options.online)
+        online.emplace();
+    AppStartup startup(StoreHelper::instance(), StoreEngine::instance().registry(), protection,
+                       online ? online->baseUrl() : kUnreachableService);
     startup.run();
     if (!EventWait::until([] { return mainWindow() != nullptr; }))
         return fail(QStringLiteral("the main window did not open"));
-    if (Status arranged = arrange(options); !arranged)
+    if (Status arranged = arrange(options, online ? &*online : nullptr); !arranged)
         return fail(arranged.error());
     QTimer::singleShot(options.waitMs, &app, [&] {
         HomeWindow *window = mainWindow();

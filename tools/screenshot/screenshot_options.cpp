@@ -23,6 +23,8 @@ const QCommandLineOption kTab(QStringLiteral("tab"), QStringLiteral("editor tab"
 const QCommandLineOption kStaleHostKey(QStringLiteral("stale-host-key"), QStringLiteral("known_hosts holds another key for the sshd"));
 const QCommandLineOption kPanel(QStringLiteral("panel"), QStringLiteral("open the session's tool panel view (0 monitor, 1 SFTP, 2 commands)"), QStringLiteral("view"));
 const QCommandLineOption kPopup(QStringLiteral("popup"), QStringLiteral("open the first combo box's list"));
+const QCommandLineOption kOnline(QStringLiteral("online"), QStringLiteral("sign in on a fake online service with sample backups"));
+const QCommandLineOption kDialog(QStringLiteral("dialog"), QStringLiteral("open an online dialog (needs --online)"), QStringLiteral("cloud|account"));
 const QCommandLineOption kReplay(QStringLiteral("replay"), QStringLiteral("open the replay viewer on these recordings"), QStringLiteral("folder"));
 
 // The tool changes its working folder to the throwaway one before it reads or writes them.
@@ -82,7 +84,7 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     using Parsed = Result<ScreenshotOptions>;
     QCommandLineParser parser;
     parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kStaleHostKey, kPopup, kNotes,
-                       kNote, kCommands, kCommandView, kReplay, kPanel});
+                       kNote, kCommands, kCommandView, kReplay, kPanel, kOnline, kDialog});
     if (!parser.parse(arguments))
         return Parsed::failure(parser.errorText());
     if (!parser.isSet(kOut))
@@ -93,6 +95,8 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
         return Parsed::failure(QStringLiteral("--panel needs --connect"));
     if (parser.isSet(kStaleHostKey) && (!parser.isSet(kSshd) || parser.isSet(kType)))
         return Parsed::failure(QStringLiteral("--stale-host-key needs --sshd and takes no --type"));
+    if (parser.isSet(kDialog) && !parser.isSet(kOnline))
+        return Parsed::failure(QStringLiteral("--dialog needs --online"));
     const Result<int> wait = number(parser, kWait, kDefaultWaitMs);
     const Result<int> tab = number(parser, kTab, 0);
     const Result<QList<std::pair<QString, QString>>> settings = settingPairs(parser.values(kSetting));
@@ -117,5 +121,7 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     options.commands = parser.isSet(kCommands);
     options.commandView = parser.value(kCommandView);
     options.replayFolder = absolute(parser.value(kReplay));
+    options.online = parser.isSet(kOnline);
+    options.dialog = parser.value(kDialog);
     return options;
 }

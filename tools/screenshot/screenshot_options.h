@@ -41,4 +41,8 @@ public:
     QString commandView;
     // A folder of recordings: they are put into the recordings folder and the replay viewer shows the newest.
     QString replayFolder;
+    // A fake online service with a signed-in account and its backups.
+    bool online = false;
+    // With online: "cloud" (the restore dialog) or "account" (the account card).
+    QString dialog;
 };

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/common/result.h"
+#include "support/fake_online_service.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QUrl>
+
+// The online service of a picture: a fake one on loopback with the account "alice" and three of
+// her backups, signed in once the application runs.
+class OnlineSample
+{
+public:
+    static constexpr QLatin1StringView kCloudDialog{"cloud"};
+    static constexpr QLatin1StringView kAccountDialog{"account"};
+
+    OnlineSample();
+
+    QUrl baseUrl() const { return m_fake.baseUrl(); }
+    Status signIn();
+    // Opens the restore dialog ("cloud") or the account card ("account").
+    static Status openDialog(const QString &which);
+
+private:
+    FakeOnlineService m_fake;
+    QJsonObject m_account;
+};
