@@ -14,9 +14,11 @@
 #include "core/logic/user/user_service_logic.h"
 
 #include <QDebug>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <memory>
+#include <utility>
 
 namespace {
 const QString kUploadPath = QStringLiteral("/synV2");
@@ -111,20 +113,36 @@ void CloudSync::autoSync(Finished done)
 
 void CloudSync::syncToServer(const QString &password, Finished done)
 {
-    auto bundle = std::make_shared<SyncBundle>(SyncBundle::collect());
     QPointer<CloudSync> alive(this);
-    m_encryption.encryption(
-        password, [bundle] { return bundle->text(); },
-        [alive, bundle, done = std::move(done)](Result<QString> content) {
-            if (!content)
-                return uploadFailed(content.error(), done);
-            if (!alive)
-                return;
-            const QJsonObject upload{
-                {QStringLiteral("content"), content.value()},
-                {QStringLiteral("numberContent"), bundle->countsText(SyncBundle::sizeOf(content.value()))},
+    SyncBundle::collectInSlices(this, [alive, password, done = std::move(done)](SyncBundle collected) {
+        const SyncBundle::Counts counts = collected.counts();
+        // The pool task is the bundle's last holder: its many small parts are freed off the UI thread too.
+        auto bundle = std::make_shared<SyncBundle>(std::move(collected));
+        alive->m_encryption.encryption(
+            password, [bundle]() mutable { return std::exchange(bundle, nullptr)->text(); },
+            [alive, counts, done](Result<QString> content) {
+                if (!content)
+                    return uploadFailed(content.error(), done);
+                if (alive)
+                    alive->upload(content.value(), counts, done);
+            });
+    });
+}
+
+void CloudSync::upload(const QString &content, const SyncBundle::Counts &counts, Finished done)
+{
+    // The body of a large library is written off the UI thread as well.
+    OffThread::run<QByteArray>(
+        this,
+        [content, counts] {
+            const QJsonObject body{
+                {QStringLiteral("content"), content},
+                {QStringLiteral("numberContent"), SyncBundle::countsText(counts, SyncBundle::sizeOf(content))},
             };
-            alive->m_http.postJson(kUploadPath, upload, [done](std::optional<ApiEnvelope> reply) {
+            return QJsonDocument(body).toJson(QJsonDocument::Compact);
+        },
+        [alive = QPointer<CloudSync>(this), done](QByteArray encoded) {
+            alive->m_http.postJsonBody(kUploadPath, encoded, [done](std::optional<ApiEnvelope> reply) {
                 if (!reply || !reply->success())
                     return uploadFailed(refusal(reply), done);
                 done(Status());

@@ -2,6 +2,7 @@
 
 #include "core/common/result.h"
 #include "core/common/sync_encryption.h"
+#include "core/logic/user/sync_bundle.h"
 
 #include <QObject>
 #include <QString>
@@ -68,6 +69,7 @@ public:
 
 private:
     void askPassword(std::function<void(QString)> done);
+    void upload(const QString &content, const SyncBundle::Counts &counts, Finished done);
     void restoreWith(const QString &password, const QString &id, Finished done);
     void mergeRecords(SyncBundleRecords records, Finished done);
     void startPendingUpload();

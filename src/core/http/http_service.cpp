@@ -83,6 +83,14 @@ void HttpService::postJson(const QString &path, const std::optional<QJsonObject>
     start(m_client.service().resolve(path), send, std::move(callbacks), std::move(done));
 }
 
+void HttpService::postJsonBody(const QString &path, const QByteArray &json, Completion done)
+{
+    const Sender send = [this, &json](const QUrl &url) {
+        return m_client.send(QByteArrayLiteral("POST"), url, json, kJsonType);
+    };
+    start(m_client.service().resolve(path), send, {}, std::move(done));
+}
+
 void HttpService::postForm(const QString &path, const QVariantMap &fields, Completion done)
 {
     const Sender send = [this, &fields](const QUrl &url) {

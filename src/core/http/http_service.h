@@ -49,6 +49,8 @@ public:
     // Without data no body is sent.
     void postJson(const QString &path, const std::optional<QJsonObject> &data = std::nullopt,
                   Completion done = {}, RequestCallbacks callbacks = {});
+    // A body already encoded as JSON, for one too large to encode on the UI thread.
+    void postJsonBody(const QString &path, const QByteArray &json, Completion done = {});
     // Each field is one text part of a multipart form.
     void postForm(const QString &path, const QVariantMap &fields, Completion done = {});
     // The backup upload the quit flow waits for; done runs once it is over.

@@ -9,33 +9,73 @@
 #include "core/logic/note_groups/note_groups_service_logic.h"
 #include "core/logic/notes/notes_service_logic.h"
 
+#include <QPointer>
+#include <QTimer>
+
 namespace {
 template <typename Record>
-JsonElements elementsOf(const QList<std::shared_ptr<Record>> &records)
+QList<std::shared_ptr<const ModelRecord>> recordsOf(const QList<std::shared_ptr<Record>> &records)
 {
-    JsonElements elements;
-    elements.reserve(records.size());
-    for (const std::shared_ptr<Record> &record : records)
-        elements.emplace_back(record->toJson());
-    return elements;
+    return {records.begin(), records.end()};
 }
 } // namespace
 
-SyncBundle SyncBundle::collect()
+struct SyncBundle::Collecting
+{
+    Records records;
+    SyncBundle bundle;
+};
+
+SyncBundle::Records SyncBundle::listed()
 {
     const CommandServiceLogic &commands = Locator::getOrPut<CommandServiceLogic>();
-    SyncBundle bundle;
-    bundle.collections = {
-        elementsOf(Locator::getOrPut<HostServiceLogic>().state.hosts.value()),
-        elementsOf(commands.storedCommands()),
-        elementsOf(Locator::getOrPut<CertificateServiceLogic>().state.certificates.value()),
-        elementsOf(Locator::getOrPut<GroupServiceLogic>().state.groups.value()),
-        elementsOf(commands.state.commandGroups.value()),
-        elementsOf(Locator::getOrPut<NotesServiceLogic>().storedNotes()),
-        elementsOf(Locator::getOrPut<NoteGroupsServiceLogic>().state.noteGroups.value()),
-        elementsOf(Locator::getOrPut<ForwardServiceLogic>().state.forwards.value()),
+    return {
+        recordsOf(Locator::getOrPut<HostServiceLogic>().state.hosts.value()),
+        recordsOf(commands.storedCommands()),
+        recordsOf(Locator::getOrPut<CertificateServiceLogic>().state.certificates.value()),
+        recordsOf(Locator::getOrPut<GroupServiceLogic>().state.groups.value()),
+        recordsOf(commands.state.commandGroups.value()),
+        recordsOf(Locator::getOrPut<NotesServiceLogic>().storedNotes()),
+        recordsOf(Locator::getOrPut<NoteGroupsServiceLogic>().state.noteGroups.value()),
+        recordsOf(Locator::getOrPut<ForwardServiceLogic>().state.forwards.value()),
     };
+}
+
+bool SyncBundle::write(const Records &records, int count)
+{
+    for (size_t i = 0; i < kKeys.size(); ++i) {
+        JsonElements &elements = collections[i];
+        while (qsizetype(elements.size()) < records[i].size()) {
+            if (count-- == 0)
+                return false;
+            elements.emplace_back(records[i].at(qsizetype(elements.size()))->toJson());
+        }
+    }
+    return true;
+}
+
+SyncBundle SyncBundle::collect()
+{
+    SyncBundle bundle;
+    bundle.write(listed(), -1);
     return bundle;
+}
+
+void SyncBundle::collectInSlices(QObject *context, std::function<void(SyncBundle)> done)
+{
+    auto collecting = std::make_shared<Collecting>(Collecting{listed(), {}});
+    // Only the queued call holds the step, so it goes once the last slice is written.
+    auto step = std::make_shared<std::function<void()>>();
+    *step = [collecting, self = std::weak_ptr(step), context = QPointer<QObject>(context), done = std::move(done)] {
+        if (!context)
+            return;
+        if (!collecting->bundle.write(collecting->records, kSlice)) {
+            QTimer::singleShot(0, context, [next = self.lock()] { (*next)(); });
+            return;
+        }
+        done(std::move(collecting->bundle));
+    };
+    (*step)();
 }
 
 qint64 SyncBundle::sizeOf(const QString &content)
@@ -52,11 +92,19 @@ QByteArray SyncBundle::text() const
     return OrderedJson(std::move(members)).toText();
 }
 
-QString SyncBundle::countsText(qint64 size) const
+SyncBundle::Counts SyncBundle::counts() const
+{
+    Counts counts{};
+    for (size_t i = 0; i < kKeys.size(); ++i)
+        counts[i] = qint64(collections[i].size());
+    return counts;
+}
+
+QString SyncBundle::countsText(const Counts &counts, qint64 size)
 {
     JsonMembers members;
     for (size_t i = 0; i < kKeys.size(); ++i)
-        members.emplace_back(QString::fromLatin1(kKeys[i]), OrderedJson(QJsonValue(qint64(collections[i].size()))));
+        members.emplace_back(QString::fromLatin1(kKeys[i]), OrderedJson(QJsonValue(counts[i])));
     members.emplace_back(QStringLiteral("size"), OrderedJson(QJsonValue(size)));
     return QString::fromUtf8(OrderedJson(std::move(members)).toText());
 }
