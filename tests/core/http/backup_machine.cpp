@@ -110,7 +110,11 @@ Status BackupMachine::run(const std::function<void(CloudSync::Finished)> &start)
 
 QJsonObject BackupMachine::collections() const
 {
-    return QJsonDocument::fromJson(SyncBundle::collect().text()).object();
+    std::optional<QByteArray> text;
+    QObject context;
+    SyncBundle::collectInSlices(&context, [&text](SyncBundle bundle) { text = bundle.text(); });
+    waitUntil([&text] { return text.has_value(); });
+    return QJsonDocument::fromJson(text.value_or(QByteArray())).object();
 }
 
 QString BackupMachine::storedBackupPassword()

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace backup_test;
 
 namespace {
@@ -234,6 +236,18 @@ TEST_F(CloudSyncTest, RefusedOrDroppedUploadNeverReportsSuccess)
         EXPECT_FALSE(shown(machine.toasts, CloudSync::kSyncedTitle, CloudSync::kSyncedText)) << name;
         EXPECT_TRUE(shown(machine.snackbars, CloudSync::kErrorTitle, CloudSync::kUploadFailed)) << name;
     }
+    // A token the service no longer knows: the sign-out of "401", and still no success.
+    m_fake.route("POST", "/synV2", m_fake.accounts().guarded([](const auto &, const auto &) { return FakeOnlineReply::ok(); }));
+    BackupMachine machine(m_fake.baseUrl());
+    machine.signIn(m_account);
+    ASSERT_TRUE(machine.upload());
+    m_fake.accounts().revokeToken(QStringLiteral("alice"));
+    EXPECT_FALSE(machine.upload());
+    EXPECT_TRUE(shown(machine.toasts, "操作失败", "未登录，请先进行登录"));
+    const auto synced = std::count_if(machine.toasts.begin(), machine.toasts.end(), [](const auto &toast) {
+        return toast.title == QString::fromUtf8(CloudSync::kSyncedTitle);
+    });
+    EXPECT_EQ(synced, 1) << "only the upload before the token was revoked";
 }
 
 TEST_F(CloudSyncTest, DamagedBackupsWriteNothing)

@@ -54,13 +54,6 @@ bool SyncBundle::write(const Records &records, int count)
     return true;
 }
 
-SyncBundle SyncBundle::collect()
-{
-    SyncBundle bundle;
-    bundle.write(listed(), -1);
-    return bundle;
-}
-
 void SyncBundle::collectInSlices(QObject *context, std::function<void(SyncBundle)> done)
 {
     auto collecting = std::make_shared<Collecting>(Collecting{listed(), {}});

@@ -26,10 +26,9 @@ public:
     // holds the UI thread for long.
     static constexpr int kSlice = 500;
 
-    // Reads the registered repositories at once; UI thread. The JSON members are plain values,
-    // so the text may be written on another thread.
-    static SyncBundle collect();
-    // The same, from the records listed now, a slice per turn; done is dropped with `context`.
+    // Reads the records the registered repositories list now, a slice per turn of the UI
+    // thread; done is dropped with `context`. The JSON members are plain values, so the text
+    // may be written on another thread.
     static void collectInSlices(QObject *context, std::function<void(SyncBundle)> done);
 
     // `size` of SyncCounts: the content's UTF-8 bytes in KiB, halves rounded up.
