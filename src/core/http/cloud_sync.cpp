@@ -166,7 +166,7 @@ void CloudSync::syncFromServer(const QString &id, Finished done)
 void CloudSync::restoreWith(const QString &password, const QString &id, Finished done)
 {
     QPointer<CloudSync> alive(this);
-    m_http.get(kOnePath + ServiceUrl::segment(id), {}, [alive, password, done](std::optional<ApiEnvelope> reply) {
+    m_http.getLarge(kOnePath + ServiceUrl::segment(id), [alive, password, done](std::optional<ApiEnvelope> reply) {
         if (!alive)
             return;
         const QJsonValue content = reply ? reply->data().toObject().value(QStringLiteral("content")) : QJsonValue();

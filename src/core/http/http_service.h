@@ -49,6 +49,8 @@ public:
     // Without data no body is sent.
     void postJson(const QString &path, const std::optional<QJsonObject> &data = std::nullopt,
                   Completion done = {}, RequestCallbacks callbacks = {});
+    // A GET whose reply may be large (a whole backup): it is decoded off the UI thread.
+    void getLarge(const QString &path, Completion done);
     // A body already encoded as JSON, for one too large to encode on the UI thread.
     void postJsonBody(const QString &path, const QByteArray &json, Completion done = {});
     // Each field is one text part of a multipart form.
@@ -64,12 +66,17 @@ signals:
 
 private:
     using Sender = std::function<QNetworkReply *(const QUrl &url)>;
+    enum class Decoding { Here, OffThread };
 
     // A URL that cannot be sent fails on the event loop, like any other failure.
-    void start(const Result<QUrl> &url, const Sender &send, RequestCallbacks callbacks, Completion done);
-    void await(QNetworkReply *reply, RequestCallbacks callbacks, Completion done);
+    void start(const Result<QUrl> &url, const Sender &send, RequestCallbacks callbacks, Completion done,
+               Decoding decoding = Decoding::Here);
+    void await(QNetworkReply *reply, RequestCallbacks callbacks, Completion done, Decoding decoding);
     static void complete(Result<ApiEnvelope> outcome, const RequestCallbacks &callbacks, const Completion &done);
-    Result<ApiEnvelope> replyOf(QNetworkReply &reply);
+    // The body of a reply with a status from 200 to 299.
+    static Result<QByteArray> bodyOf(QNetworkReply &reply);
+    // Fails a reply that says the account is not signed in, after signing it out here.
+    Result<ApiEnvelope> accepted(ApiEnvelope envelope);
     void signOut();
 
     UserServiceLogic &m_users;

@@ -9,7 +9,12 @@
 #include "core/logic/note_groups/note_groups_service_logic.h"
 #include "core/logic/notes/notes_service_logic.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -48,50 +53,70 @@ private:
     int m_running = 1;
 };
 
+using Write = std::function<void(StoreBox::Done)>;
+
+// Each record is looked up when its write starts, so a record written by an earlier slice is
+// found as stored.
 template <typename Record, typename Find, typename Add, typename Update>
-void merge(const QList<std::shared_ptr<Record>> &records, PendingWrites &pending, Find find, Add add, Update update)
+void merge(const QList<std::shared_ptr<Record>> &records, std::vector<Write> &writes, Find find, Add add,
+           Update update)
 {
     for (const std::shared_ptr<Record> &record : records) {
-        if (find(record->id))
-            update(record, pending.one());
-        else
-            add(record, pending.one());
+        writes.push_back([record, find, add, update](StoreBox::Done done) {
+            if (find(record->id))
+                update(record, std::move(done));
+            else
+                add(record, std::move(done));
+        });
     }
+}
+
+// Starts the writes a slice per turn of the event loop, so a large backup never holds the UI
+// thread for long.
+void startInSlices(std::shared_ptr<std::vector<Write>> writes, size_t from, PendingWrites *pending)
+{
+    const size_t end = std::min(writes->size(), from + size_t(BackupMerge::kSlice));
+    for (size_t i = from; i < end; ++i)
+        (*writes)[i](pending->one());
+    if (end == writes->size())
+        return pending->started();
+    QTimer::singleShot(0, QCoreApplication::instance(), [writes, end, pending] { startInSlices(writes, end, pending); });
 }
 
 } // namespace
 
 void BackupMerge::updateLocalData(const SyncBundleRecords &records, Done done)
 {
-    auto *pending = new PendingWrites(std::move(done));
-    auto &hosts = Locator::getOrPut<HostServiceLogic>();
-    auto &commands = Locator::getOrPut<CommandServiceLogic>();
-    auto &certificates = Locator::getOrPut<CertificateServiceLogic>();
-    auto &groups = Locator::getOrPut<GroupServiceLogic>();
-    auto &notes = Locator::getOrPut<NotesServiceLogic>();
-    auto &noteGroups = Locator::getOrPut<NoteGroupsServiceLogic>();
-    using Done = StoreBox::Done;
+    // The repositories are looked up again by each write: they outlive any restore in the locator.
+    const auto hosts = [] { return &Locator::getOrPut<HostServiceLogic>(); };
+    const auto commands = [] { return &Locator::getOrPut<CommandServiceLogic>(); };
+    const auto certificates = [] { return &Locator::getOrPut<CertificateServiceLogic>(); };
+    const auto groups = [] { return &Locator::getOrPut<GroupServiceLogic>(); };
+    const auto notes = [] { return &Locator::getOrPut<NotesServiceLogic>(); };
+    const auto noteGroups = [] { return &Locator::getOrPut<NoteGroupsServiceLogic>(); };
+    using D = StoreBox::Done;
+    auto writes = std::make_shared<std::vector<Write>>();
+    writes->reserve(size_t(records.recordCount()));
 
-    merge(records.hosts, *pending, [&](const QString &id) { return hosts.getHostById(id); },
-          [&](auto r, Done d) { hosts.addHost(r, d); }, [&](auto r, Done d) { hosts.updateHost(r, d); });
-    merge(records.commands, *pending, [&](const QString &id) { return commands.getCommandById(id); },
-          [&](auto r, Done d) { commands.addCommand(r, d); }, [&](auto r, Done d) { commands.updateCommand(r, d); });
-    merge(records.certificates, *pending, [&](const QString &id) { return certificates.getCertificateById(id); },
-          [&](auto r, Done d) { certificates.addCertificate(r, d); },
-          [&](auto r, Done d) { certificates.updateCertificate(r, d); });
-    merge(records.groups, *pending, [&](const QString &id) { return groups.getGroupById(id); },
-          [&](auto r, Done d) { groups.addGroup(r, d); }, [&](auto r, Done d) { groups.updateGroup(r, d); });
-    merge(records.commandGroups, *pending, [&](const QString &id) { return commands.getCommandGroupById(id); },
-          [&](auto r, Done d) { commands.addCommandGroup(r, d); },
-          [&](auto r, Done d) { commands.updateCommandGroup(r, d); });
-    merge(records.notes, *pending, [&](const QString &id) { return notes.getNoteById(id); },
-          [&](auto r, Done d) { notes.addNote(r, d); }, [&](auto r, Done d) { notes.updateNote(r, d); });
-    merge(records.noteGroups, *pending, [&](const QString &id) { return noteGroups.getGroupById(id); },
-          [&](auto r, Done d) { noteGroups.addGroup(r, d); }, [&](auto r, Done d) { noteGroups.updateGroup(r, d); });
+    merge(records.hosts, *writes, [=](const QString &id) { return hosts()->getHostById(id); },
+          [=](auto r, D d) { hosts()->addHost(r, d); }, [=](auto r, D d) { hosts()->updateHost(r, d); });
+    merge(records.commands, *writes, [=](const QString &id) { return commands()->getCommandById(id); },
+          [=](auto r, D d) { commands()->addCommand(r, d); }, [=](auto r, D d) { commands()->updateCommand(r, d); });
+    merge(records.certificates, *writes, [=](const QString &id) { return certificates()->getCertificateById(id); },
+          [=](auto r, D d) { certificates()->addCertificate(r, d); },
+          [=](auto r, D d) { certificates()->updateCertificate(r, d); });
+    merge(records.groups, *writes, [=](const QString &id) { return groups()->getGroupById(id); },
+          [=](auto r, D d) { groups()->addGroup(r, d); }, [=](auto r, D d) { groups()->updateGroup(r, d); });
+    merge(records.commandGroups, *writes, [=](const QString &id) { return commands()->getCommandGroupById(id); },
+          [=](auto r, D d) { commands()->addCommandGroup(r, d); },
+          [=](auto r, D d) { commands()->updateCommandGroup(r, d); });
+    merge(records.notes, *writes, [=](const QString &id) { return notes()->getNoteById(id); },
+          [=](auto r, D d) { notes()->addNote(r, d); }, [=](auto r, D d) { notes()->updateNote(r, d); });
+    merge(records.noteGroups, *writes, [=](const QString &id) { return noteGroups()->getGroupById(id); },
+          [=](auto r, D d) { noteGroups()->addGroup(r, d); }, [=](auto r, D d) { noteGroups()->updateGroup(r, d); });
     if (records.forwards) {
-        auto &forwards = Locator::getOrPut<ForwardServiceLogic>();
         for (const std::shared_ptr<ForwardModel> &forward : *records.forwards)
-            forwards.addForward(forward, pending->one());
+            writes->push_back([forward](D d) { Locator::getOrPut<ForwardServiceLogic>().addForward(forward, d); });
     }
-    pending->started();
+    startInSlices(std::move(writes), 0, new PendingWrites(std::move(done)));
 }
