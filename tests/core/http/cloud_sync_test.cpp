@@ -4,6 +4,7 @@
 #include "core/common/sync_encryption.h"
 #include "core/logic/certificate/certificate_service_logic.h"
 #include "core/logic/command/command_service_logic.h"
+#include "core/logic/config/config_service_logic.h"
 #include "core/logic/forward/forward_service_logic.h"
 #include "core/logic/group/group_service_logic.h"
 #include "core/logic/host/host_service_logic.h"
@@ -11,6 +12,7 @@
 #include "core/logic/notes/notes_service_logic.h"
 #include "core/logic/user/sync_bundle.h"
 #include "support/fake_online_service.h"
+#include "view/desktop/home/quit_flow.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -333,4 +335,17 @@ TEST(SyncBundleTest, SizeIsKibibytesRoundedHalfUp)
     for (const auto &[bytes, size] : cases)
         EXPECT_EQ(SyncBundle::sizeOf(QString(bytes, u'A')), size) << bytes;
     EXPECT_EQ(SyncBundle::sizeOf(QString(171, u'密')), 1) << "UTF-8 bytes, not characters";
+}
+
+TEST_F(CloudSyncTest, QuittingWithBackupBeforeCloseAsksForThePasswordAndUploads)
+{
+    BackupMachine machine(m_fake.baseUrl());
+    machine.signIn(m_account);
+    machine.setSyncTime(QuitFlow::kSyncBeforeQuit);
+    bool exited = false;
+    QuitFlow quit(Locator::get<ConfigServiceLogic>(), QuitFlow::defaultUpload(), [&exited] { exited = true; });
+    quit.run();
+    ASSERT_TRUE(waitUntil([&exited] { return exited; }));
+    EXPECT_EQ(machine.prompts, 1);
+    EXPECT_EQ(uploadsSeen(), 1);
 }
