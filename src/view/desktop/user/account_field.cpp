@@ -12,7 +12,7 @@ constexpr int kMessagePixelSize = 12;
 }
 
 AccountField::AccountField(const QString &hint, bool hidden, QWidget *parent)
-    : QWidget(parent), m_edit(new QLineEdit), m_message(new QLabel)
+    : QWidget(parent), m_edit(new QLineEdit), m_message(new QLabel), m_row(new QHBoxLayout)
 {
     m_edit->setPlaceholderText(hint);
     m_edit->setMinimumHeight(kHeight);
@@ -34,13 +34,12 @@ AccountField::AccountField(const QString &hint, bool hidden, QWidget *parent)
     small.setPixelSize(kMessagePixelSize);
     m_message->setFont(small);
     m_message->hide();
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_edit, 1);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->addWidget(m_edit, 1);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addLayout(row);
+    column->addLayout(m_row);
     column->addWidget(m_message);
 }
 
@@ -62,5 +61,5 @@ QString AccountField::message() const
 
 void AccountField::addTrailing(QWidget *widget)
 {
-    static_cast<QHBoxLayout *>(static_cast<QVBoxLayout *>(layout())->itemAt(0)->layout())->addWidget(widget);
+    m_row->addWidget(widget);
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -28,4 +29,5 @@ public:
 private:
     QLineEdit *m_edit;
     QLabel *m_message;
+    QHBoxLayout *m_row;
 };
