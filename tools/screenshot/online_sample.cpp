@@ -3,6 +3,7 @@
 #include "event_wait.h"
 
 #include "core/common/locator.h"
+#include "core/http/http_service.h"
 #include "core/logic/user/user_service_logic.h"
 #include "view/common/glass_dialog.h"
 #include "view/desktop/menu/user_card.h"
@@ -60,5 +61,9 @@ Status OnlineSample::openDialog(const QString &which)
         GlassDialog::showNewDialog(true, new UserInfo, UserCard::kDialogWidth, UserCard::kDialogHeight, 0);
         return {};
     }
-    return Status::failure(QStringLiteral("--dialog wants cloud or account, not ") + which);
+    if (which == kSyncDialog) {
+        HttpService::shared().autoSync([](Status) {});
+        return {};
+    }
+    return Status::failure(QStringLiteral("--dialog wants cloud, account or sync, not ") + which);
 }

@@ -14,12 +14,14 @@ class OnlineSample
 public:
     static constexpr QLatin1StringView kCloudDialog{"cloud"};
     static constexpr QLatin1StringView kAccountDialog{"account"};
+    static constexpr QLatin1StringView kSyncDialog{"sync"};
 
     OnlineSample();
 
     QUrl baseUrl() const { return m_fake.baseUrl(); }
     Status signIn();
-    // Opens the restore dialog ("cloud") or the account card ("account").
+    // Opens the restore dialog ("cloud"), the account card ("account"), or starts "同步" without
+    // a backup password, which asks for one ("sync").
     static Status openDialog(const QString &which);
 
 private:

@@ -24,7 +24,7 @@ const QCommandLineOption kStaleHostKey(QStringLiteral("stale-host-key"), QString
 const QCommandLineOption kPanel(QStringLiteral("panel"), QStringLiteral("open the session's tool panel view (0 monitor, 1 SFTP, 2 commands)"), QStringLiteral("view"));
 const QCommandLineOption kPopup(QStringLiteral("popup"), QStringLiteral("open the first combo box's list"));
 const QCommandLineOption kOnline(QStringLiteral("online"), QStringLiteral("sign in on a fake online service with sample backups"));
-const QCommandLineOption kDialog(QStringLiteral("dialog"), QStringLiteral("open an online dialog (needs --online)"), QStringLiteral("cloud|account"));
+const QCommandLineOption kDialog(QStringLiteral("dialog"), QStringLiteral("open an online dialog (needs --online)"), QStringLiteral("cloud|account|sync"));
 const QCommandLineOption kReplay(QStringLiteral("replay"), QStringLiteral("open the replay viewer on these recordings"), QStringLiteral("folder"));
 
 // The tool changes its working folder to the throwaway one before it reads or writes them.
