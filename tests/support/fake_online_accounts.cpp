@@ -48,6 +48,17 @@ std::optional<QJsonObject> FakeOnlineAccounts::byName(const QString &name) const
     return index ? std::optional(m_accounts[*index]) : std::nullopt;
 }
 
+void FakeOnlineAccounts::set(const QString &name, const QString &key, const QJsonValue &value)
+{
+    if (const std::optional<qsizetype> index = indexWhere(QStringLiteral("name"), name))
+        m_accounts[*index].insert(key, value);
+}
+
+void FakeOnlineAccounts::revokeToken(const QString &name)
+{
+    set(name, QStringLiteral("token"), uuid());
+}
+
 std::optional<QJsonObject> FakeOnlineAccounts::signedIn(const FakeOnlineRequest &request) const
 {
     const QString token = QString::fromUtf8(request.header("otoken").value_or(QByteArray()));
@@ -73,7 +84,13 @@ FakeOnlineAccounts::Handler FakeOnlineAccounts::guarded(SignedInHandler handler)
 FakeOnlineReply FakeOnlineAccounts::login(const FakeOnlineRequest &request) const
 {
     const QMap<QString, QString> form = request.form();
-    const std::optional<QJsonObject> account = byName(form.value(QStringLiteral("name")));
+    // The name field takes a user name or an e-mail address.
+    const QString name = form.value(QStringLiteral("name"));
+    const std::optional<qsizetype> index = indexWhere(QStringLiteral("name"), name);
+    const std::optional<qsizetype> byEmail = indexWhere(QStringLiteral("email"), name);
+    const std::optional<QJsonObject> account = index ? m_accounts[*index]
+        : byEmail                                    ? std::optional(m_accounts[*byEmail])
+                                                     : std::nullopt;
     if (!account || account->value(QStringLiteral("pwd")).toString() != form.value(QStringLiteral("pwd")))
         return FakeOnlineReply::refused(QStringLiteral("用户名或密码错误"));
     return FakeOnlineReply::ok(*account);

@@ -27,6 +27,10 @@ public:
     // The new account as "/user" sends it, token included.
     QJsonObject add(const QString &name, const QString &pwd, const QString &email);
     std::optional<QJsonObject> byName(const QString &name) const;
+    // Changes one field of the named account, as the service's own records would change.
+    void set(const QString &name, const QString &key, const QJsonValue &value);
+    // Every later request with the account's present token is answered "401".
+    void revokeToken(const QString &name);
     // The account whose token the request carries in otoken.
     std::optional<QJsonObject> signedIn(const FakeOnlineRequest &request) const;
     // The last code sent to the address, empty when none was.

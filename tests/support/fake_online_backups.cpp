@@ -27,13 +27,14 @@ FakeOnlineBackups::FakeOnlineBackups(FakeOnlineService &service, FakeOnlineAccou
     }));
 }
 
-QJsonObject FakeOnlineBackups::add(qint64 userId, const QString &content, const QString &numberContent)
+QJsonObject FakeOnlineBackups::add(qint64 userId, const QString &content, const QString &numberContent,
+                                   const QDateTime &createAt)
 {
     const QJsonObject backup{
         {"id", QUuid::createUuid().toString(QUuid::WithoutBraces)},
         {"userId", userId},
         {"content", content},
-        {"createAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
+        {"createAt", createAt.toString(Qt::ISODateWithMs)},
         {"numberContent", numberContent},
     };
     m_backups.append(backup);

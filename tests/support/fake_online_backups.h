@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -18,7 +19,8 @@ public:
     FakeOnlineBackups(FakeOnlineService &service, FakeOnlineAccounts &accounts);
 
     // As "/synV2/one/" sends it: id, userId, content, createAt, numberContent.
-    QJsonObject add(qint64 userId, const QString &content, const QString &numberContent);
+    QJsonObject add(qint64 userId, const QString &content, const QString &numberContent,
+                    const QDateTime &createAt = QDateTime::currentDateTimeUtc());
     const QList<QJsonObject> &all() const { return m_backups; }
 
 private:

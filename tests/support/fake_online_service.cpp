@@ -51,12 +51,36 @@ bool FakeOnlineService::handleRequest(const QHttpServerRequest &request, QTcpSoc
         return true;
     }
     QHttpServerResponder responder = makeResponder(request, socket);
+    if (m_holding.contains(seen.path)) {
+        m_held.push_back({std::move(responder), reply});
+        return true;
+    }
+    send(responder, reply);
+    return true;
+}
+
+void FakeOnlineService::holdReplies(const QString &path, bool hold)
+{
+    m_holding.removeAll(path);
+    if (hold)
+        m_holding.append(path);
+}
+
+void FakeOnlineService::releaseHeld()
+{
+    std::vector<Held> held = std::move(m_held);
+    m_held.clear();
+    for (Held &each : held)
+        send(each.responder, each.reply);
+}
+
+void FakeOnlineService::send(QHttpServerResponder &responder, const FakeOnlineReply &reply)
+{
     const auto status = QHttpServerResponder::StatusCode(reply.statusCode);
     if (reply.contentType.isEmpty())
         responder.write(status);
     else
         responder.write(reply.body, reply.contentType, status);
-    return true;
 }
 
 // Every request finds an answer in handleRequest, a 404 included.

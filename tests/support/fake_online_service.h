@@ -9,6 +9,7 @@
 #include "fake_online_request.h"
 
 #include <QAbstractHttpServer>
+#include <QHttpServerResponder>
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The online service on 127.0.0.1 and a free port, speaking its envelope, with every endpoint
 // the client knows and the data behind them in memory. It records each request it sees. A
@@ -41,6 +43,11 @@ public:
     QList<FakeOnlineRequest> requestsTo(const QString &path) const;
     void clearRequests() { m_requests.clear(); }
 
+    // While held, requests to the encoded path are answered only by releaseHeld, in order.
+    void holdReplies(const QString &path, bool hold);
+    qsizetype heldCount() const { return qsizetype(m_held.size()); }
+    void releaseHeld();
+
     FakeOnlineAccounts &accounts() { return *m_accounts; }
     FakeOnlineBackups &backups() { return *m_backups; }
     FakeOnlineMarket &market() { return *m_market; }
@@ -59,12 +66,21 @@ private:
         Handler handler;
     };
 
+    struct Held
+    {
+        QHttpServerResponder responder;
+        FakeOnlineReply reply;
+    };
+
     FakeOnlineReply answer(const FakeOnlineRequest &request) const;
+    static void send(QHttpServerResponder &responder, const FakeOnlineReply &reply);
     static bool matches(const Route &route, const FakeOnlineRequest &request);
 
     quint16 m_port = 0;
     QList<Route> m_routes;
     QList<FakeOnlineRequest> m_requests;
+    QStringList m_holding;
+    std::vector<Held> m_held;
     std::unique_ptr<FakeOnlineAccounts> m_accounts;
     std::unique_ptr<FakeOnlineBackups> m_backups;
     std::unique_ptr<FakeOnlineMarket> m_market;

@@ -2,8 +2,8 @@
 //                   [--connect NAME [--type TEXT]] [--editor NAME|new [--tab N]] [--wait MS]
 //                   [--stale-host-key] [--popup] [--notes FILE] [--note TITLE]
 //                   [--commands] [--command-view panel|editor|new|send|send-all] [--replay FOLDER]
-//                   [--online [--preview N] [--ask QUESTION]] [--shortcuts] [--carousel] [--scroll PX]
-//                   [--update-card] [--tunnel PORT]
+//                   [--online [--preview N] [--ask QUESTION] [--dialog cloud|account|sync]] [--shortcuts]
+//                   [--carousel] [--scroll PX] [--update-card] [--tunnel PORT]
 // Starts Ovrant as a user would see it, but on a temporary data folder seeded with the given
 // settings and hosts, and saves a picture of the main window. Nothing of the real user folders is
 // read or written.
@@ -309,8 +309,12 @@ void scrollPage(int pixels)
 
 // What the picture shows once the window is up: a page, a session with what was typed into it,
 // the host editor above them, an open drop-down list above all.
-Status arrange(const ScreenshotOptions &options)
+Status arrange(const ScreenshotOptions &options, OnlineSample *online)
 {
+    if (online) {
+        if (Status signedIn = online->signIn(); !signedIn)
+            return signedIn;
+    }
     if (!options.notesFile.isEmpty()) {
         if (Status stored = NoteSample::store(options.notesFile); !stored)
             return stored;
@@ -343,6 +347,8 @@ Status arrange(const ScreenshotOptions &options)
         OverlayService::showOverlay(mainWindow(), new UpdateVersion(QStringLiteral("Ovrant-2.1.2.exe"), 20, kSampleNotes));
     if (options.shortcuts && !ShortcutOverlay::show(mainWindow()))
         return Status::failure(QStringLiteral("the key-binding editor did not open"));
+    if (Status shown = options.dialog.isEmpty() ? Status() : OnlineSample::openDialog(options.dialog); !shown)
+        return shown;
     return openPopup(options);
 }
 
@@ -363,7 +369,7 @@ int show(GuardedApplication &app, const ScreenshotOptions &options, const DataPr
     startup.run();
     if (!EventWait::until([] { return mainWindow() != nullptr; }))
         return fail(QStringLiteral("the main window did not open"));
-    if (Status arranged = arrange(options); !arranged)
+    if (Status arranged = arrange(options, online ? &*online : nullptr); !arranged)
         return fail(arranged.error());
     QTimer::singleShot(options.waitMs, &app, [&] {
         HomeWindow *window = mainWindow();

@@ -26,7 +26,7 @@ const QCommandLineOption kSplit(QStringLiteral("split"), QStringLiteral("split t
 const QCommandLineOption kPopup(QStringLiteral("popup"), QStringLiteral("open the first combo box's list"));
 const QCommandLineOption kHighlights(QStringLiteral("highlights"),
                                      QStringLiteral("store sample highlight rules and open the rules dialog"));
-const QCommandLineOption kOnline(QStringLiteral("online"), QStringLiteral("serve a sample online service on loopback"));
+const QCommandLineOption kOnline(QStringLiteral("online"), QStringLiteral("serve a sample online service on loopback, signed in"));
 const QCommandLineOption kPreview(QStringLiteral("preview"), QStringLiteral("open the preview of the market's card"), QStringLiteral("n"));
 const QCommandLineOption kAsk(QStringLiteral("ask"), QStringLiteral("ask the assistant"), QStringLiteral("question"));
 const QCommandLineOption kShortcuts(QStringLiteral("shortcuts"), QStringLiteral("open the key-binding editor"));
@@ -36,6 +36,7 @@ const QCommandLineOption kUpdateCard(QStringLiteral("update-card"), QStringLiter
 const QCommandLineOption kTunnel(QStringLiteral("tunnel"),
                                  QStringLiteral("add a local tunnel from this port to the session's sshd in its dialog"),
                                  QStringLiteral("port"));
+const QCommandLineOption kDialog(QStringLiteral("dialog"), QStringLiteral("open an online dialog (needs --online)"), QStringLiteral("cloud|account|sync"));
 const QCommandLineOption kReplay(QStringLiteral("replay"), QStringLiteral("open the replay viewer on these recordings"), QStringLiteral("folder"));
 
 // The tool changes its working folder to the throwaway one before it reads or writes them.
@@ -96,7 +97,7 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     QCommandLineParser parser;
     parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kStaleHostKey, kPopup, kNotes,
                        kNote, kCommands, kCommandView, kReplay, kPanel, kSplit, kHighlights, kOnline, kPreview,
-                       kAsk, kShortcuts, kCarousel, kScroll, kUpdateCard, kTunnel});
+                       kAsk, kShortcuts, kCarousel, kScroll, kUpdateCard, kTunnel, kDialog});
     if (!parser.parse(arguments))
         return Parsed::failure(parser.errorText());
     if (!parser.isSet(kOut))
@@ -111,8 +112,8 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
         return Parsed::failure(QStringLiteral("--tunnel needs --connect"));
     if (parser.isSet(kStaleHostKey) && (!parser.isSet(kSshd) || parser.isSet(kType)))
         return Parsed::failure(QStringLiteral("--stale-host-key needs --sshd and takes no --type"));
-    if ((parser.isSet(kPreview) || parser.isSet(kAsk)) && !parser.isSet(kOnline))
-        return Parsed::failure(QStringLiteral("--preview and --ask need --online"));
+    if ((parser.isSet(kPreview) || parser.isSet(kAsk) || parser.isSet(kDialog)) && !parser.isSet(kOnline))
+        return Parsed::failure(QStringLiteral("--preview, --ask and --dialog need --online"));
     const Result<int> wait = number(parser, kWait, kDefaultWaitMs);
     const Result<int> tab = number(parser, kTab, 0);
     const Result<QList<std::pair<QString, QString>>> settings = settingPairs(parser.values(kSetting));
@@ -148,5 +149,6 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     options.preview = parser.isSet(kPreview) ? parser.value(kPreview).toInt() : -1;
     options.ask = parser.value(kAsk);
     options.tunnelPort = parser.value(kTunnel);
+    options.dialog = parser.value(kDialog);
     return options;
 }

@@ -54,12 +54,14 @@ public:
     QString replayFolder;
     // Sample highlight rules beside the seeded one, and the rules dialog open over the window.
     bool highlights = false;
-    // A loopback online service with a market of sample commands and an assistant that streams
-    // a Markdown answer.
+    // A loopback online service with a market of sample commands, an assistant that streams a Markdown
+    // answer and a signed-in account with its backups.
     bool online = false;
     // The market card whose preview is open, -1 for none.
     int preview = -1;
     QString ask;
     // The tunnel dialog is open over the session, with a local tunnel from this port added; empty for none.
     QString tunnelPort;
+    // With online: "cloud" (the restore dialog), "account" (the account card) or "sync" (its notice).
+    QString dialog;
 };

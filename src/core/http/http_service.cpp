@@ -1,7 +1,9 @@
 #include "core/http/http_service.h"
 
 #include "core/common/locator.h"
+#include "core/common/off_thread.h"
 #include "core/common/toast.h"
+#include "core/http/cloud_sync.h"
 #include "core/http/connect_timeout.h"
 #include "core/http/user_api.h"
 #include "core/logic/user/user_service_logic.h"
@@ -55,10 +57,14 @@ HttpService &HttpService::shared()
 }
 
 HttpService::HttpService(UserServiceLogic &users, QUrl baseUrl)
-    : m_users(users), m_client(ServiceUrl(std::move(baseUrl)), [this] { return m_users.token(); })
+    : m_users(users)
+    , m_client(ServiceUrl(std::move(baseUrl)), [this] { return m_users.token(); })
+    , m_cloudSync(std::make_unique<CloudSync>(*this))
 {
     m_users.setAccountRequest(answerAccountRequest);
 }
+
+HttpService::~HttpService() = default;
 
 void HttpService::get(const QString &path, const QVariantMap &query, Completion done, RequestCallbacks callbacks)
 {
@@ -78,6 +84,14 @@ void HttpService::postJson(const QString &path, const std::optional<QJsonObject>
     start(m_client.service().resolve(path), send, std::move(callbacks), std::move(done));
 }
 
+void HttpService::postJsonBody(const QString &path, const QByteArray &json, Completion done)
+{
+    const Sender send = [this, &json](const QUrl &url) {
+        return m_client.send(QByteArrayLiteral("POST"), url, json, kJsonType);
+    };
+    start(m_client.service().resolve(path), send, {}, std::move(done));
+}
+
 void HttpService::postForm(const QString &path, const QVariantMap &fields, Completion done)
 {
     const Sender send = [this, &fields](const QUrl &url) {
@@ -86,27 +100,41 @@ void HttpService::postForm(const QString &path, const QVariantMap &fields, Compl
     start(m_client.service().resolve(path), send, {}, std::move(done));
 }
 
-// Nothing to upload yet: the cloud backup fills this in with the encrypted upload, its
-// password dialog and its toasts.
 void HttpService::autoSync(std::function<void(Status)> done)
 {
-    done(Status());
+    m_cloudSync->autoSync(std::move(done));
 }
 
-void HttpService::start(const Result<QUrl> &url, const Sender &send, RequestCallbacks callbacks, Completion done)
+void HttpService::getLarge(const QString &path, Completion done)
+{
+    const Sender send = [this](const QUrl &url) { return m_client.send(QByteArrayLiteral("GET"), url); };
+    start(m_client.service().resolve(path), send, {}, std::move(done), Decoding::OffThread);
+}
+
+void HttpService::start(const Result<QUrl> &url, const Sender &send, RequestCallbacks callbacks, Completion done,
+                        Decoding decoding)
 {
     if (url)
-        return await(send(url.value()), std::move(callbacks), std::move(done));
+        return await(send(url.value()), std::move(callbacks), std::move(done), decoding);
     QTimer::singleShot(0, [failure = Result<ApiEnvelope>::failure(url.error()), callbacks = std::move(callbacks),
                            done = std::move(done)] { complete(failure, callbacks, done); });
 }
 
-void HttpService::await(QNetworkReply *reply, RequestCallbacks callbacks, Completion done)
+void HttpService::await(QNetworkReply *reply, RequestCallbacks callbacks, Completion done, Decoding decoding)
 {
     QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [this, reply, callbacks = std::move(callbacks), done = std::move(done)] {
+                     [this, reply, decoding, callbacks = std::move(callbacks), done = std::move(done)] {
                          reply->deleteLater();
-                         complete(replyOf(*reply), callbacks, done);
+                         Result<QByteArray> body = bodyOf(*reply);
+                         if (!body)
+                             return complete(Result<ApiEnvelope>::failure(body.error()), callbacks, done);
+                         if (decoding == Decoding::Here)
+                             return complete(accepted(ApiEnvelope::fromBody(body.value())), callbacks, done);
+                         OffThread::run<ApiEnvelope>(
+                             this, [bytes = std::move(body).value()] { return ApiEnvelope::fromBody(bytes); },
+                             [this, callbacks, done](ApiEnvelope envelope) {
+                                 complete(accepted(std::move(envelope)), callbacks, done);
+                             });
                      });
 }
 
@@ -124,16 +152,20 @@ void HttpService::complete(Result<ApiEnvelope> outcome, const RequestCallbacks &
         done(outcome ? std::optional(outcome.value()) : std::nullopt);
 }
 
-Result<ApiEnvelope> HttpService::replyOf(QNetworkReply &reply)
+Result<QByteArray> HttpService::bodyOf(QNetworkReply &reply)
 {
     if (ConnectTimeout::expired(reply))
-        return Result<ApiEnvelope>::failure(kTimeoutFailure.arg(ConnectTimeout::kLimitMs));
+        return Result<QByteArray>::failure(kTimeoutFailure.arg(ConnectTimeout::kLimitMs));
     if (reply.error() != QNetworkReply::NoError)
-        return Result<ApiEnvelope>::failure(reply.errorString());
+        return Result<QByteArray>::failure(reply.errorString());
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status < 200 || status > 299)
-        return Result<ApiEnvelope>::failure(QStringLiteral("The service answered with status %1.").arg(status));
-    ApiEnvelope envelope = ApiEnvelope::fromBody(reply.readAll());
+        return Result<QByteArray>::failure(QStringLiteral("The service answered with status %1.").arg(status));
+    return reply.readAll();
+}
+
+Result<ApiEnvelope> HttpService::accepted(ApiEnvelope envelope)
+{
     if (!envelope.saysSignedOut())
         return envelope;
     signOut();

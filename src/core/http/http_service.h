@@ -12,8 +12,10 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class CloudSync;
 class QNetworkReply;
 class UserServiceLogic;
 
@@ -36,6 +38,7 @@ public:
 
     // Sends with the account's token. No network or file work starts here.
     explicit HttpService(UserServiceLogic &users, QUrl baseUrl = defaultBaseUrl());
+    ~HttpService() override;
 
     // For transfers beyond the envelope (the installer download): same token rule and
     // connect time-out.
@@ -46,10 +49,16 @@ public:
     // Without data no body is sent.
     void postJson(const QString &path, const std::optional<QJsonObject> &data = std::nullopt,
                   Completion done = {}, RequestCallbacks callbacks = {});
+    // A GET whose reply may be large (a whole backup): it is decoded off the UI thread.
+    void getLarge(const QString &path, Completion done);
+    // A body already encoded as JSON, for one too large to encode on the UI thread.
+    void postJsonBody(const QString &path, const QByteArray &json, Completion done = {});
     // Each field is one text part of a multipart form.
     void postForm(const QString &path, const QVariantMap &fields, Completion done = {});
     // The backup upload the quit flow waits for; done runs once it is over.
     void autoSync(std::function<void(Status)> done);
+    // The backup's password, upload and restore.
+    CloudSync &cloudSync() { return *m_cloudSync; }
 
 signals:
     // The service said the account is not signed in; the account is already removed.
@@ -57,14 +66,20 @@ signals:
 
 private:
     using Sender = std::function<QNetworkReply *(const QUrl &url)>;
+    enum class Decoding { Here, OffThread };
 
     // A URL that cannot be sent fails on the event loop, like any other failure.
-    void start(const Result<QUrl> &url, const Sender &send, RequestCallbacks callbacks, Completion done);
-    void await(QNetworkReply *reply, RequestCallbacks callbacks, Completion done);
+    void start(const Result<QUrl> &url, const Sender &send, RequestCallbacks callbacks, Completion done,
+               Decoding decoding = Decoding::Here);
+    void await(QNetworkReply *reply, RequestCallbacks callbacks, Completion done, Decoding decoding);
     static void complete(Result<ApiEnvelope> outcome, const RequestCallbacks &callbacks, const Completion &done);
-    Result<ApiEnvelope> replyOf(QNetworkReply &reply);
+    // The body of a reply with a status from 200 to 299.
+    static Result<QByteArray> bodyOf(QNetworkReply &reply);
+    // Fails a reply that says the account is not signed in, after signing it out here.
+    Result<ApiEnvelope> accepted(ApiEnvelope envelope);
     void signOut();
 
     UserServiceLogic &m_users;
     HttpClient m_client;
+    std::unique_ptr<CloudSync> m_cloudSync;
 };

@@ -26,8 +26,10 @@
 #include "view/desktop/home/app_globals.h"
 #include "view/desktop/home/home_window.h"
 #include "view/desktop/home/my_app.h"
+#include "view/desktop/hosts/hosts_logic.h"
 #include "view/desktop/index/index_logic.h"
 #include "view/desktop/setting/theme_tile.h"
+#include "view/desktop/term/status_bar/status_bar_tools.h"
 #include "view/home/registry_watching_backend.h"
 
 #include <QApplication>
@@ -207,6 +209,13 @@ TEST_F(AppStartupTest, FirstStartOpensEveryCollectionAfterAllSerializersAndShows
     const SessionServices &sessions = Locator::get<SessionServices>();
     EXPECT_EQ(QFileInfo(sessions.knownHostsPath()).absolutePath(), QFileInfo(dataFolder()).absoluteFilePath());
     EXPECT_TRUE(sessions.hostKeyAsker && sessions.keyboardInteractivePrompter);
+
+    // Every button of the host list and of the status bar has its tool.
+    const HostsLogic::Hooks &hostList = Locator::get<HostsLogic>().hooks;
+    EXPECT_TRUE(hostList.checkUpdate && hostList.sync && hostList.restore);
+    const StatusBarTools &bar = Locator::get<StatusBarTools>();
+    EXPECT_TRUE(bar.sendToAll && bar.tunnels && bar.highlights && bar.keyBindings && bar.assistant && bar.commands &&
+                bar.recordings);
 
     // Qt's own controls speak the UI's language too (a field's context menu, standard buttons).
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("复制(&C)"));

@@ -5,7 +5,6 @@
 #include "view/desktop/index/index_logic.h"
 #include "view/desktop/index/menu_area.h"
 #include "view/desktop/index/page_navigator.h"
-#include "view/desktop/index/placeholder_page.h"
 #include "view/desktop/menu/menu_page.h"
 #include "view/desktop/setting/configs_page.h"
 #include "view/index/shell_page_fixture.h"
@@ -34,12 +33,10 @@ protected:
     IndexState &index() { return Locator::getOrPut<IndexLogic>().state(); }
     void navigate(const char *route) { Locator::getOrPut<IndexLogic>().navigate(QString::fromUtf8(route)); }
 
-    // A placeholder's title, or the class of a real page.
+    // The class of the page shown.
     QString shownTitle() const
     {
         QWidget *current = page->navigator()->currentPage();
-        if (auto *placeholder = qobject_cast<PlaceholderPage *>(current))
-            return placeholder->title();
         return current ? QString::fromLatin1(current->metaObject()->className()) : QString();
     }
 
@@ -83,7 +80,7 @@ TEST_F(IndexPageTest, RoutesShowTheirPagesAndUnknownNamesTheHostList)
         {"/note", "NotesPage"},
         {"/setting", "ConfigsPage"},
         {"/command_market", "CommandMarketPage"},
-        {"/login", "登录"},
+        {"/login", "LoginPage"},
         {"/hosts", "HostsPage"},
         {"/nowhere", "HostsPage"},
         {"/", "HostsPage"},

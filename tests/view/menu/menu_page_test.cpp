@@ -14,7 +14,6 @@
 #include "view/desktop/index/index_logic.h"
 #include "view/desktop/index/index_page.h"
 #include "view/desktop/index/page_navigator.h"
-#include "view/desktop/index/placeholder_page.h"
 #include "view/desktop/menu/menu_entry_button.h"
 #include "view/desktop/menu/menu_logic.h"
 #include "view/desktop/menu/menu_logo_row.h"
@@ -22,6 +21,7 @@
 #include "view/desktop/menu/notice_card.h"
 #include "view/desktop/menu/open_term_count.h"
 #include "view/desktop/menu/user_card.h"
+#include "view/desktop/user/login_page.h"
 #include "view/desktop/user/user_info.h"
 #include "view/index/shell_page_fixture.h"
 
@@ -327,9 +327,7 @@ TEST_F(MenuPageTest, TappingTheGuestCardShowsSignInWithNoEntrySelected)
     QTest::mouseClick(shown->findChild<UserCard *>(), Qt::LeftButton);
     EXPECT_EQ(menuState().selectedKey.value(), "login");
     EXPECT_EQ(index().route.value(), "/login");
-    auto *login = qobject_cast<PlaceholderPage *>(page.navigator()->currentPage());
-    ASSERT_NE(login, nullptr);
-    EXPECT_EQ(login->title(), "登录");
+    EXPECT_NE(qobject_cast<LoginPage *>(page.navigator()->currentPage()), nullptr);
     for (MenuEntryButton *button : shown->findChildren<MenuEntryButton *>())
         EXPECT_FALSE(button->isSelected()) << button->entry().key;
 }

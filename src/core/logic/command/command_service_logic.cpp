@@ -97,6 +97,11 @@ Result<QList<CommandServiceLogic::CommandPtr>> CommandServiceLogic::listCommandB
     return ofGroup(m_commands, groupId);
 }
 
+QList<CommandServiceLogic::CommandPtr> CommandServiceLogic::storedCommands() const
+{
+    return m_commands.all();
+}
+
 void CommandServiceLogic::addCommandGroup(GroupPtr group, Done done)
 {
     const QString key = group->id;

@@ -42,6 +42,8 @@ public:
     Status fetchCommandByGroupId(const QString &groupId);
     // The same selection as a new list; commands is left alone.
     Result<QList<CommandPtr>> listCommandByGroupId(const QString &groupId) const;
+    // Every stored command in key order, whatever the list shows; empty before the collection is open.
+    QList<CommandPtr> storedCommands() const;
 
     // Add and update start the backup check.
     void addCommandGroup(GroupPtr group, Done done = {});

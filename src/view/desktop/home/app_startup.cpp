@@ -1,5 +1,6 @@
 #include "view/desktop/home/app_startup.h"
 
+#include "core/common/auto_sync_cloud.h"
 #include "core/common/current_term_theme.h"
 #include "core/common/error_hook.h"
 #include "core/common/locator.h"
@@ -16,11 +17,13 @@
 #include "core/logic/host/host_service_logic.h"
 #include "core/logic/note_groups/note_groups_service_logic.h"
 #include "core/logic/notes/notes_service_logic.h"
+#include "core/http/cloud_sync.h"
 #include "core/logic/user/user_service_logic.h"
 #include "core/model/record_adapters.h"
 #include "core/session/session_services.h"
 #include "core/ssh/ssh_connection.h"
 #include "core/storage/store_helper.h"
+#include "view/common/snackbar.h"
 #include "view/desktop/ai/ai_logic.h"
 #include "view/desktop/home/app_globals.h"
 #include "view/desktop/home/home_window.h"
@@ -29,6 +32,8 @@
 #include "view/desktop/index/index_logic.h"
 #include "view/desktop/menu/menu_logic.h"
 #include "view/desktop/setting/setting_services.h"
+#include "view/desktop/sync/cloud_download.h"
+#include "view/desktop/sync/sync_password_prompt.h"
 #include "view/desktop/term/dialogs/host_key_dialog_asker.h"
 #include "view/desktop/term/dialogs/keyboard_interactive_dialog_prompter.h"
 #include "view/desktop/term/all_code_send.h"
@@ -41,6 +46,7 @@
 #include "view/desktop/term/widget/shortcut_overlay.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QMessageBox>
 
@@ -108,6 +114,7 @@ void AppStartup::run()
     Locator::getOrPut<HighlightServiceLogic>();
     registerSessionServices();
     registerStatusBarTools();
+    installCloudBackup();
     AppGlobals &globals = AppGlobals::shared();
     CurrentTermTheme &termTheme = Locator::put<CurrentTermTheme>();
     Locator::put<ThemeColorController>(termTheme, globals.mainThemeModel, globals.backGroundOpa);
@@ -134,6 +141,11 @@ HttpService &AppStartup::registerServices(const QUrl &serviceUrl)
     QObject::connect(&service, &HttpService::signedOut, &service, [&menu, &index] {
         menu.selectMenu(MenuState::kLoginKey);
         index.navigate(IndexState::kLoginRoute);
+    });
+    // Looked up at each change: the service may be gone and replaced (tests) while this stays.
+    AutoSyncCloud::setUpload([] {
+        if (HttpService *http = Locator::find<HttpService>())
+            http->cloudSync().requestUpload();
     });
     return service;
 }
@@ -164,6 +176,27 @@ void AppStartup::registerSessionServices()
     services.keyboardInteractivePrompter = std::make_shared<KeyboardInteractiveDialogPrompter>();
 }
 
+void AppStartup::installCloudBackup()
+{
+    HttpService::shared().cloudSync().setPasswordPrompt(&SyncPasswordPrompt::ask);
+}
+
+HostsLogic::Hooks AppStartup::hostListHooks()
+{
+    HostsLogic::Hooks hooks;
+    // The host list's controller starts the automatic update check.
+    hooks.checkUpdate = [] { SettingServices::configsLogic().checkUpdate(false); };
+    // The upload reports its own outcome; the console gets the reason.
+    hooks.sync = [] {
+        HttpService::shared().autoSync([](Status uploaded) {
+            if (!uploaded)
+                qWarning().noquote() << uploaded.error();
+        });
+    };
+    hooks.restore = &CloudDownload::open;
+    return hooks;
+}
+
 void AppStartup::loadTermTheme()
 {
     ConfigServiceLogic &configs = Locator::get<ConfigServiceLogic>();
@@ -172,10 +205,7 @@ void AppStartup::loadTermTheme()
             return ErrorHook::report(loaded.error());
         Locator::get<CurrentTermTheme>().initTheme(namedTheme(configs.state.values.get(config_key::termTheme)));
         Locator::put<ActiveStatusServiceLogic>();
-        // The host list's controller starts the automatic update check.
-        HostsLogic::Hooks hooks;
-        hooks.checkUpdate = [] { SettingServices::configsLogic().checkUpdate(false); };
-        Locator::getOrPut<HostsLogic>(std::move(hooks));
+        Locator::getOrPut<HostsLogic>(hostListHooks());
         openWindow();
     });
 }
@@ -184,6 +214,7 @@ void AppStartup::openWindow()
 {
     m_window = std::make_unique<HomeWindow>();
     m_window->showCentred();
+    Snackbar::install(m_window.get());
     m_app = std::make_unique<MyApp>(*m_window);
     m_app->start();
     QObject::connect(&m_store.engine().repairs(), &StoreRepairs::repaired, m_window.get(), [this] { showRepairs(); });

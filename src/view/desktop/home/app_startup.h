@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/http/http_service.h"
+#include "view/desktop/hosts/hosts_logic.h"
 
 #include <QString>
 #include <QUrl>
@@ -54,6 +55,9 @@ private:
     void showRepairs();
     // Where sessions keep accepted host keys, and the dialogs they ask the user with.
     void registerSessionServices();
+    // The backup's password prompt and the host list's "同步" and "云端下载".
+    static void installCloudBackup();
+    static HostsLogic::Hooks hostListHooks();
     void loadTermTheme();
     void openWindow();
 

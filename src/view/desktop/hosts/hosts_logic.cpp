@@ -2,6 +2,7 @@
 
 #include "core/common/locator.h"
 #include "core/common/toast.h"
+#include "core/http/user_api.h"
 #include "core/logic/certificate/certificate_service_logic.h"
 #include "core/logic/host/host_service_logic.h"
 #include "core/logic/user/user_service_logic.h"
@@ -10,6 +11,7 @@
 #include "view/desktop/menu/menu_logic.h"
 #include "view/desktop/term/term_logic.h"
 
+#include <QJsonArray>
 #include <QPointer>
 
 #include <algorithm>
@@ -25,6 +27,8 @@ HostsLogic::HostsLogic(Hooks hooks)
     for (ObservableBase *list : std::initializer_list<ObservableBase *>{&m_hostService.state.hosts, &certificates.state.certificates})
         QObject::connect(list, &ObservableBase::changed, &m_alive, [this] { noticeUnreadableSecrets(); });
     noticeUnreadableSecrets();
+    QObject::connect(&Locator::get<UserServiceLogic>().state.user, &ObservableBase::changed, &m_alive,
+                     [this] { m_state.clouds.clear(); });
 }
 
 void HostsLogic::noticeUnreadableSecrets()
@@ -52,6 +56,23 @@ void HostsLogic::syncNow()
 {
     if (hooks.sync)
         hooks.sync();
+}
+
+void HostsLogic::getClouds(std::function<void()> done)
+{
+    const QString token = Locator::get<UserServiceLogic>().token();
+    UserApi::getClouds([this, alive = QPointer<QObject>(&m_alive), token, done](std::optional<ApiEnvelope> reply) {
+        if (alive && reply && reply->data().isArray() && Locator::get<UserServiceLogic>().token() == token) {
+            QList<SynV2> clouds;
+            for (const QJsonValue &element : reply->data().toArray()) {
+                if (Result<SynV2> cloud = SynV2::fromJson(element.toObject()))
+                    clouds.append(std::move(cloud).value());
+            }
+            m_state.clouds.assign(std::move(clouds));
+        }
+        if (done)
+            done();
+    });
 }
 
 void HostsLogic::restoreNow()

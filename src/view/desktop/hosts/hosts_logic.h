@@ -72,6 +72,9 @@ public:
 
     void syncNow();
     void restoreNow();
+    // Reloads clouds; without a reply, or with data that is no list, it stays as it was. A
+    // reply for an account that is no longer the signed-in one is dropped.
+    void getClouds(std::function<void()> done = {});
 
     Hooks hooks;
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/common/observable.h"
+#include "core/common/observable_list.h"
+#include "core/model/syn_v2.h"
 
 #include <QHash>
 #include <QString>
@@ -23,4 +25,6 @@ public:
     Observable<QHash<QString, int>> pingByAddress;
     Observable<bool> hideAddress{false};
     Observable<bool> autoSync{false};
+    // The signed-in account's backups on the service, as last loaded; emptied when the account changes.
+    ObservableList<SynV2> clouds;
 };

@@ -2,25 +2,17 @@
 
 #include "view/desktop/hosts/page/hosts_page.h"
 #include "view/desktop/index/index_state.h"
-#include "view/desktop/index/placeholder_page.h"
 #include "view/desktop/market/command_market_page.h"
 #include "view/desktop/notes/notes_page.h"
 #include "view/desktop/setting/configs_page.h"
 #include "view/desktop/term/page/term_page.h"
+#include "view/desktop/user/login_page.h"
 
 #include <QObject>
 
 #include <iterator>
 
 namespace {
-
-constexpr char kLoginTitle[] = "登录";
-
-template <const char *title>
-QWidget *placeholder()
-{
-    return new PlaceholderPage(QObject::tr(title));
-}
 
 struct Route
 {
@@ -35,7 +27,7 @@ const Route kRoutes[] = {
     {QLatin1StringView("/note"), []() -> QWidget * { return new NotesPage; }},
     {QLatin1StringView("/setting"), []() -> QWidget * { return new ConfigsPage; }},
     {QLatin1StringView("/command_market"), []() -> QWidget * { return new CommandMarketPage; }},
-    {QLatin1StringView(IndexState::kLoginRoute), placeholder<kLoginTitle>},
+    {QLatin1StringView(IndexState::kLoginRoute), []() -> QWidget * { return new LoginPage; }},
 };
 
 } // namespace
