@@ -104,4 +104,17 @@ TEST_F(ZmodemEngineTest, SendsAPickedFileToRz)
     EXPECT_EQ(printed.last(), QStringLiteral("\r\033[Kup.bin: 100.0%"));
 }
 
+// rz -r keeps what it has in whole KiB.
+TEST_F(ZmodemEngineTest, RzResumesFromTheBytesItHas)
+{
+    const QByteArray bytes = randomBytes(5000, 9);
+    pickers->file = QDir(local.path()).filePath(QStringLiteral("res.bin"));
+    ASSERT_TRUE(writeFile(*pickers->file, bytes));
+    ASSERT_TRUE(writeFile(QDir(remote.path()).filePath(QStringLiteral("res.bin")), QByteArray(2048, 'k')));
+    pipe().start(QStringLiteral("rz"), {QStringLiteral("-r")}, remote.path());
+    ASSERT_TRUE(pipe().finishes());
+    EXPECT_EQ(readAll(QDir(remote.path()).filePath(QStringLiteral("res.bin"))), QByteArray(2048, 'k') + bytes.sliced(2048));
+    EXPECT_EQ(printed.last(), QStringLiteral("\r\033[Kres.bin: 59.0%")) << printed.join(u'|').toStdString();
+}
+
 } // namespace

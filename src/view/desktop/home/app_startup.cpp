@@ -26,6 +26,7 @@
 #include "view/desktop/menu/menu_logic.h"
 #include "view/desktop/term/dialogs/host_key_dialog_asker.h"
 #include "view/desktop/term/dialogs/keyboard_interactive_dialog_prompter.h"
+#include "view/desktop/term/zmodem/zmodem_dialog_pickers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -134,6 +135,9 @@ void AppStartup::registerSessionServices()
     auto &services = Locator::put<SessionServices>(SshConnection::knownHostsPathIn(m_store.dataFolder()));
     services.hostKeyAsker = std::make_shared<HostKeyDialogAsker>();
     services.keyboardInteractivePrompter = std::make_shared<KeyboardInteractiveDialogPrompter>();
+    const auto pickers = std::make_shared<ZmodemDialogPickers>();
+    services.zmodemFolderPicker = pickers;
+    services.zmodemFilePicker = pickers;
 }
 
 void AppStartup::loadTermTheme()
