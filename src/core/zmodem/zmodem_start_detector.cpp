@@ -28,12 +28,13 @@ std::optional<ZmodemStartDetector::Start> ZmodemStartDetector::scan(QByteArrayVi
         const Candidate candidate = check(data.sliced(at), header);
         if (candidate == Candidate::No)
             continue;
+        const qsizetype start = at - padsBefore(data, at);
         if (candidate == Candidate::Partial) {
-            pass(data.first(at));
-            m_held = data.sliced(at).toByteArray();
+            pass(data.first(start));
+            m_held = data.sliced(start).toByteArray();
             return std::nullopt;
         }
-        pass(data.first(at - padsBefore(data, at)));
+        pass(data.first(start));
         return Start{header, data.sliced(at + kHeaderLength).toByteArray()};
     }
     pass(data);

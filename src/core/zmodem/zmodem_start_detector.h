@@ -11,7 +11,7 @@
 // Finds the start of a transfer in a shell's output: the hex header of a sender's ZRQINIT or a receiver's
 // ZRINIT, whole and with a valid CRC. Everything else is passed on unchanged and in order. A possible header
 // cut by the end of a chunk is held back (it begins with ZDLE, which a terminal does not show) until the next
-// chunk tells; the "**" before a header is not passed on when it is in the same chunk.
+// chunk tells, with the "**" before it when they came in the same chunk; those are not passed on either.
 class ZmodemStartDetector
 {
 public:
