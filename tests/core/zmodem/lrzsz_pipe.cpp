@@ -1,6 +1,15 @@
 #include "lrzsz_pipe.h"
 
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
+
+namespace {
+
+// What the engine still has to read once the child has ended.
+constexpr int kSettleMs = 5000;
+
+} // namespace
 
 LrzszPipe::LrzszPipe(ZmodemEngine::OfferHandler offers, ZmodemEngine::RequestHandler requests)
     : m_engine(std::make_unique<ZmodemEngine>([this](QByteArrayView bytes) { terminal.append(bytes); },
@@ -34,6 +43,13 @@ void LrzszPipe::start(const QString &program, const QStringList &arguments, cons
 
 bool LrzszPipe::finishes(int timeoutMs)
 {
+    // A loop of its own, woken by the child's output, so a benchmark is not paced by polling.
+    if (m_process.state() != QProcess::NotRunning) {
+        QEventLoop loop;
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        QObject::connect(&m_process, &QProcess::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     return QTest::qWaitFor([this] { return m_process.state() == QProcess::NotRunning && !m_engine->isTransferring(); },
-                           timeoutMs);
+                           kSettleMs);
 }
