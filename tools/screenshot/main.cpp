@@ -2,12 +2,14 @@
 //                   [--connect NAME [--type TEXT]] [--editor NAME|new [--tab N]] [--wait MS]
 //                   [--stale-host-key] [--popup] [--notes FILE] [--note TITLE]
 //                   [--commands] [--command-view panel|editor|new|send|send-all] [--replay FOLDER]
+//                   [--zmodem-folder FOLDER]
 // Starts Ovrant as a user would see it, but on a temporary data folder seeded with the given
 // settings and hosts, and saves a picture of the main window. Nothing of the real user folders is
 // read or written.
 
 #include "command_sample.h"
 #include "event_wait.h"
+#include "fixed_folder_picker.h"
 #include "host_sample.h"
 #include "live_session.h"
 #include "local_sshd.h"
@@ -20,6 +22,7 @@
 #include "core/common/error_hooks.h"
 #include "core/common/locator.h"
 #include "core/logic/term/term_log_folder.h"
+#include "core/session/session_services.h"
 #include "core/ssh/ssh_connection.h"
 #include "view/desktop/term/term_logic.h"
 #include "core/storage/store_engine.h"
@@ -118,6 +121,8 @@ Status openSession(const ScreenshotOptions &options)
             return Status::failure(started.error());
         return EventWait::until(questionShown) ? Status() : Status::failure(QStringLiteral("no host key question came up"));
     }
+    if (!options.zmodemFolder.isEmpty())
+        Locator::get<SessionServices>().zmodemFolderPicker = std::make_shared<FixedFolderPicker>(options.zmodemFolder);
     const Result<std::shared_ptr<TermModel>> session = LiveSession::open(options.connect);
     if (!session)
         return Status::failure(session.error());

@@ -24,6 +24,7 @@ const QCommandLineOption kStaleHostKey(QStringLiteral("stale-host-key"), QString
 const QCommandLineOption kPanel(QStringLiteral("panel"), QStringLiteral("open the session's tool panel view (0 monitor, 1 SFTP, 2 commands)"), QStringLiteral("view"));
 const QCommandLineOption kPopup(QStringLiteral("popup"), QStringLiteral("open the first combo box's list"));
 const QCommandLineOption kReplay(QStringLiteral("replay"), QStringLiteral("open the replay viewer on these recordings"), QStringLiteral("folder"));
+const QCommandLineOption kZmodemFolder(QStringLiteral("zmodem-folder"), QStringLiteral("files a ZMODEM sender offers go to this folder without the folder dialog"), QStringLiteral("folder"));
 
 // The tool changes its working folder to the throwaway one before it reads or writes them.
 QString absolute(const QString &path)
@@ -82,7 +83,7 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     using Parsed = Result<ScreenshotOptions>;
     QCommandLineParser parser;
     parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kStaleHostKey, kPopup, kNotes,
-                       kNote, kCommands, kCommandView, kReplay, kPanel});
+                       kNote, kCommands, kCommandView, kReplay, kPanel, kZmodemFolder});
     if (!parser.parse(arguments))
         return Parsed::failure(parser.errorText());
     if (!parser.isSet(kOut))
@@ -117,5 +118,6 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     options.commands = parser.isSet(kCommands);
     options.commandView = parser.value(kCommandView);
     options.replayFolder = absolute(parser.value(kReplay));
+    options.zmodemFolder = absolute(parser.value(kZmodemFolder));
     return options;
 }

@@ -41,4 +41,6 @@ public:
     QString commandView;
     // A folder of recordings: they are put into the recordings folder and the replay viewer shows the newest.
     QString replayFolder;
+    // Offered ZMODEM files are received here, without the folder dialog.
+    QString zmodemFolder;
 };

@@ -10,6 +10,12 @@ constexpr char kInterrupt = 0x03;
 constexpr char kBackspace = 0x08;
 constexpr int kOverAndOutLength = 2;
 
+bool isLineEnd(char byte)
+{
+    const int low = byte & 0x7f;
+    return low == '\r' || low == '\n' || low == zmodem::kXon;
+}
+
 } // namespace
 
 ZmodemEngine::ZmodemEngine(Bytes toTerminal, Bytes toShell, OfferHandler offers, RequestHandler requests)
@@ -96,9 +102,10 @@ QByteArrayView ZmodemEngine::dropTail(QByteArrayView bytes)
     }
     qsizetype used = 0;
     if (m_tail == Tail::OverAndOut) {
-        while (used < bytes.size() && m_tailCount < kOverAndOutLength && bytes[used] == 'O') {
+        // The sender's ZFIN header ends in CR and LF before its "OO".
+        while (used < bytes.size() && m_tailCount < kOverAndOutLength && (bytes[used] == 'O' || isLineEnd(bytes[used]))) {
+            m_tailCount += bytes[used] == 'O';
             ++used;
-            ++m_tailCount;
         }
     } else {
         while (used < bytes.size() && (bytes[used] == zmodem::kDle || bytes[used] == kBackspace))

@@ -16,7 +16,7 @@ public:
     // What may still follow the transfer in the peer's output and is not for the terminal.
     enum class Tail {
         None,
-        // Up to two "O" of a sender that said goodbye.
+        // The end of a sender's ZFIN header and up to two "O": the sender said goodbye.
         OverAndOut,
         // The rest of a cancel: more CANs and backspaces.
         CancelMarks,

@@ -84,8 +84,8 @@ TEST_F(ZmodemEngineTest, ReceivesABatchFromSzWithEveryByteValueIntact)
     for (const auto &[name, bytes] : files)
         EXPECT_EQ(readAll(QDir(local.path()).filePath(name)), bytes) << name.toStdString();
     EXPECT_EQ(QDir(local.path()).entryList(QDir::Files | QDir::Hidden).size(), files.size());
-    EXPECT_TRUE(pipe().terminal.startsWith("before\r\nrz\r")) << pipe().terminal.toStdString();
-    EXPECT_FALSE(pipe().terminal.contains('\x18'));
+    // Nothing of the protocol reaches the terminal, the sender's closing "OO" included.
+    EXPECT_EQ(pipe().terminal, "before\r\nrz\r");
     EXPECT_EQ(pickers->asked, 3);
     EXPECT_TRUE(printed.contains(QStringLiteral("\r\nReceived empty")));
     EXPECT_EQ(printed.last(), QStringLiteral("\r\nReceived a.txt"));

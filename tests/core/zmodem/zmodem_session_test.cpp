@@ -133,6 +133,8 @@ TEST_F(ZmodemSessionTest, ReceivesOneFileThenThreeWhileTypingIsDropped)
     EXPECT_TRUE(printed().contains(QStringLiteral("\r\nReceived zero")));
     EXPECT_TRUE(printed().contains(QStringLiteral("\r\033[Kbig.bin: 100.0%")));
     EXPECT_FALSE(session().terminal.bufferText().contains(QStringLiteral("typed-42")));
+    EXPECT_FALSE(session().terminal.bufferText().contains(QStringLiteral("OO")));
+    EXPECT_FALSE(session().terminal.bufferText().contains(QChar::ReplacementCharacter));
 }
 
 TEST_F(ZmodemSessionTest, SendsAFileResumesFromTheReceiversOffsetAndHearsARejection)
