@@ -32,8 +32,3 @@ void ZmodemStage::fromUser(QByteArrayView bytes)
 {
     m_engine.fromUser(bytes);
 }
-
-void ZmodemStage::cancel()
-{
-    m_engine.cancel();
-}

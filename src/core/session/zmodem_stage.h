@@ -20,9 +20,8 @@ public:
     ZmodemStage(Pass toTerminal, Pass toShell, Print print);
 
     void fromShell(QByteArrayView chunk);
+    // Typed bytes; dropped while a transfer runs, where Ctrl+C cancels it.
     void fromUser(QByteArrayView bytes);
-    void cancel();
-    bool isTransferring() const { return m_engine.isTransferring(); }
 
 private:
     ZmodemFileHandlers m_handlers;

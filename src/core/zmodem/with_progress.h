@@ -14,7 +14,6 @@ public:
     explicit WithProgress(Callback callback);
 
     QByteArrayView pass(QByteArrayView chunk);
-    qint64 total() const { return m_total; }
 
 private:
     Callback m_callback;

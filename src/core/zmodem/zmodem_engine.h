@@ -35,11 +35,10 @@ public:
 
     void fromShell(QByteArrayView chunk);
     void fromUser(QByteArrayView bytes);
-    // Cancels the running transfer, if any.
-    void cancel();
     bool isTransferring() const { return m_transfer != nullptr; }
 
 private:
+    void cancel();
     void begin(const ZmodemHeader &header);
     // Drops what belongs to the tail of the ended transfer; answers the bytes after it.
     QByteArrayView dropTail(QByteArrayView bytes);

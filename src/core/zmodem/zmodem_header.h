@@ -15,6 +15,4 @@ struct ZmodemHeader
 
     std::uint32_t position() const;
     std::uint8_t zf0() const { return args[3]; }
-
-    bool operator==(const ZmodemHeader &) const = default;
 };
