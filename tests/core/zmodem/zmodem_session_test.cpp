@@ -219,15 +219,20 @@ TEST_F(ZmodemSessionTest, CancelsFromEitherSideLeaveNoFileAndTheShellAnswers)
     // A file of one letter: what a cancelled send leaves in the shell's line cannot run as a command.
     const QByteArray bytes(64 << 20, 'z');
     ASSERT_TRUE(writeFile(remoteFile(QStringLiteral("long.bin")), bytes));
-    pickers->file = localFile(QStringLiteral("long.bin"));
+    QTemporaryDir sources;
+    pickers->file = QDir(sources.path()).filePath(QStringLiteral("long.bin"));
     ASSERT_TRUE(writeFile(*pickers->file, bytes));
     ASSERT_TRUE(QDir(remote.path()).mkpath(QStringLiteral("in")));
     QFile::setPermissions(remoteFile(QStringLiteral("in")), QFileDevice::Permissions(0x7777));
+    // Each program leaves its process id, so only this test's program is killed.
+    const QString pidFile = remoteFile(QStringLiteral("pid"));
+    const QString receive = QStringLiteral("sh -c 'echo $$ > %1; exec sz long.bin'").arg(pidFile);
+    const QString send = QStringLiteral("(cd in && sh -c 'echo $$ > %1; exec rz')").arg(pidFile);
     const QList<Case> cases{
-        {"receive, cancelled here", QStringLiteral("sz long.bin"), true},
-        {"receive, sz killed", QStringLiteral("sz long.bin"), false},
-        {"send, cancelled here", QStringLiteral("cd in && rz; cd .."), true},
-        {"send, rz killed", QStringLiteral("cd in && rz; cd .."), false},
+        {"receive, cancelled here", receive, true},
+        {"receive, sz killed", receive, false},
+        {"send, cancelled here", send, true},
+        {"send, rz killed", send, false},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
@@ -237,15 +242,14 @@ TEST_F(ZmodemSessionTest, CancelsFromEitherSideLeaveNoFileAndTheShellAnswers)
         if (test.fromHere)
             session().terminal.textInput(QStringLiteral("\x03"));
         else
-            SshTestContext::exec(*session().sshClient, QStringLiteral("pkill -TERM -x sz; pkill -TERM -x rz"));
+            SshTestContext::exec(*session().sshClient, QStringLiteral("kill -TERM \"$(cat %1)\"").arg(pidFile));
         // Whatever a killed receiver left of the line is wiped before the shell is asked.
         EXPECT_TRUE(shellAnswers());
         session().terminal.textInput(QStringLiteral("\x03"));
         EXPECT_TRUE(shellAnswers());
-        EXPECT_TRUE(localNames().isEmpty() || localNames() == QStringList{"long.bin"}) << localNames().join(u'|').toStdString();
+        EXPECT_TRUE(localNames().isEmpty()) << localNames().join(u'|').toStdString();
         EXPECT_FALSE(printed().mid(before).contains(QStringLiteral("\r\nReceived long.bin")));
     }
-    EXPECT_FALSE(QFile::exists(localFile(QStringLiteral("long.bin"))) && readAll(localFile(QStringLiteral("long.bin"))) != bytes);
 }
 
 TEST_F(ZmodemSessionTest, OutputThatOnlyLooksLikeAStartReachesTheTerminal)
