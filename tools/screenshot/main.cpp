@@ -3,13 +3,14 @@
 //                   [--stale-host-key] [--popup] [--notes FILE] [--note TITLE]
 //                   [--commands] [--command-view panel|editor|new|send|send-all] [--replay FOLDER]
 //                   [--online [--preview N] [--ask QUESTION] [--dialog cloud|account|sync]] [--shortcuts]
-//                   [--carousel] [--scroll PX] [--update-card] [--tunnel PORT]
+//                   [--carousel] [--scroll PX] [--update-card] [--tunnel PORT] [--zmodem-folder FOLDER]
 // Starts Ovrant as a user would see it, but on a temporary data folder seeded with the given
 // settings and hosts, and saves a picture of the main window. Nothing of the real user folders is
 // read or written.
 
 #include "command_sample.h"
 #include "event_wait.h"
+#include "fixed_folder_picker.h"
 #include "host_sample.h"
 #include "live_session.h"
 #include "local_sshd.h"
@@ -24,6 +25,7 @@
 #include "core/common/locator.h"
 #include "core/logic/highlight/highlight_service_logic.h"
 #include "core/logic/term/term_log_folder.h"
+#include "core/session/session_services.h"
 #include "core/ssh/ssh_connection.h"
 #include "view/desktop/term/term_logic.h"
 #include "core/storage/store_engine.h"
@@ -159,6 +161,8 @@ Status openSession(const ScreenshotOptions &options)
             return Status::failure(started.error());
         return EventWait::until(questionShown) ? Status() : Status::failure(QStringLiteral("no host key question came up"));
     }
+    if (!options.zmodemFolder.isEmpty())
+        Locator::get<SessionServices>().zmodemFolderPicker = std::make_shared<FixedFolderPicker>(options.zmodemFolder);
     const Result<std::shared_ptr<TermModel>> session = LiveSession::open(options.connect);
     if (!session)
         return Status::failure(session.error());

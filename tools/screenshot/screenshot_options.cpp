@@ -38,6 +38,7 @@ const QCommandLineOption kTunnel(QStringLiteral("tunnel"),
                                  QStringLiteral("port"));
 const QCommandLineOption kDialog(QStringLiteral("dialog"), QStringLiteral("open an online dialog (needs --online)"), QStringLiteral("cloud|account|sync"));
 const QCommandLineOption kReplay(QStringLiteral("replay"), QStringLiteral("open the replay viewer on these recordings"), QStringLiteral("folder"));
+const QCommandLineOption kZmodemFolder(QStringLiteral("zmodem-folder"), QStringLiteral("files a ZMODEM sender offers go to this folder without the folder dialog"), QStringLiteral("folder"));
 
 // The tool changes its working folder to the throwaway one before it reads or writes them.
 QString absolute(const QString &path)
@@ -97,7 +98,7 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     QCommandLineParser parser;
     parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kStaleHostKey, kPopup, kNotes,
                        kNote, kCommands, kCommandView, kReplay, kPanel, kSplit, kHighlights, kOnline, kPreview,
-                       kAsk, kShortcuts, kCarousel, kScroll, kUpdateCard, kTunnel, kDialog});
+                       kAsk, kShortcuts, kCarousel, kScroll, kUpdateCard, kTunnel, kDialog, kZmodemFolder});
     if (!parser.parse(arguments))
         return Parsed::failure(parser.errorText());
     if (!parser.isSet(kOut))
@@ -150,5 +151,6 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     options.ask = parser.value(kAsk);
     options.tunnelPort = parser.value(kTunnel);
     options.dialog = parser.value(kDialog);
+    options.zmodemFolder = absolute(parser.value(kZmodemFolder));
     return options;
 }

@@ -64,4 +64,6 @@ public:
     QString tunnelPort;
     // With online: "cloud" (the restore dialog), "account" (the account card) or "sync" (its notice).
     QString dialog;
+    // Offered ZMODEM files are received here, without the folder dialog.
+    QString zmodemFolder;
 };

@@ -10,7 +10,8 @@
 Utf8ShellWiring::Utf8ShellWiring(TermModel &model, SshConnection &client, DataWrittenSink &dataWritten)
     : m_model(model),
       m_stage([&model](QByteArrayView bytes) { model.output().write(bytes); },
-              [&client](QByteArrayView bytes) { client.writeShell(bytes.toByteArray()); })
+              [&client](QByteArrayView bytes) { client.writeShell(bytes.toByteArray()); },
+              [&model](const QString &text) { model.print(text); })
 {
     model.output().open(std::make_unique<Utf8StreamDecoder>(), nullptr,
                         [&dataWritten](QStringView) { dataWritten.add({}); });

@@ -44,6 +44,7 @@
 #include "view/desktop/term/term_state.h"
 #include "view/desktop/term/tunnel/tunnel_widget.h"
 #include "view/desktop/term/widget/shortcut_overlay.h"
+#include "view/desktop/term/zmodem/zmodem_dialog_pickers.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -174,6 +175,9 @@ void AppStartup::registerSessionServices()
     auto &services = Locator::put<SessionServices>(SshConnection::knownHostsPathIn(m_store.dataFolder()));
     services.hostKeyAsker = std::make_shared<HostKeyDialogAsker>();
     services.keyboardInteractivePrompter = std::make_shared<KeyboardInteractiveDialogPrompter>();
+    const auto pickers = std::make_shared<ZmodemDialogPickers>();
+    services.zmodemFolderPicker = pickers;
+    services.zmodemFilePicker = pickers;
 }
 
 void AppStartup::installCloudBackup()
