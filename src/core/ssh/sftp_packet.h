@@ -21,6 +21,7 @@ public:
         RemoveDir = 15,
         Stat = 17,
         Rename = 18,
+        Extended = 200,
         Status = 101,
         Handle = 102,
         Data = 103,

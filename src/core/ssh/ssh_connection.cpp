@@ -216,12 +216,18 @@ void SshConnection::download(const QString &remotePath, const QString &localPath
 }
 
 void SshConnection::upload(const QString &localPath, const QString &remotePath, std::function<void(qint64)> progress,
-                           std::function<void(Status)> done, std::shared_ptr<std::atomic_bool> cancel)
+                           std::function<void(Status)> done, std::shared_ptr<std::atomic_bool> cancel,
+                           quint64 offset)
 {
     auto watch = std::make_shared<TransferProgress>(here(std::move(progress)), std::move(cancel));
-    post([localPath, remotePath, watch, done = here(std::move(done))](SshWorker &worker) {
-        worker.upload(localPath, remotePath, watch, done);
+    post([localPath, remotePath, offset, watch, done = here(std::move(done))](SshWorker &worker) {
+        worker.upload(localPath, remotePath, offset, watch, done);
     });
+}
+
+void SshConnection::replaceFile(const QString &from, const QString &to, std::function<void(Status)> done)
+{
+    post([from, to, done = here(std::move(done))](SshWorker &worker) { worker.replaceFile(from, to, done); });
 }
 
 void SshConnection::startLocalForward(const QString &listenHost, quint16 listenPort, const QString &targetHost,

@@ -62,8 +62,14 @@ public:
     // cancel ends the copy with a failure.
     void download(const QString &remotePath, const QString &localPath, std::function<void(qint64)> progress,
                   std::function<void(Status)> done, std::shared_ptr<std::atomic_bool> cancel = nullptr);
+    // From offset on, the remote file keeps what it holds before it (an upload that goes on); progress counts
+    // the bytes of this run.
     void upload(const QString &localPath, const QString &remotePath, std::function<void(qint64)> progress,
-                std::function<void(Status)> done, std::shared_ptr<std::atomic_bool> cancel = nullptr);
+                std::function<void(Status)> done, std::shared_ptr<std::atomic_bool> cancel = nullptr,
+                quint64 offset = 0);
+    // Renames a complete file over the target (posix-rename where the server has it; else an existing
+    // target is removed first).
+    void replaceFile(const QString &from, const QString &to, std::function<void(Status)> done);
     // Port forwards run on the connection's thread: no byte of theirs passes this thread. A local forward
     // listens on listenHost:listenPort (an address or a name) and carries each connection it accepts over a
     // direct-tcpip channel to targetHost:targetPort as the server resolves it. A remote forward asks the

@@ -2,13 +2,14 @@
 
 #include "core/common/observable.h"
 #include "core/common/observable_list.h"
+#include "core/logic/transfer/transfer_tasks.h"
 #include "core/model/shortcut_model.h"
 #include "view/desktop/term/term_map.h"
 
 #include <QString>
 
 // What the terminal page shows: the two tab panes with their active tabs, the right-hand tool
-// panel, the terminal font shared by all sessions and the key bindings.
+// panel, the terminal font shared by all sessions, the key bindings and the transfers of all sessions.
 class TermState
 {
 public:
@@ -41,4 +42,6 @@ public:
     // Empty for the default font list.
     Observable<QString> fontFamily;
     ObservableList<ShortcutModel> keyBindings;
+    // The transfer tasks of all sessions, kept for the life of the program.
+    TransferTasks transferTasks;
 };

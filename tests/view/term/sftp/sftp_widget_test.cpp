@@ -207,15 +207,18 @@ TEST_F(SftpWidgetTest, MenusBelongToWhereTheClickWas)
     QStringList texts;
     for (QAction *action : entry->actions())
         texts.append(action->text());
-    EXPECT_EQ(texts, QStringList({"进入", "新建文件夹", "重命名", "复制文件路径", "修改权限", "删除"}));
+    EXPECT_EQ(texts, QStringList({"进入", "新建文件夹", "重命名", "下载", "在当前目录上传", "在当前目录上传文件夹", "复制文件路径",
+                                  "修改权限", "删除"}));
     ASSERT_TRUE(choose(entry, "复制文件路径"));
     EXPECT_EQ(clipboard(), folder.path() + "/sub");
     ASSERT_TRUE(waitFor([] { return QApplication::activePopupWidget() == nullptr; }));
 
     QMenu *empty = rightClick({10, panel->list()->viewport()->height() - 5});
     ASSERT_NE(empty, nullptr);
-    ASSERT_EQ(empty->actions().size(), 2);
-    EXPECT_EQ(empty->actions().at(0)->text(), "新建文件夹");
+    QStringList emptyTexts;
+    for (QAction *action : empty->actions())
+        emptyTexts.append(action->text());
+    EXPECT_EQ(emptyTexts, QStringList({"新建文件夹", "在当前目录上传", "在当前目录上传文件夹", "复制文件路径"}));
     ASSERT_TRUE(choose(empty, "复制文件路径"));
     EXPECT_EQ(clipboard(), folder.path());
 }
@@ -359,7 +362,7 @@ TEST_F(SftpWidgetTest, AnswersAfterThePanelOrTheSessionIsGoneAreDropped)
 TEST_F(SftpWidgetTest, RefreshesWithinThreeHundredMillisecondsAreDropped)
 {
     auto idle = putIdle(host);
-    SftpWidgetLogic panelLogic(idle);
+    SftpWidgetLogic panelLogic(idle, state().transferTasks);
     qint64 now = 1000000;
     panelLogic.setClock([&] { return now; });
     EXPECT_TRUE(panelLogic.refreshFiles());
