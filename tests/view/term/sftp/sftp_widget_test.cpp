@@ -3,6 +3,8 @@
 #include "core/common/toast.h"
 #include "view/desktop/term/sftp/sftp_ask_dialog.h"
 #include "view/desktop/term/sftp/sftp_permission_dialog.h"
+#include "view/desktop/term/sftp/sftp_transfer_panel.h"
+#include "view/desktop/term/sftp/sftp_transfer_row.h"
 #include "view/desktop/term/sftp/sftp_widget.h"
 
 #include <QApplication>
@@ -21,6 +23,8 @@
 #include <QPointer>
 
 #include <QDirIterator>
+#include <QMimeData>
+#include <QUrl>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -374,4 +378,96 @@ TEST_F(SftpWidgetTest, RefreshesWithinThreeHundredMillisecondsAreDropped)
         if (expected)
             accepted = now;
     }
+}
+
+// Files chosen in the picker upload at once into the folder shown; the list shows them, the badge counts
+// the unfinished ones, and the listing shows them once all are done.
+TEST_F(SftpWidgetTest, PickedFilesUploadIntoTheFolderShownAndTheListFollowsThem)
+{
+    QTemporaryDir picked;
+    for (const char *name : {"one.txt", "二.txt"}) {
+        QFile file(picked.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(3000, 'x'));
+    }
+    openPanel();
+    ASSERT_TRUE(goTo(folder.path(), folder.path()));
+    panel->setFilePicker([&] { return QStringList{picked.filePath("one.txt"), picked.filePath("二.txt")}; });
+    ASSERT_TRUE(choose(rightClick({10, panel->list()->viewport()->height() - 5}), "在当前目录上传"));
+    EXPECT_TRUE(panel->badge()->isVisibleTo(panel.get()));
+    ASSERT_TRUE(lists("二.txt")) << "the listing refreshes once all are done";
+    EXPECT_TRUE(lists("one.txt"));
+    EXPECT_EQ(QFileInfo(local("二.txt")).size(), 3000);
+    EXPECT_FALSE(panel->badge()->isVisibleTo(panel.get()));
+    ASSERT_FALSE(toasts.isEmpty());
+    EXPECT_EQ(toasts.last().title, "传输完毕");
+
+    panel->openDownloadManager();
+    EXPECT_TRUE(panel->transferPanelOpen());
+    SftpTransferPanel *list = panel->transferPanel();
+    EXPECT_TRUE(waitFor([&] { return list->geometry().bottom() == panel->height() - 1; }));
+    EXPECT_EQ(list->countLabel()->text(), "当前任务数量: 2");
+    ASSERT_EQ(list->rows().size(), 2);
+    EXPECT_EQ(list->rows().at(1)->sizesLabel()->text(), "3kb/3kb");
+    EXPECT_TRUE(list->rows().at(0)->pauseButton()->isVisibleTo(list));
+    list->clearButton()->click();
+    EXPECT_EQ(list->countLabel()->text(), "当前任务数量: 0");
+    list->closeButton()->click();
+    EXPECT_FALSE(panel->transferPanelOpen());
+}
+
+// A download from the entry menu lands in the download folder of the setting; a failed one shows its
+// error in its row instead of turning for ever.
+TEST_F(SftpWidgetTest, DownloadsGoIntoTheSettingsFolderAndAFailureShowsInTheRow)
+{
+    QTemporaryDir downloads;
+    storeSetting("sftp_download_path", "text", downloads.filePath("in here"));
+    QFile file(local("remote.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("from the host");
+    file.close();
+    openPanel();
+    ASSERT_TRUE(goTo(folder.path(), folder.path()));
+    ASSERT_TRUE(waitFor([&] { return !panel->logic().downloadPath().isEmpty(); }));
+    EXPECT_TRUE(QFileInfo(downloads.filePath("in here")).isDir());
+    ASSERT_TRUE(choose(rightClickOn("remote.txt"), "下载"));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(downloads.filePath("in here/remote.txt")); }));
+    QFile landed(downloads.filePath("in here/remote.txt"));
+    ASSERT_TRUE(landed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(landed.readAll(), QByteArray("from the host"));
+
+    ASSERT_TRUE(QFile::remove(local("remote.txt")));
+    panel->logic().downFile("remote.txt");
+    panel->openDownloadManager();
+    SftpTransferRow *row = panel->transferPanel()->rows().last();
+    ASSERT_TRUE(waitFor([&] { return row->errorLabel()->isVisibleTo(row); }));
+    EXPECT_FALSE(row->errorLabel()->text().isEmpty());
+    EXPECT_EQ(toasts.last().title, "文件下载失败");
+    EXPECT_FALSE(row->folderButton()->isVisibleTo(row));
+}
+
+// Dropped files go one after another, dropped folders as archives; a path that is neither is skipped.
+TEST_F(SftpWidgetTest, DroppedFilesAndFoldersUploadIntoTheFolderShown)
+{
+    QTemporaryDir dropped;
+    ASSERT_TRUE(QDir(dropped.path()).mkpath("tree/inner"));
+    for (const char *name : {"a.txt", "b.txt", "tree/inner/c.txt"}) {
+        QFile file(dropped.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name);
+    }
+    openPanel();
+    ASSERT_TRUE(goTo(folder.path(), folder.path()));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dropped.filePath("a.txt")), QUrl::fromLocalFile(dropped.filePath("missing")),
+                  QUrl::fromLocalFile(dropped.filePath("b.txt")), QUrl::fromLocalFile(dropped.filePath("tree"))});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(panel.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(panel.get(), &drop);
+    EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(local("a.txt")) && QFileInfo::exists(local("b.txt")); }));
+    EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(local("tree/inner/c.txt")); }));
+    EXPECT_FALSE(QFileInfo::exists(local("missing")));
+    EXPECT_TRUE(lists("tree"));
 }
