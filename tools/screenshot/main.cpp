@@ -2,6 +2,7 @@
 //                   [--connect NAME [--type TEXT]] [--editor NAME|new [--tab N]] [--wait MS]
 //                   [--stale-host-key] [--popup] [--notes FILE] [--note TITLE]
 //                   [--commands] [--command-view panel|editor|new|send|send-all] [--replay FOLDER]
+//                   [--panel VIEW [--sftp-upload MIB]]
 // Starts Ovrant as a user would see it, but on a temporary data folder seeded with the given
 // settings and hosts, and saves a picture of the main window. Nothing of the real user folders is
 // read or written.
@@ -13,6 +14,7 @@
 #include "local_sshd.h"
 #include "note_sample.h"
 #include "screenshot_options.h"
+#include "sftp_sample.h"
 #include "store_seeder.h"
 #include "stored_host_lookup.h"
 #include "window_picture.h"
@@ -125,6 +127,10 @@ Status openSession(const ScreenshotOptions &options)
         LiveSession::type(*session.value(), options.typed);
     if (options.panel >= 0)
         Locator::get<TermLogic>().openRight(options.panel);
+    if (options.sftpUpload > 0) {
+        static SftpSample transfers;
+        return transfers.start(options.sftpUpload);
+    }
     return {};
 }
 

@@ -35,6 +35,8 @@ public:
     bool popup = false;
     // The tool panel view opened beside the session, -1 for none.
     int panel = -1;
+    // MiB of an upload shown under way in the SFTP panel's transfer list, 0 for none.
+    int sftpUpload = 0;
     QString notesFile;
     QString note;
     bool commands = false;

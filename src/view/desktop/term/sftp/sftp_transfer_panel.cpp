@@ -48,7 +48,7 @@ SftpTransferPanel::SftpTransferPanel(TransferTasks &tasks, QString &downloadPath
     header->addWidget(m_clear);
     header->addWidget(m_close);
     auto *content = new QWidget;
-    content->setAttribute(Qt::WA_TranslucentBackground);
+    content->setAutoFillBackground(false);
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->addLayout(m_rows);

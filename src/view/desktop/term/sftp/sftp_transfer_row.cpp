@@ -94,9 +94,7 @@ void SftpTransferRow::showTask()
     const int status = task.status.value();
     const bool done = status == TransferStatus::kDone;
     const bool failed = !task.error.value().isEmpty();
-    const QString title = task.isFolder.value() == 1 ? task.folderName.value() : task.fileName.value();
-    m_title->setText(m_title->fontMetrics().elidedText(title, Qt::ElideRight, qMax(40, m_title->width())));
-    m_title->setToolTip(title);
+    showTitle();
     m_title->setStyleSheet(done ? QStringLiteral("color: %1;").arg(kDoneGreen.name()) : QString());
     m_sizes->setText(TransferTexts::sizesText(task.transferred.value(), task.totalSize.value()));
     m_speed->setText(status == TransferStatus::kRunning ? TransferTexts::speedText(task.speed.value()) : QString());
@@ -115,4 +113,17 @@ void SftpTransferRow::showTask()
     m_folder->setVisible(!task.isUpload() && done);
     // A failed download shows its error where the spinner would turn.
     m_spinner->setVisible(!task.isUpload() && !done && !failed);
+}
+
+void SftpTransferRow::showTitle()
+{
+    const QString title = m_task->isFolder.value() == 1 ? m_task->folderName.value() : m_task->fileName.value();
+    m_title->setText(m_title->fontMetrics().elidedText(title, Qt::ElideRight, qMax(40, m_title->width())));
+    m_title->setToolTip(title);
+}
+
+void SftpTransferRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    showTitle();
 }

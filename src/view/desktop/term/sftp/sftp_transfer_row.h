@@ -28,6 +28,9 @@ public:
     QLabel *sizesLabel() const { return m_sizes; }
     QLabel *errorLabel() const { return m_error; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 signals:
     void pauseOrResume(const TransferTasks::Task &task);
     void cancel(const TransferTasks::Task &task);
@@ -35,6 +38,7 @@ signals:
 
 private:
     void showTask();
+    void showTitle();
 
     TransferTasks::Task m_task;
     QLabel *m_title;
