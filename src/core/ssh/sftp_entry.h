@@ -10,5 +10,7 @@ struct SftpEntry
     quint64 size = 0;
     bool isFolder = false;
     quint32 permissions = 0;
+    // The owner's uid, -1 when the server gives none.
+    qint64 owner = -1;
     QDateTime modified;
 };

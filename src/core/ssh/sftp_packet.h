@@ -14,6 +14,7 @@ public:
         Close = 4,
         Read = 5,
         Write = 6,
+        SetStat = 9,
         OpenDir = 11,
         ReadDir = 12,
         Remove = 13,

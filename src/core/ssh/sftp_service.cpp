@@ -272,8 +272,10 @@ void SftpService::readAttributes(SftpReply &reply, SftpEntry &entry)
     const quint32 flags = reply.u32();
     if (flags & kHasSize)
         entry.size = reply.u64();
-    if (flags & kHasOwner)
-        reply.u64();
+    if (flags & kHasOwner) {
+        entry.owner = reply.u32();
+        reply.u32();
+    }
     if (flags & kHasPermissions)
         entry.permissions = reply.u32();
     if (flags & kHasTimes) {

@@ -196,6 +196,12 @@ void SshConnection::rename(const QString &from, const QString &to, std::function
     sftpStatus(SftpPacket(SftpPacket::Rename).add(from.toUtf8()).add(to.toUtf8()), std::move(done));
 }
 
+void SshConnection::setPermissions(const QString &path, quint32 permissions, std::function<void(Status)> done)
+{
+    constexpr quint32 kHasPermissions = 0x4;
+    sftpStatus(SftpPacket(SftpPacket::SetStat).add(path.toUtf8()).add(kHasPermissions).add(permissions), std::move(done));
+}
+
 void SshConnection::stat(const QString &path, std::function<void(Result<SftpEntry>)> done)
 {
     post([path, done = here(std::move(done))](SshWorker &worker) { worker.stat(path, done); });

@@ -55,6 +55,8 @@ public:
     void removeFolder(const QString &path, std::function<void(Status)> done);
     void removeFile(const QString &path, std::function<void(Status)> done);
     void rename(const QString &from, const QString &to, std::function<void(Status)> done);
+    // Sets the permission bits of a path.
+    void setPermissions(const QString &path, quint32 permissions, std::function<void(Status)> done);
     // The attributes of a path, links followed; the entry's name stays empty.
     void stat(const QString &path, std::function<void(Result<SftpEntry>)> done);
     // Copies a remote file to a local path, or a local file to a remote path, on the connection's thread: no

@@ -2,7 +2,9 @@
 
 #include "core/common/toast.h"
 #include "view/desktop/term/sftp/sftp_ask_dialog.h"
+#include "view/desktop/term/sftp/edited_files_dialog.h"
 #include "view/desktop/term/sftp/sftp_permission_dialog.h"
+#include "view/desktop/term/sftp/term_editor.h"
 #include "view/desktop/term/sftp/sftp_transfer_panel.h"
 #include "view/desktop/term/sftp/sftp_transfer_row.h"
 #include "view/desktop/term/sftp/sftp_widget.h"
@@ -24,6 +26,7 @@
 
 #include <QDirIterator>
 #include <QMimeData>
+#include <Qsci/qsciscintilla.h>
 #include <QUrl>
 
 #include <pwd.h>
@@ -470,4 +473,84 @@ TEST_F(SftpWidgetTest, DroppedFilesAndFoldersUploadIntoTheFolderShown)
     EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(local("tree/inner/c.txt")); }));
     EXPECT_FALSE(QFileInfo::exists(local("missing")));
     EXPECT_TRUE(lists("tree"));
+}
+
+// "使用内部编辑" opens the file's working copy in the editor; saving it there changes the file on the server,
+// and the edited-files list of the session shows it.
+TEST_F(SftpWidgetTest, SavingInTheInternalEditorChangesTheFileOnTheServer)
+{
+    QFile file(local("app.conf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("port = 1\n");
+    file.close();
+    openPanel();
+    ASSERT_TRUE(goTo(folder.path(), folder.path()));
+    ASSERT_TRUE(choose(rightClickOn("app.conf"), "使用内部编辑"));
+    TermEditor *editor = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QWidget *shown : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<TermEditor *>(shown); found && found->isVisible())
+                editor = found;
+        return editor != nullptr;
+    }));
+    EXPECT_EQ(editor->editor()->text(), "port = 1\n");
+    editor->editor()->setText("port = 2\n");
+    ASSERT_TRUE(editor->saveFile());
+    EXPECT_TRUE(editor->notice().contains("内容已保存"));
+    QFile server(local("app.conf"));
+    ASSERT_TRUE(waitFor([&] {
+        server.open(QIODevice::ReadOnly);
+        const QByteArray now = server.readAll();
+        server.close();
+        return now == "port = 2\n";
+    }));
+
+    auto *edited = new EditedFilesDialog(panel.get(), session);
+    ASSERT_EQ(edited->list()->count(), 1);
+    EXPECT_EQ(edited->list()->item(0)->text(), local("app.conf"));
+    edited->close();
+    editor->close();
+}
+
+TEST_F(SftpWidgetTest, TheEditorFindsTextFromTheCursorOnWithoutWrapping)
+{
+    QTemporaryDir copies;
+    QFile copy(copies.filePath("notes.txt"));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write("one\ntwo\nneedle here\nfour\nfive\nsix\nthe needle\n");
+    copy.close();
+    TermEditor editor(copies.filePath("notes.txt"));
+    editor.editor()->setCursorPosition(0, 0);
+    editor.searchField()->setText("needle");
+    int line = 0, column = 0, endLine = 0, endColumn = 0;
+    for (const int expected : {2, 6}) {
+        editor.searchNext();
+        editor.editor()->getSelection(&line, &column, &endLine, &endColumn);
+        EXPECT_EQ(line, expected);
+    }
+    editor.searchNext();
+    EXPECT_TRUE(editor.notice().contains("未找到 \"needle\"")) << editor.notice().toStdString();
+    TermEditor missing(copies.filePath("gone.txt"));
+    EXPECT_TRUE(missing.notice().contains("文件不存在："));
+}
+
+// Transfers and openings started from a panel go on, or end quietly, once the panel is gone.
+TEST_F(SftpWidgetTest, WorkStartedFromAPanelOutlivesIt)
+{
+    QTemporaryDir picked;
+    QFile file(picked.filePath("later.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(100000, 'y'));
+    file.close();
+    QFile remote(local("edit.txt"));
+    ASSERT_TRUE(remote.open(QIODevice::WriteOnly));
+    remote.close();
+    openPanel();
+    ASSERT_TRUE(goTo(folder.path(), folder.path()));
+    panel->logic().upLoadFiles({picked.filePath("later.txt")});
+    panel->logic().editFile("edit.txt", EditMode::kInternalEditor, [](Result<QString>) { ADD_FAILURE() << "answered a gone panel"; });
+    panel->openDownloadManager();
+    panel.reset();
+    EXPECT_TRUE(waitFor([&] { return QFileInfo(local("later.txt")).size() == 100000; }));
+    settle();
 }

@@ -1,6 +1,8 @@
 #include "view/desktop/term/sftp/sftp_widget.h"
 
 #include "core/common/locator.h"
+#include "core/common/toast.h"
+#include "core/logic/edit/remote_editing.h"
 #include "core/model/term_model.h"
 #include "view/common/material_icon.h"
 #include "view/desktop/term/term_logic.h"
@@ -9,6 +11,7 @@
 #include "view/desktop/term/sftp/sftp_permission_dialog.h"
 #include "view/desktop/term/sftp/sftp_row_delegate.h"
 #include "view/desktop/term/sftp/sftp_transfer_panel.h"
+#include "view/desktop/term/sftp/working_copy_opener.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -35,6 +38,9 @@ const QString kDownloadManager = QStringLiteral("传输管理器");
 const QString kDownload = QStringLiteral("下载");
 const QString kUploadHere = QStringLiteral("在当前目录上传");
 const QString kUploadFolderHere = QStringLiteral("在当前目录上传文件夹");
+const QString kOpenDefault = QStringLiteral("打开/编辑(使用系统默认)");
+const QString kOpenInternal = QStringLiteral("使用内部编辑");
+const QString kEditFailed = QStringLiteral("打开失败");
 const QString kNoFolderChosen = QStringLiteral("用户取消了文件夹选择");
 const QString kEnter = QStringLiteral("进入");
 const QString kRename = QStringLiteral("重命名");
@@ -128,6 +134,28 @@ SftpWidget::SftpWidget(std::shared_ptr<TermModel> session, QWidget *parent)
     showBadge();
     setAcceptDrops(true);
     m_logic->getConfig();
+    RemoteEditing &editing = m_logic->remoteEditing();
+    QPointer<SftpWidget> asker(this);
+    editing.setAsk([asker](const QString &question, std::function<void(bool)> answer) {
+        if (!asker)
+            return answer(false);
+        auto *ask = new SftpAskDialog({kPermissions, question, QString(),
+                                       QStringLiteral("取消"), QStringLiteral("确定")},
+                                      asker);
+        ask->setAttribute(Qt::WA_DeleteOnClose);
+        auto once = std::make_shared<std::function<void(bool)>>(std::move(answer));
+        connect(ask, &SftpAskDialog::confirmed, ask, [ask, once] {
+            if (*once)
+                std::exchange(*once, nullptr)(true);
+            ask->close();
+        });
+        connect(ask, &QObject::destroyed, [once] {
+            if (*once)
+                std::exchange(*once, nullptr)(false);
+        });
+        ask->open();
+    });
+    editing.startWatching();
 
     TermSftp &sftp = m_logic->sftp();
     connect(&sftp.sftpFiles, &ObservableBase::changed, this, &SftpWidget::showFiles);
@@ -189,9 +217,15 @@ QMenu *SftpWidget::entryMenu(const FileItem &item)
     const bool folder = item.isFolder();
     const QString path = m_logic->entryPath(name);
     QStyle *look = style();
-    if (folder)
+    if (folder) {
         menu->addAction(look->standardIcon(QStyle::SP_DirOpenIcon), kEnter, this,
                         [this, name] { m_logic->navigateToFolder(name, SftpWidgetLogic::kNameMode); });
+    } else {
+        menu->addAction(look->standardIcon(QStyle::SP_DesktopIcon), kOpenDefault, this,
+                        [this, name] { editFile(name, EditMode::kDefaultProgram); });
+        menu->addAction(look->standardIcon(QStyle::SP_FileDialogContentsView), kOpenInternal, this,
+                        [this, name] { editFile(name, EditMode::kInternalEditor); });
+    }
     menu->addAction(look->standardIcon(QStyle::SP_FileDialogNewFolder), kNewFolder, this, &SftpWidget::createFolder);
     menu->addAction(look->standardIcon(QStyle::SP_FileDialogDetailedView), kRename, this, [this, name] { rename(name); });
     menu->addAction(look->standardIcon(QStyle::SP_ArrowDown), kDownload, this, [this, name, folder] {
@@ -274,6 +308,20 @@ void SftpWidget::showPermissionEditor(const QString &path)
             });
         });
         dialog->open();
+    });
+}
+
+void SftpWidget::editFile(const QString &name, int mode)
+{
+    QPointer self(this);
+    m_logic->editFile(name, mode, [self, mode](Result<QString> copy) {
+        if (!copy) {
+            if (!copy.error().isEmpty())
+                Toast::show(kEditFailed, copy.error(), Toast::Kind::Error);
+            return;
+        }
+        if (self)
+            WorkingCopyOpener::open(self->window(), copy.value(), mode);
     });
 }
 

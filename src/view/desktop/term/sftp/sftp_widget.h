@@ -42,6 +42,8 @@ public:
     QToolButton *downloadManagerButton() const { return m_downloads; }
     QLabel *badge() const { return m_badge; }
     void upLoadFile();
+    // Opens the entry for editing: mode 1 in the internal editor, else with the system's default program.
+    void editFile(const QString &name, int mode);
     // With an empty fp the folder is asked for.
     void uploadFolderAsTarGz(const QString &fp = {});
     QLineEdit *pathField() const { return m_path; }

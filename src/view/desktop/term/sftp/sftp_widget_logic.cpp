@@ -5,12 +5,14 @@
 #include "core/common/toast.h"
 #include "core/logic/config/config_service_logic.h"
 #include "core/common/file_util.h"
+#include "core/logic/edit/remote_editing.h"
 #include "core/logic/transfer/folder_transfers.h"
 #include "core/logic/transfer/remote_shell.h"
 #include "core/logic/transfer/transfer_runs.h"
 #include "core/model/term_model.h"
 #include "core/ssh/ssh_connection.h"
 #include "view/desktop/term/sftp/sftp_listing.h"
+#include "view/desktop/term/term_logic.h"
 #include "view/desktop/term/sftp/sftp_permissions.h"
 
 #include <QDebug>
@@ -343,4 +345,20 @@ void SftpWidgetLogic::uploadInTurn(const QPointer<TransferTasks> &tasks, const Q
     next->append(QObject::connect(&task->status, &ObservableBase::changed, tasks.data(), onChange));
     next->append(QObject::connect(&task->error, &ObservableBase::changed, tasks.data(), onChange));
     TransferRuns::updateFile(*tasks, task);
+}
+
+RemoteEditing &SftpWidgetLogic::remoteEditing() const
+{
+    return Locator::getOrPut<RemoteEditing>(Locator::getOrPut<TermLogic>().state.watchFiles);
+}
+
+void SftpWidgetLogic::editFile(const QString &name, int mode, std::function<void(Result<QString>)> done)
+{
+    const HostModel &host = *m_session->host;
+    const QString hostKey = QStringLiteral("%1@%2:%3").arg(host.username, host.ipAddress).arg(host.port);
+    QPointer self(this);
+    remoteEditing().editFile(m_session->id, hostKey, client(), entryPath(name), mode, [self, done](Result<QString> copy) {
+        if (self)
+            done(std::move(copy));
+    });
 }

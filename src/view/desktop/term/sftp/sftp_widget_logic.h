@@ -13,6 +13,7 @@
 
 class SshConnection;
 class TermModel;
+class RemoteEditing;
 class TransferTasks;
 struct TermSftp;
 
@@ -67,6 +68,10 @@ public:
     void uploadFolderAsTarGz(const QString &fp);
     // Downloads the folder entry as one archive and unpacks it into downloadPath.
     void downFolder(const QString &name);
+    // Downloads the entry of the shown folder into its working copy and enters it in the edited files;
+    // done hears the working copy.
+    void editFile(const QString &name, int mode, std::function<void(Result<QString>)> done);
+    RemoteEditing &remoteEditing() const;
     // Dropped files upload one after another into the folder shown at the drop, dropped folders at once; a
     // path that is neither is skipped.
     void dropped(const QStringList &paths);
