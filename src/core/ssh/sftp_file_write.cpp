@@ -6,7 +6,7 @@ namespace {
 
 // Servers take writes of 32 KiB at least; OpenSSH's client sends that much.
 constexpr qint64 kWriteSize = 32 * 1024;
-constexpr int kInFlight = 16;
+constexpr int kInFlight = 32;
 constexpr quint32 kWriteCreate = 0x02 | 0x08;
 constexpr quint32 kTruncate = 0x10;
 constexpr quint32 kHasPermissions = 0x4;

@@ -13,10 +13,10 @@ namespace {
 
 using TransferRunsTest = TransferFixture;
 
-// Sizes around the write size (32 KiB) and the read size (64 KiB), up and back down, by content.
+// Sizes around the write size (32 KiB) and the read size (128 KiB), up and back down, by content.
 TEST_F(TransferRunsTest, FilesOfEverySizeGoUpAndComeBackWhole)
 {
-    const QList<qint64> sizes{0, 1, 32767, 32768, 32769, 65535, 65536, 65537, 3 * 1024 * 1024 + 5};
+    const QList<qint64> sizes{0, 1, 32767, 32768, 32769, 131071, 131072, 131073, 3 * 1024 * 1024 + 5};
     for (const qint64 size : sizes) {
         const QString name = QStringLiteral("f%1.bin").arg(size);
         write(local(name), contentOf(size));
