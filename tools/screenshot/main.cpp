@@ -2,7 +2,7 @@
 //                   [--connect NAME [--type TEXT]] [--editor NAME|new [--tab N]] [--wait MS]
 //                   [--stale-host-key] [--popup] [--notes FILE] [--note TITLE]
 //                   [--commands] [--command-view panel|editor|new|send|send-all] [--replay FOLDER]
-//                   [--panel VIEW [--sftp-upload MIB]]
+//                   [--panel VIEW [--sftp-upload MIB] [--sftp-edit]]
 // Starts Ovrant as a user would see it, but on a temporary data folder seeded with the given
 // settings and hosts, and saves a picture of the main window. Nothing of the real user folders is
 // read or written.
@@ -127,10 +127,11 @@ Status openSession(const ScreenshotOptions &options)
         LiveSession::type(*session.value(), options.typed);
     if (options.panel >= 0)
         Locator::get<TermLogic>().openRight(options.panel);
-    if (options.sftpUpload > 0) {
-        static SftpSample transfers;
+    static SftpSample transfers;
+    if (options.sftpUpload > 0)
         return transfers.start(options.sftpUpload);
-    }
+    if (options.sftpEdit)
+        return transfers.edit();
     return {};
 }
 

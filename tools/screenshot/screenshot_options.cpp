@@ -22,6 +22,7 @@ const QCommandLineOption kCommandView(QStringLiteral("command-view"), QStringLit
 const QCommandLineOption kTab(QStringLiteral("tab"), QStringLiteral("editor tab"), QStringLiteral("n"));
 const QCommandLineOption kStaleHostKey(QStringLiteral("stale-host-key"), QStringLiteral("known_hosts holds another key for the sshd"));
 const QCommandLineOption kSftpUpload(QStringLiteral("sftp-upload"), QStringLiteral("show transfers in the SFTP panel, one of MiB under way"), QStringLiteral("MiB"));
+const QCommandLineOption kSftpEdit(QStringLiteral("sftp-edit"), QStringLiteral("open a sample script from the SFTP panel in the internal editor"));
 const QCommandLineOption kPanel(QStringLiteral("panel"), QStringLiteral("open the session's tool panel view (0 monitor, 1 SFTP, 2 commands)"), QStringLiteral("view"));
 const QCommandLineOption kPopup(QStringLiteral("popup"), QStringLiteral("open the first combo box's list"));
 const QCommandLineOption kReplay(QStringLiteral("replay"), QStringLiteral("open the replay viewer on these recordings"), QStringLiteral("folder"));
@@ -83,7 +84,7 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     using Parsed = Result<ScreenshotOptions>;
     QCommandLineParser parser;
     parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kStaleHostKey, kPopup, kNotes,
-                       kNote, kCommands, kCommandView, kReplay, kPanel, kSftpUpload});
+                       kNote, kCommands, kCommandView, kReplay, kPanel, kSftpUpload, kSftpEdit});
     if (!parser.parse(arguments))
         return Parsed::failure(parser.errorText());
     if (!parser.isSet(kOut))
@@ -92,8 +93,8 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
         return Parsed::failure(QStringLiteral("--type needs --connect"));
     if (parser.isSet(kPanel) && !parser.isSet(kConnect))
         return Parsed::failure(QStringLiteral("--panel needs --connect"));
-    if (parser.isSet(kSftpUpload) && parser.value(kPanel) != QLatin1String("1"))
-        return Parsed::failure(QStringLiteral("--sftp-upload needs --panel 1"));
+    if ((parser.isSet(kSftpUpload) || parser.isSet(kSftpEdit)) && parser.value(kPanel) != QLatin1String("1"))
+        return Parsed::failure(QStringLiteral("--sftp-upload and --sftp-edit need --panel 1"));
     if (parser.isSet(kStaleHostKey) && (!parser.isSet(kSshd) || parser.isSet(kType)))
         return Parsed::failure(QStringLiteral("--stale-host-key needs --sshd and takes no --type"));
     const Result<int> wait = number(parser, kWait, kDefaultWaitMs);
@@ -116,6 +117,7 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     options.popup = parser.isSet(kPopup);
     options.panel = parser.isSet(kPanel) ? parser.value(kPanel).toInt() : -1;
     options.sftpUpload = parser.value(kSftpUpload).toInt();
+    options.sftpEdit = parser.isSet(kSftpEdit);
     options.notesFile = absolute(parser.value(kNotes));
     options.note = parser.value(kNote);
     options.commands = parser.isSet(kCommands);

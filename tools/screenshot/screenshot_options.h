@@ -37,6 +37,8 @@ public:
     int panel = -1;
     // MiB of an upload shown under way in the SFTP panel's transfer list, 0 for none.
     int sftpUpload = 0;
+    // A sample script opened from the SFTP panel in the internal editor.
+    bool sftpEdit = false;
     QString notesFile;
     QString note;
     bool commands = false;

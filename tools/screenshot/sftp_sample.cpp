@@ -3,6 +3,7 @@
 #include "event_wait.h"
 
 #include "core/logic/transfer/transfer_runs.h"
+#include "core/session/term_sftp.h"
 #include "view/desktop/term/sftp/sftp_widget.h"
 
 #include <QApplication>
@@ -28,14 +29,47 @@ Status makeFile(const QString &path, qint64 size)
 
 } // namespace
 
-Status SftpSample::start(int megabytes)
+Status SftpSample::showFolder()
 {
     if (!EventWait::until([] { return shownPanel() != nullptr; }))
         return Status::failure(QStringLiteral("the SFTP panel did not open"));
-    SftpWidget *panel = shownPanel();
     // The login user of the sample host writes here.
     QFile::setPermissions(m_remote.path(), QFileDevice::Permissions(0x7777));
-    panel->logic().navigateToFolder(m_remote.path(), SftpWidgetLogic::kPathMode);
+    shownPanel()->logic().navigateToFolder(m_remote.path(), SftpWidgetLogic::kPathMode);
+    return {};
+}
+
+Status SftpSample::edit()
+{
+    if (Status shown = showFolder(); !shown)
+        return shown;
+    QFile script(m_remote.filePath(QStringLiteral("deploy.py")));
+    if (!script.open(QIODevice::WriteOnly))
+        return Status::failure(QStringLiteral("cannot write the sample script"));
+    script.write("#!/usr/bin/env python3\n\"\"\"Rolls the site out to every web host.\"\"\"\n\nimport subprocess\n\n"
+                 "HOSTS = [\"web-1\", \"web-2\", \"web-3\"]\n\n\ndef deploy(host: str, version: int = 3) -> bool:\n"
+                 "    # One host at a time, so a failure stops the roll-out.\n"
+                 "    result = subprocess.run([\"rsync\", \"-a\", \"site/\", f\"{host}:/srv/site\"])\n"
+                 "    return result.returncode == 0\n\n\nif __name__ == \"__main__\":\n    for host in HOSTS:\n"
+                 "        if not deploy(host):\n            raise SystemExit(f\"deploy failed on {host}\")\n");
+    script.close();
+    QFile::setPermissions(script.fileName(), QFileDevice::Permissions(0x7777));
+    EventWait::until([] { return shownPanel()->logic().sftp().sftpFiles.size() > 2; });
+    shownPanel()->editFile(QStringLiteral("deploy.py"), 1);
+    EventWait::until([] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->inherits("TermEditor") && window->isVisible())
+                return true;
+        return false;
+    });
+    return {};
+}
+
+Status SftpSample::start(int megabytes)
+{
+    if (Status shown = showFolder(); !shown)
+        return shown;
+    SftpWidget *panel = shownPanel();
     const QString done = m_local.filePath(QStringLiteral("notes.md"));
     const QString paused = m_local.filePath(QStringLiteral("backup-2026-03.tar.gz"));
     const QString running = m_local.filePath(QStringLiteral("ubuntu-24.04-server.iso"));

@@ -11,8 +11,12 @@ class SftpSample
 public:
     // The size of the upload under way in MiB; the file is sparse, so it costs no disk.
     Status start(int megabytes);
+    // A small script in the folder, opened in the internal editor.
+    Status edit();
 
 private:
+    Status showFolder();
+
     QTemporaryDir m_local;
     QTemporaryDir m_remote;
 };

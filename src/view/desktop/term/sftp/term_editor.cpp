@@ -36,6 +36,7 @@ constexpr int kSavedMs = 800;
 constexpr int kNoticeMs = 2000;
 constexpr int kNumberMargin = 0;
 constexpr int kFoldMargin = 2;
+constexpr int kLightText = 160;
 // Atom One Light.
 const QColor kText(0x38, 0x3A, 0x42);
 const QColor kPaper(0xFA, 0xFA, 0xFA);
@@ -85,6 +86,12 @@ TermEditor::TermEditor(QString localPath, QWidget *parent)
         lexer->setDefaultPaper(kPaper);
         lexer->setPaper(kPaper);
         lexer->setDefaultColor(kText);
+        // Styles without a colour of their own take the UI's text colour, white in the dark UI.
+        for (int style = 0; !lexer->description(style).isEmpty(); ++style) {
+            if (lexer->color(style).lightness() > kLightText)
+                lexer->setColor(kText, style);
+            lexer->setPaper(kPaper, style);
+        }
         m_editor->setLexer(lexer);
     } else {
         m_editor->setFont(font);
