@@ -5,6 +5,8 @@
 #include "view/desktop/term/sftp/edited_files_dialog.h"
 #include "view/desktop/term/sftp/sftp_permission_dialog.h"
 #include "view/desktop/term/sftp/term_editor.h"
+#include "view/desktop/term/sftp/working_copy_opener.h"
+#include "platform/platform_opener.h"
 #include "view/desktop/term/sftp/sftp_transfer_panel.h"
 #include "view/desktop/term/sftp/sftp_transfer_row.h"
 #include "view/desktop/term/sftp/sftp_widget.h"
@@ -553,4 +555,46 @@ TEST_F(SftpWidgetTest, WorkStartedFromAPanelOutlivesIt)
     panel.reset();
     EXPECT_TRUE(waitFor([&] { return QFileInfo(local("later.txt")).size() == 100000; }));
     settle();
+}
+
+namespace {
+
+class NotingOpener : public PlatformOpener
+{
+public:
+    explicit NotingOpener(QStringList &opened) : m_opened(opened) {}
+    Status openFile(const QString &path) override
+    {
+        m_opened.append(path);
+        return {};
+    }
+
+private:
+    QStringList &m_opened;
+};
+
+} // namespace
+
+// The system's program opens a working copy at once, unless the copy is of a type that would run: that
+// is asked first.
+TEST_F(SftpWidgetTest, AnExecutableWorkingCopyIsOpenedOnlyOnceTheUserAgrees)
+{
+    QStringList opened;
+    PlatformOpener::replace(std::make_unique<NotingOpener>(opened));
+    QWidget window;
+    window.show();
+    WorkingCopyOpener::open(&window, "/w/notes.txt", EditMode::kDefaultProgram);
+    EXPECT_EQ(opened, QStringList({"/w/notes.txt"}));
+    WorkingCopyOpener::open(&window, "/w/setup.EXE", EditMode::kDefaultProgram);
+    SftpAskDialog *ask = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (SftpAskDialog *shown : window.findChildren<SftpAskDialog *>())
+            if (shown->isVisible())
+                ask = shown;
+        return ask != nullptr;
+    }));
+    EXPECT_EQ(opened.size(), 1) << "nothing runs before the answer";
+    ask->confirmButton()->click();
+    EXPECT_EQ(opened, QStringList({"/w/notes.txt", "/w/setup.EXE"}));
+    PlatformOpener::replace(nullptr);
 }
