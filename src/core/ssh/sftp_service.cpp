@@ -270,7 +270,8 @@ bool SftpService::readEntries(SftpReply &reply, QList<SftpEntry> &entries)
 void SftpService::readAttributes(SftpReply &reply, SftpEntry &entry)
 {
     const quint32 flags = reply.u32();
-    if (flags & kHasSize)
+    entry.sizeKnown = flags & kHasSize;
+    if (entry.sizeKnown)
         entry.size = reply.u64();
     if (flags & kHasOwner) {
         entry.owner = reply.u32();

@@ -183,6 +183,8 @@ void TransferRuns::downFile(TransferTasks &list, const Task &task, const QString
             return ended(Result<QString>::failure(QString::fromUtf8(kStopped)));
         if (!found)
             return ended(Result<QString>::failure(fail(task, kDownloadFailed, found.error()).error()));
+        if (!found.value().sizeKnown)
+            return ended(Result<QString>::failure(fail(task, kDownloadFailed, kNoRemoteSize.arg(remote)).error()));
         if (!task->client)
             return ended(Result<QString>::failure(fail(task, kDownloadFailed, kNoConnection).error()));
         task->fileName.set(localNameOf(task->fileName.value()));
