@@ -18,6 +18,8 @@ public:
 
     // Opens the file with the program its type is associated with; does not wait for it.
     virtual Status openFile(const QString &path);
+    // Shows the file in the desktop's file manager: selected in Explorer, its folder opened elsewhere.
+    virtual Status showInFolder(const QString &path);
     // Fails when no handler accepts the address.
     virtual Status openUrl(const QUrl &url);
     using Started = std::function<void(const Status &started)>;

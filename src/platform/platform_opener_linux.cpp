@@ -1,5 +1,6 @@
 #include "platform/platform_opener.h"
 
+#include <QFileInfo>
 #include <QProcess>
 
 Status PlatformOpener::openFile(const QString &path)
@@ -8,4 +9,9 @@ Status PlatformOpener::openFile(const QString &path)
     if (!QProcess::startDetached(QStringLiteral("xdg-open"), {path}))
         return Status::failure(QStringLiteral("cannot start xdg-open for %1").arg(path));
     return {};
+}
+
+Status PlatformOpener::showInFolder(const QString &path)
+{
+    return openFile(QFileInfo(path).absolutePath());
 }

@@ -4,6 +4,7 @@
 //                   [--commands] [--command-view panel|editor|new|send|send-all] [--replay FOLDER]
 //                   [--online [--preview N] [--ask QUESTION] [--dialog cloud|account|sync]] [--shortcuts]
 //                   [--carousel] [--scroll PX] [--update-card] [--tunnel PORT] [--zmodem-folder FOLDER]
+//                   [--panel VIEW [--sftp-upload MIB] [--sftp-edit]]
 // Starts Ovrant as a user would see it, but on a temporary data folder seeded with the given
 // settings and hosts, and saves a picture of the main window. Nothing of the real user folders is
 // read or written.
@@ -17,6 +18,7 @@
 #include "note_sample.h"
 #include "online_sample.h"
 #include "screenshot_options.h"
+#include "sftp_sample.h"
 #include "store_seeder.h"
 #include "stored_host_lookup.h"
 #include "window_picture.h"
@@ -178,6 +180,11 @@ Status openSession(const ScreenshotOptions &options)
         Locator::get<TermLogic>().openRight(options.panel);
     if (!options.tunnelPort.isEmpty())
         return addTunnel(session.value(), options.tunnelPort);
+    static SftpSample transfers;
+    if (options.sftpUpload > 0)
+        return transfers.start(options.sftpUpload);
+    if (options.sftpEdit)
+        return transfers.edit();
     return {};
 }
 

@@ -21,6 +21,8 @@ const QCommandLineOption kCommandView(QStringLiteral("command-view"), QStringLit
                                       QStringLiteral("panel|editor|new|send|send-all"));
 const QCommandLineOption kTab(QStringLiteral("tab"), QStringLiteral("editor tab"), QStringLiteral("n"));
 const QCommandLineOption kStaleHostKey(QStringLiteral("stale-host-key"), QStringLiteral("known_hosts holds another key for the sshd"));
+const QCommandLineOption kSftpUpload(QStringLiteral("sftp-upload"), QStringLiteral("show transfers in the SFTP panel, one of MiB under way"), QStringLiteral("MiB"));
+const QCommandLineOption kSftpEdit(QStringLiteral("sftp-edit"), QStringLiteral("open a sample script from the SFTP panel in the internal editor"));
 const QCommandLineOption kPanel(QStringLiteral("panel"), QStringLiteral("open the session's tool panel view (0 monitor, 1 SFTP, 2 commands)"), QStringLiteral("view"));
 const QCommandLineOption kSplit(QStringLiteral("split"), QStringLiteral("split the session to the right and type TEXT into the new one"), QStringLiteral("text"));
 const QCommandLineOption kPopup(QStringLiteral("popup"), QStringLiteral("open the first combo box's list"));
@@ -98,7 +100,8 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     QCommandLineParser parser;
     parser.addOptions({kOut, kSetting, kRoute, kWait, kHosts, kSshd, kConnect, kType, kEditor, kTab, kStaleHostKey, kPopup, kNotes,
                        kNote, kCommands, kCommandView, kReplay, kPanel, kSplit, kHighlights, kOnline, kPreview,
-                       kAsk, kShortcuts, kCarousel, kScroll, kUpdateCard, kTunnel, kDialog, kZmodemFolder});
+                       kAsk, kShortcuts, kCarousel, kScroll, kUpdateCard, kTunnel, kDialog, kZmodemFolder, kSftpUpload,
+                       kSftpEdit});
     if (!parser.parse(arguments))
         return Parsed::failure(parser.errorText());
     if (!parser.isSet(kOut))
@@ -111,6 +114,8 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
         return Parsed::failure(QStringLiteral("--panel needs --connect"));
     if (parser.isSet(kTunnel) && !parser.isSet(kConnect))
         return Parsed::failure(QStringLiteral("--tunnel needs --connect"));
+    if ((parser.isSet(kSftpUpload) || parser.isSet(kSftpEdit)) && parser.value(kPanel) != QLatin1String("1"))
+        return Parsed::failure(QStringLiteral("--sftp-upload and --sftp-edit need --panel 1"));
     if (parser.isSet(kStaleHostKey) && (!parser.isSet(kSshd) || parser.isSet(kType)))
         return Parsed::failure(QStringLiteral("--stale-host-key needs --sshd and takes no --type"));
     if ((parser.isSet(kPreview) || parser.isSet(kAsk) || parser.isSet(kDialog)) && !parser.isSet(kOnline))
@@ -140,6 +145,8 @@ Result<ScreenshotOptions> ScreenshotOptions::parse(const QStringList &arguments)
     options.updateCard = parser.isSet(kUpdateCard);
     options.scroll = parser.value(kScroll).toInt();
     options.panel = parser.isSet(kPanel) ? parser.value(kPanel).toInt() : -1;
+    options.sftpUpload = parser.value(kSftpUpload).toInt();
+    options.sftpEdit = parser.isSet(kSftpEdit);
     options.notesFile = absolute(parser.value(kNotes));
     options.note = parser.value(kNote);
     options.commands = parser.isSet(kCommands);

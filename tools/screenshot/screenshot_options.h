@@ -38,6 +38,10 @@ public:
     bool split = false;
     // The tool panel view opened beside the session, -1 for none.
     int panel = -1;
+    // MiB of an upload shown under way in the SFTP panel's transfer list, 0 for none.
+    int sftpUpload = 0;
+    // A sample script opened from the SFTP panel in the internal editor.
+    bool sftpEdit = false;
     QString notesFile;
     QString note;
     bool commands = false;

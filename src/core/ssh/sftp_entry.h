@@ -8,7 +8,11 @@ struct SftpEntry
 {
     QString name;
     quint64 size = 0;
+    // Whether the server gave the size at all.
+    bool sizeKnown = false;
     bool isFolder = false;
     quint32 permissions = 0;
+    // The owner's uid, -1 when the server gives none.
+    qint64 owner = -1;
     QDateTime modified;
 };

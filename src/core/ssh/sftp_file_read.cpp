@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr quint32 kRequestSize = 64 * 1024;
-constexpr int kInFlight = 16;
+constexpr quint32 kRequestSize = 128 * 1024;
+constexpr int kInFlight = 32;
 constexpr quint32 kReadOnly = 0x1;
 constexpr quint32 kStatusEof = 1;
 const QString kCannotOpen = QStringLiteral("the file %1 could not be opened: %2");

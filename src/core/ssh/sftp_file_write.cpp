@@ -6,28 +6,32 @@ namespace {
 
 // Servers take writes of 32 KiB at least; OpenSSH's client sends that much.
 constexpr qint64 kWriteSize = 32 * 1024;
-constexpr int kInFlight = 16;
-constexpr quint32 kWriteCreateTruncate = 0x02 | 0x08 | 0x10;
+constexpr int kInFlight = 32;
+constexpr quint32 kWriteCreate = 0x02 | 0x08;
+constexpr quint32 kTruncate = 0x10;
 constexpr quint32 kHasPermissions = 0x4;
 constexpr quint32 kNewFileMode = 0644;
 const QString kCannotCreate = QStringLiteral("the file %1 could not be created: %2");
 const QString kWriteFailed = QStringLiteral("the file %1 could not be written: %2");
 const QString kReadFailed = QStringLiteral("the file %1 could not be read: %2");
+const QString kCloseFailed = QStringLiteral("the file %1 could not be closed: %2");
 
 } // namespace
 
-SftpFileWrite::SftpFileWrite(SftpService &service, std::unique_ptr<QFile> source, QString path,
+SftpFileWrite::SftpFileWrite(SftpService &service, std::unique_ptr<QFile> source, QString path, quint64 offset,
                              std::shared_ptr<TransferProgress> progress, Done done)
     : m_service(service), m_source(std::move(source)), m_path(std::move(path)), m_progress(std::move(progress)),
-      m_done(std::move(done))
+      m_done(std::move(done)), m_offset(offset)
 {
 }
 
-void SftpFileWrite::start(SftpService &service, std::unique_ptr<QFile> source, const QString &path,
+void SftpFileWrite::start(SftpService &service, std::unique_ptr<QFile> source, const QString &path, quint64 offset,
                           std::shared_ptr<TransferProgress> progress, Done done)
 {
-    auto write = std::make_shared<SftpFileWrite>(service, std::move(source), path, std::move(progress), std::move(done));
-    service.request(SftpPacket(SftpPacket::Open).add(path.toUtf8()).add(kWriteCreateTruncate).add(kHasPermissions).add(kNewFileMode),
+    auto write = std::make_shared<SftpFileWrite>(service, std::move(source), path, offset, std::move(progress),
+                                                 std::move(done));
+    const quint32 flags = offset == 0 ? kWriteCreate | kTruncate : kWriteCreate;
+    service.request(SftpPacket(SftpPacket::Open).add(path.toUtf8()).add(flags).add(kHasPermissions).add(kNewFileMode),
                     [write](Result<SftpReply> reply) { write->onOpened(std::move(reply)); });
 }
 
@@ -63,7 +67,16 @@ void SftpFileWrite::sendMore()
         m_offset += quint64(size);
     }
     if (m_sourceAtEnd && m_inFlight == 0)
-        finish({});
+        closeWritten();
+}
+
+void SftpFileWrite::closeWritten()
+{
+    const QByteArray handle = std::exchange(m_handle, {});
+    m_service.request(SftpPacket(SftpPacket::Close).add(handle), [self = shared_from_this()](Result<SftpReply> reply) {
+        const Status closed = SftpService::statusOf(std::move(reply));
+        self->finish(closed ? Status() : Status::failure(kCloseFailed.arg(self->m_path, closed.error())));
+    });
 }
 
 void SftpFileWrite::onWritten(qint64 size, Result<SftpReply> reply)
@@ -88,8 +101,9 @@ void SftpFileWrite::finish(Status outcome)
 {
     if (!m_done)
         return;
+    // Closed before the answer, so whatever the answer starts (a rename, a removal) reaches the server after it.
+    if (!m_handle.isEmpty() && m_service.isOpen())
+        m_service.closeHandle(std::exchange(m_handle, {}));
     m_progress->finish();
     std::exchange(m_done, nullptr)(std::move(outcome));
-    if (!m_handle.isEmpty() && m_service.isOpen())
-        m_service.closeHandle(m_handle);
 }

@@ -12,22 +12,26 @@
 class SftpService;
 
 // Writes one local file to a remote path with several writes in flight; the local file is read as the
-// replies make room. It lives as long as a reply for it is awaited.
+// replies make room. From an offset above 0 it goes on with a remote file that already holds the bytes
+// before it. The write has succeeded only once the server has closed the file. It lives as long as a reply
+// for it is awaited.
 class SftpFileWrite : public std::enable_shared_from_this<SftpFileWrite>
 {
 public:
     using Done = std::function<void(Status outcome)>;
 
-    static void start(SftpService &service, std::unique_ptr<QFile> source, const QString &path,
+    // The source is open and positioned at offset.
+    static void start(SftpService &service, std::unique_ptr<QFile> source, const QString &path, quint64 offset,
                       std::shared_ptr<TransferProgress> progress, Done done);
 
-    SftpFileWrite(SftpService &service, std::unique_ptr<QFile> source, QString path,
+    SftpFileWrite(SftpService &service, std::unique_ptr<QFile> source, QString path, quint64 offset,
                   std::shared_ptr<TransferProgress> progress, Done done);
 
 private:
     void onOpened(Result<SftpReply> reply);
     void sendMore();
     void onWritten(qint64 size, Result<SftpReply> reply);
+    void closeWritten();
     void finish(Status outcome);
 
     SftpService &m_service;

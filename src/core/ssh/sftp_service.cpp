@@ -129,8 +129,18 @@ bool SftpService::takePackets()
 void SftpService::dispatch(quint8 type, quint32 id, QByteArray body)
 {
     if (type == SftpPacket::Version) {
-        if (!m_ready)
-            opened({});
+        if (m_ready)
+            return;
+        // The version sits where other replies carry their id; the extensions follow as name/data pairs.
+        SftpReply extensions(type, std::move(body));
+        while (true) {
+            const QByteArray name = extensions.string();
+            extensions.string();
+            if (!extensions.ok())
+                break;
+            m_extensions.append(name);
+        }
+        opened({});
         return;
     }
     const auto found = m_answers.find(id);
@@ -260,10 +270,13 @@ bool SftpService::readEntries(SftpReply &reply, QList<SftpEntry> &entries)
 void SftpService::readAttributes(SftpReply &reply, SftpEntry &entry)
 {
     const quint32 flags = reply.u32();
-    if (flags & kHasSize)
+    entry.sizeKnown = flags & kHasSize;
+    if (entry.sizeKnown)
         entry.size = reply.u64();
-    if (flags & kHasOwner)
-        reply.u64();
+    if (flags & kHasOwner) {
+        entry.owner = reply.u32();
+        reply.u32();
+    }
     if (flags & kHasPermissions)
         entry.permissions = reply.u32();
     if (flags & kHasTimes) {

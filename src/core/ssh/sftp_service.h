@@ -32,6 +32,8 @@ public:
 
     void open(Opened done);
     bool isOpen() const { return m_ready; }
+    // Whether the server named the extension in its version reply.
+    bool hasExtension(const QByteArray &name) const { return m_extensions.contains(name); }
     void list(const QString &path, Listed done);
     void stat(const QString &path, std::function<void(Result<SftpEntry>)> done);
     // Sends one request; answer gets the reply, or why none came.
@@ -74,6 +76,7 @@ private:
     std::vector<Opened> m_openers;
     StepDeadline m_initDeadline;
     bool m_ready = false;
+    QList<QByteArray> m_extensions;
     QByteArray m_inbox;
     std::map<quint32, Waiting> m_answers;
     quint32 m_nextId = 1;

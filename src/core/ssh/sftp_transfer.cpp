@@ -37,13 +37,13 @@ void SftpTransfer::download(SftpService &service, const QString &remotePath, con
         });
 }
 
-void SftpTransfer::upload(SftpService &service, const QString &localPath, const QString &remotePath,
+void SftpTransfer::upload(SftpService &service, const QString &localPath, const QString &remotePath, quint64 offset,
                           std::shared_ptr<TransferProgress> progress, Done done)
 {
     auto file = std::make_unique<QFile>(localPath);
-    if (!file->open(QIODevice::ReadOnly)) {
+    if (!file->open(QIODevice::ReadOnly) || !file->seek(qint64(offset))) {
         done(Status::failure(kCannotOpenLocal.arg(localPath, file->errorString())));
         return;
     }
-    SftpFileWrite::start(service, std::move(file), remotePath, std::move(progress), std::move(done));
+    SftpFileWrite::start(service, std::move(file), remotePath, offset, std::move(progress), std::move(done));
 }

@@ -18,6 +18,7 @@ public:
 
     static void download(SftpService &service, const QString &remotePath, const QString &localPath,
                          std::shared_ptr<TransferProgress> progress, Done done);
-    static void upload(SftpService &service, const QString &localPath, const QString &remotePath,
+    // From offset on: the remote file keeps the bytes before it and the local file is read from there.
+    static void upload(SftpService &service, const QString &localPath, const QString &remotePath, quint64 offset,
                        std::shared_ptr<TransferProgress> progress, Done done);
 };

@@ -197,6 +197,12 @@ void SshConnection::rename(const QString &from, const QString &to, std::function
     sftpStatus(SftpPacket(SftpPacket::Rename).add(from.toUtf8()).add(to.toUtf8()), std::move(done));
 }
 
+void SshConnection::setPermissions(const QString &path, quint32 permissions, std::function<void(Status)> done)
+{
+    constexpr quint32 kHasPermissions = 0x4;
+    sftpStatus(SftpPacket(SftpPacket::SetStat).add(path.toUtf8()).add(kHasPermissions).add(permissions), std::move(done));
+}
+
 void SshConnection::stat(const QString &path, std::function<void(Result<SftpEntry>)> done)
 {
     post([path, done = here(std::move(done))](SshWorker &worker) { worker.stat(path, done); });
@@ -217,12 +223,18 @@ void SshConnection::download(const QString &remotePath, const QString &localPath
 }
 
 void SshConnection::upload(const QString &localPath, const QString &remotePath, std::function<void(qint64)> progress,
-                           std::function<void(Status)> done, std::shared_ptr<std::atomic_bool> cancel)
+                           std::function<void(Status)> done, std::shared_ptr<std::atomic_bool> cancel,
+                           quint64 offset)
 {
     auto watch = std::make_shared<TransferProgress>(here(std::move(progress)), std::move(cancel));
-    post([localPath, remotePath, watch, done = here(std::move(done))](SshWorker &worker) {
-        worker.upload(localPath, remotePath, watch, done);
+    post([localPath, remotePath, offset, watch, done = here(std::move(done))](SshWorker &worker) {
+        worker.upload(localPath, remotePath, offset, watch, done);
     });
+}
+
+void SshConnection::replaceFile(const QString &from, const QString &to, std::function<void(Status)> done)
+{
+    post([from, to, done = here(std::move(done))](SshWorker &worker) { worker.replaceFile(from, to, done); });
 }
 
 void SshConnection::startLocalForward(const QString &listenHost, quint16 listenPort, const QString &targetHost,

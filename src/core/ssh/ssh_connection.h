@@ -55,6 +55,8 @@ public:
     void removeFolder(const QString &path, std::function<void(Status)> done);
     void removeFile(const QString &path, std::function<void(Status)> done);
     void rename(const QString &from, const QString &to, std::function<void(Status)> done);
+    // Sets the permission bits of a path.
+    void setPermissions(const QString &path, quint32 permissions, std::function<void(Status)> done);
     // The attributes of a path, links followed; the entry's name stays empty.
     void stat(const QString &path, std::function<void(Result<SftpEntry>)> done);
     // Copies a remote file to a local path, or a local file to a remote path, on the connection's thread: no
@@ -62,8 +64,14 @@ public:
     // cancel ends the copy with a failure.
     void download(const QString &remotePath, const QString &localPath, std::function<void(qint64)> progress,
                   std::function<void(Status)> done, std::shared_ptr<std::atomic_bool> cancel = nullptr);
+    // From offset on, the remote file keeps what it holds before it (an upload that goes on); progress counts
+    // the bytes of this run.
     void upload(const QString &localPath, const QString &remotePath, std::function<void(qint64)> progress,
-                std::function<void(Status)> done, std::shared_ptr<std::atomic_bool> cancel = nullptr);
+                std::function<void(Status)> done, std::shared_ptr<std::atomic_bool> cancel = nullptr,
+                quint64 offset = 0);
+    // Renames a complete file over the target (posix-rename where the server has it; else an existing
+    // target is removed first).
+    void replaceFile(const QString &from, const QString &to, std::function<void(Status)> done);
     // Port forwards run on the connection's thread: no byte of theirs passes this thread. A local forward
     // listens on listenHost:listenPort (an address or a name) and carries each connection it accepts over a
     // direct-tcpip channel to targetHost:targetPort as the server resolves it. A remote forward asks the

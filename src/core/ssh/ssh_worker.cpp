@@ -1,5 +1,7 @@
 #include "core/ssh/ssh_worker.h"
 
+#include "core/ssh/sftp_replace.h"
+
 #include "core/ssh/ssh_login.h"
 
 #include <libssh/server.h>
@@ -207,14 +209,23 @@ void SshWorker::download(const QString &remotePath, const QString &localPath,
     SftpTransfer::download(*m_sftp, remotePath, localPath, std::move(progress), std::move(done));
 }
 
-void SshWorker::upload(const QString &localPath, const QString &remotePath, std::shared_ptr<TransferProgress> progress,
-                       SftpTransfer::Done done)
+void SshWorker::upload(const QString &localPath, const QString &remotePath, quint64 offset,
+                       std::shared_ptr<TransferProgress> progress, SftpTransfer::Done done)
 {
     if (!m_sftp) {
         done(Status::failure(kNotConnected));
         return;
     }
-    SftpTransfer::upload(*m_sftp, localPath, remotePath, std::move(progress), std::move(done));
+    SftpTransfer::upload(*m_sftp, localPath, remotePath, offset, std::move(progress), std::move(done));
+}
+
+void SshWorker::replaceFile(const QString &from, const QString &to, std::function<void(Status)> done)
+{
+    if (!m_sftp) {
+        done(Status::failure(kNotConnected));
+        return;
+    }
+    SftpReplace::run(*m_sftp, from, to, std::move(done));
 }
 
 void SshWorker::startLocalForward(const QString &listenHost, quint16 listenPort, const QString &targetHost,

@@ -56,8 +56,9 @@ public:
     void stat(const QString &path, std::function<void(Result<SftpEntry>)> done);
     void download(const QString &remotePath, const QString &localPath, std::shared_ptr<TransferProgress> progress,
                   SftpTransfer::Done done);
-    void upload(const QString &localPath, const QString &remotePath, std::shared_ptr<TransferProgress> progress,
-                SftpTransfer::Done done);
+    void upload(const QString &localPath, const QString &remotePath, quint64 offset,
+                std::shared_ptr<TransferProgress> progress, SftpTransfer::Done done);
+    void replaceFile(const QString &from, const QString &to, std::function<void(Status)> done);
     using ForwardDone = std::function<void(Result<StartedForward>)>;
     // listenHost is an address or a name, resolved first.
     void startLocalForward(const QString &listenHost, quint16 listenPort, const QString &targetHost,

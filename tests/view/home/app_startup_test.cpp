@@ -214,7 +214,7 @@ TEST_F(AppStartupTest, FirstStartOpensEveryCollectionAfterAllSerializersAndShows
     const HostsLogic::Hooks &hostList = Locator::get<HostsLogic>().hooks;
     EXPECT_TRUE(hostList.checkUpdate && hostList.sync && hostList.restore);
     const StatusBarTools &bar = Locator::get<StatusBarTools>();
-    EXPECT_TRUE(bar.sendToAll && bar.tunnels && bar.highlights && bar.keyBindings && bar.assistant && bar.commands &&
+    EXPECT_TRUE(bar.editedFiles && bar.sendToAll && bar.tunnels && bar.highlights && bar.keyBindings && bar.assistant && bar.commands &&
                 bar.recordings);
 
     // Qt's own controls speak the UI's language too (a field's context menu, standard buttons).

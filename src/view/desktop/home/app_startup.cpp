@@ -38,6 +38,7 @@
 #include "view/desktop/term/dialogs/keyboard_interactive_dialog_prompter.h"
 #include "view/desktop/term/all_code_send.h"
 #include "view/desktop/term/highlight/highlight_settings_page.h"
+#include "view/desktop/term/sftp/edited_files_menu.h"
 #include "view/desktop/term/status_bar/status_bar_tools.h"
 #include "view/desktop/term/term_log/term_log.h"
 #include "view/desktop/term/term_logic.h"
@@ -46,6 +47,7 @@
 #include "view/desktop/term/widget/shortcut_overlay.h"
 #include "view/desktop/term/zmodem/zmodem_dialog_pickers.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -64,6 +66,10 @@ std::optional<QString> namedTheme(const QString &name)
 void registerStatusBarTools()
 {
     StatusBarTools &tools = Locator::put<StatusBarTools>();
+    tools.editedFiles = [](const QPoint &pointer) {
+        if (QWidget *window = QApplication::activeWindow())
+            EditedFilesMenu::popup(window, pointer);
+    };
     tools.sendToAll = [] { AllCodeSend::showDialog(); };
     tools.tunnels = [](const std::shared_ptr<TermModel> &session) { TunnelWidget::showDialog(session); };
     tools.highlights = [] { HighlightSettingsPage::showDialog(nullptr, HighlightSettingsPage::kHeightFromStatusBar); };

@@ -2,13 +2,17 @@
 
 #include "core/common/observable.h"
 #include "core/common/observable_list.h"
+#include "core/logic/transfer/transfer_tasks.h"
+#include "core/model/watch_files.h"
 #include "core/model/shortcut_model.h"
 #include "view/desktop/term/term_map.h"
 
 #include <QString>
 
+#include <memory>
+
 // What the terminal page shows: the two tab panes with their active tabs, the right-hand tool
-// panel, the terminal font shared by all sessions and the key bindings.
+// panel, the terminal font shared by all sessions, the key bindings and the transfers of all sessions.
 class TermState
 {
 public:
@@ -41,4 +45,8 @@ public:
     // Empty for the default font list.
     Observable<QString> fontFamily;
     ObservableList<ShortcutModel> keyBindings;
+    // The transfer tasks of all sessions, kept for the life of the program.
+    TransferTasks transferTasks;
+    // The remote files edited through working copies, of all sessions.
+    ObservableList<std::shared_ptr<WatchFiles>> watchFiles;
 };

@@ -1,4 +1,6 @@
 #include "view/desktop/term/sftp/sftp_listing.h"
+#include "core/common/shell_arg.h"
+#include "core/logic/transfer/remote_shell.h"
 #include "view/desktop/term/sftp/sftp_permissions.h"
 
 #include <gtest/gtest.h>
@@ -100,15 +102,15 @@ TEST(SftpPermissions, DigitsKindsAndTheCommand)
     for (const auto &[mode, kind] : kinds)
         EXPECT_EQ(SftpPermissions::kindText(mode), kind) << mode;
     EXPECT_EQ(SftpPermissions::chmodCommand("755", "/tmp/a'b; touch x"), "chmod 755 '/tmp/a'\\''b; touch x'");
-    EXPECT_EQ(SftpPermissions::escapeShellArg("''"), "''\\'''\\'''");
+    EXPECT_EQ(ShellArg::escapeShellArg("''"), "''\\'''\\'''");
 }
 
 TEST(SftpPermissions, ExitStatusDecidesTheOutcome)
 {
-    EXPECT_TRUE(SftpPermissions::exitStatusOf("0\n").ok());
-    const Status refused = SftpPermissions::exitStatusOf("chmod: cannot access 'x': No such file\n1\n");
+    EXPECT_TRUE(RemoteShell::exitStatusOf("0\n").ok());
+    const Status refused = RemoteShell::exitStatusOf("chmod: cannot access 'x': No such file\n1\n");
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(), "chmod: cannot access 'x': No such file");
-    EXPECT_EQ(SftpPermissions::exitStatusOf("2\n").error(), "exit status 2");
-    EXPECT_FALSE(SftpPermissions::exitStatusOf("").ok());
+    EXPECT_EQ(RemoteShell::exitStatusOf("2\n").error(), "exit status 2");
+    EXPECT_FALSE(RemoteShell::exitStatusOf("").ok());
 }

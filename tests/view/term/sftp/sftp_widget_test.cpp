@@ -2,7 +2,13 @@
 
 #include "core/common/toast.h"
 #include "view/desktop/term/sftp/sftp_ask_dialog.h"
+#include "view/desktop/term/sftp/edited_files_menu.h"
 #include "view/desktop/term/sftp/sftp_permission_dialog.h"
+#include "view/desktop/term/sftp/term_editor.h"
+#include "view/desktop/term/sftp/working_copy_opener.h"
+#include "platform/platform_opener.h"
+#include "view/desktop/term/sftp/sftp_transfer_panel.h"
+#include "view/desktop/term/sftp/sftp_transfer_row.h"
 #include "view/desktop/term/sftp/sftp_widget.h"
 
 #include <QApplication>
@@ -21,6 +27,9 @@
 #include <QPointer>
 
 #include <QDirIterator>
+#include <QMimeData>
+#include <Qsci/qsciscintilla.h>
+#include <QUrl>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -207,15 +216,18 @@ TEST_F(SftpWidgetTest, MenusBelongToWhereTheClickWas)
     QStringList texts;
     for (QAction *action : entry->actions())
         texts.append(action->text());
-    EXPECT_EQ(texts, QStringList({"进入", "新建文件夹", "重命名", "复制文件路径", "修改权限", "删除"}));
+    EXPECT_EQ(texts, QStringList({"进入", "新建文件夹", "重命名", "下载", "在当前目录上传", "在当前目录上传文件夹", "复制文件路径",
+                                  "修改权限", "删除"}));
     ASSERT_TRUE(choose(entry, "复制文件路径"));
     EXPECT_EQ(clipboard(), folder.path() + "/sub");
     ASSERT_TRUE(waitFor([] { return QApplication::activePopupWidget() == nullptr; }));
 
     QMenu *empty = rightClick({10, panel->list()->viewport()->height() - 5});
     ASSERT_NE(empty, nullptr);
-    ASSERT_EQ(empty->actions().size(), 2);
-    EXPECT_EQ(empty->actions().at(0)->text(), "新建文件夹");
+    QStringList emptyTexts;
+    for (QAction *action : empty->actions())
+        emptyTexts.append(action->text());
+    EXPECT_EQ(emptyTexts, QStringList({"新建文件夹", "在当前目录上传", "在当前目录上传文件夹", "复制文件路径"}));
     ASSERT_TRUE(choose(empty, "复制文件路径"));
     EXPECT_EQ(clipboard(), folder.path());
 }
@@ -359,7 +371,7 @@ TEST_F(SftpWidgetTest, AnswersAfterThePanelOrTheSessionIsGoneAreDropped)
 TEST_F(SftpWidgetTest, RefreshesWithinThreeHundredMillisecondsAreDropped)
 {
     auto idle = putIdle(host);
-    SftpWidgetLogic panelLogic(idle);
+    SftpWidgetLogic panelLogic(idle, state().transferTasks);
     qint64 now = 1000000;
     panelLogic.setClock([&] { return now; });
     EXPECT_TRUE(panelLogic.refreshFiles());
@@ -371,4 +383,220 @@ TEST_F(SftpWidgetTest, RefreshesWithinThreeHundredMillisecondsAreDropped)
         if (expected)
             accepted = now;
     }
+}
+
+// Files chosen in the picker upload at once into the folder shown; the list shows them, the badge counts
+// the unfinished ones, and the listing shows them once all are done.
+TEST_F(SftpWidgetTest, PickedFilesUploadIntoTheFolderShownAndTheListFollowsThem)
+{
+    QTemporaryDir picked;
+    for (const char *name : {"one.txt", "二.txt"}) {
+        QFile file(picked.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(3000, 'x'));
+    }
+    openPanel();
+    ASSERT_TRUE(goTo(folder.path(), folder.path()));
+    panel->setFilePicker([&] { return QStringList{picked.filePath("one.txt"), picked.filePath("二.txt")}; });
+    ASSERT_TRUE(choose(rightClick({10, panel->list()->viewport()->height() - 5}), "在当前目录上传"));
+    EXPECT_TRUE(panel->badge()->isVisibleTo(panel.get()));
+    ASSERT_TRUE(lists("二.txt")) << "the listing refreshes once all are done";
+    EXPECT_TRUE(lists("one.txt"));
+    EXPECT_EQ(QFileInfo(local("二.txt")).size(), 3000);
+    EXPECT_FALSE(panel->badge()->isVisibleTo(panel.get()));
+    ASSERT_FALSE(toasts.isEmpty());
+    EXPECT_EQ(toasts.last().title, "传输完毕");
+
+    panel->openDownloadManager();
+    EXPECT_TRUE(panel->transferPanelOpen());
+    SftpTransferPanel *list = panel->transferPanel();
+    EXPECT_TRUE(waitFor([&] { return list->geometry().bottom() == panel->height() - 1; }));
+    EXPECT_EQ(list->countLabel()->text(), "当前任务数量: 2");
+    ASSERT_EQ(list->rows().size(), 2);
+    EXPECT_EQ(list->rows().at(1)->sizesLabel()->text(), "3kb/3kb");
+    EXPECT_TRUE(list->rows().at(0)->pauseButton()->isVisibleTo(list));
+    list->clearButton()->click();
+    EXPECT_EQ(list->countLabel()->text(), "当前任务数量: 0");
+    list->closeButton()->click();
+    EXPECT_FALSE(panel->transferPanelOpen());
+}
+
+// A download from the entry menu lands in the download folder of the setting; a failed one shows its
+// error in its row instead of turning for ever.
+TEST_F(SftpWidgetTest, DownloadsGoIntoTheSettingsFolderAndAFailureShowsInTheRow)
+{
+    QTemporaryDir downloads;
+    storeSetting("sftp_download_path", "text", downloads.filePath("in here"));
+    QFile file(local("remote.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("from the host");
+    file.close();
+    openPanel();
+    ASSERT_TRUE(goTo(folder.path(), folder.path()));
+    ASSERT_TRUE(waitFor([&] { return !panel->logic().downloadPath().isEmpty(); }));
+    EXPECT_TRUE(QFileInfo(downloads.filePath("in here")).isDir());
+    ASSERT_TRUE(choose(rightClickOn("remote.txt"), "下载"));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(downloads.filePath("in here/remote.txt")); }));
+    QFile landed(downloads.filePath("in here/remote.txt"));
+    ASSERT_TRUE(landed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(landed.readAll(), QByteArray("from the host"));
+
+    ASSERT_TRUE(QFile::remove(local("remote.txt")));
+    panel->logic().downFile("remote.txt");
+    panel->openDownloadManager();
+    SftpTransferRow *row = panel->transferPanel()->rows().last();
+    ASSERT_TRUE(waitFor([&] { return row->errorLabel()->isVisibleTo(row); }));
+    EXPECT_FALSE(row->errorLabel()->text().isEmpty());
+    EXPECT_EQ(toasts.last().title, "文件下载失败");
+    EXPECT_FALSE(row->folderButton()->isVisibleTo(row));
+}
+
+// Dropped files go one after another, dropped folders as archives; a path that is neither is skipped.
+TEST_F(SftpWidgetTest, DroppedFilesAndFoldersUploadIntoTheFolderShown)
+{
+    QTemporaryDir dropped;
+    ASSERT_TRUE(QDir(dropped.path()).mkpath("tree/inner"));
+    for (const char *name : {"a.txt", "b.txt", "tree/inner/c.txt"}) {
+        QFile file(dropped.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name);
+    }
+    openPanel();
+    ASSERT_TRUE(goTo(folder.path(), folder.path()));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dropped.filePath("a.txt")), QUrl::fromLocalFile(dropped.filePath("missing")),
+                  QUrl::fromLocalFile(dropped.filePath("b.txt")), QUrl::fromLocalFile(dropped.filePath("tree"))});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(panel.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(panel.get(), &drop);
+    EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(local("a.txt")) && QFileInfo::exists(local("b.txt")); }));
+    EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(local("tree/inner/c.txt")); }));
+    EXPECT_FALSE(QFileInfo::exists(local("missing")));
+    EXPECT_TRUE(lists("tree"));
+}
+
+// "使用内部编辑" opens the file's working copy in the editor; saving it there changes the file on the server,
+// and the edited-files list of the session shows it.
+TEST_F(SftpWidgetTest, SavingInTheInternalEditorChangesTheFileOnTheServer)
+{
+    QFile file(local("app.conf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("port = 1\n");
+    file.close();
+    openPanel();
+    ASSERT_TRUE(goTo(folder.path(), folder.path()));
+    ASSERT_TRUE(choose(rightClickOn("app.conf"), "使用内部编辑"));
+    TermEditor *editor = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QWidget *shown : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<TermEditor *>(shown); found && found->isVisible())
+                editor = found;
+        return editor != nullptr;
+    }));
+    EXPECT_EQ(editor->editor()->text(), "port = 1\n");
+    editor->editor()->setText("port = 2\n");
+    ASSERT_TRUE(editor->saveFile());
+    EXPECT_TRUE(editor->notice().contains("内容已保存"));
+    QFile server(local("app.conf"));
+    ASSERT_TRUE(waitFor([&] {
+        server.open(QIODevice::ReadOnly);
+        const QByteArray now = server.readAll();
+        server.close();
+        return now == "port = 2\n";
+    }));
+
+    // The editor button's menu lists the file by its name.
+    QMenu *edited = EditedFilesMenu::popup(panel.get(), QPoint(100, 100));
+    ASSERT_NE(edited, nullptr);
+    ASSERT_EQ(edited->actions().size(), 1);
+    EXPECT_EQ(edited->actions().first()->text(), QStringLiteral("app.conf"));
+    edited->close();
+    editor->close();
+}
+
+TEST_F(SftpWidgetTest, TheEditorFindsTextFromTheCursorOnWithoutWrapping)
+{
+    QTemporaryDir copies;
+    QFile copy(copies.filePath("notes.txt"));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write("one\ntwo\nneedle here\nfour\nfive\nsix\nthe needle\n");
+    copy.close();
+    TermEditor editor(copies.filePath("notes.txt"));
+    editor.editor()->setCursorPosition(0, 0);
+    editor.searchField()->setText("needle");
+    int line = 0, column = 0, endLine = 0, endColumn = 0;
+    for (const int expected : {2, 6}) {
+        editor.searchNext();
+        editor.editor()->getSelection(&line, &column, &endLine, &endColumn);
+        EXPECT_EQ(line, expected);
+    }
+    editor.searchNext();
+    EXPECT_TRUE(editor.notice().contains("未找到 \"needle\"")) << editor.notice().toStdString();
+    TermEditor missing(copies.filePath("gone.txt"));
+    EXPECT_TRUE(missing.notice().contains("文件不存在："));
+}
+
+// Transfers and openings started from a panel go on, or end quietly, once the panel is gone.
+TEST_F(SftpWidgetTest, WorkStartedFromAPanelOutlivesIt)
+{
+    QTemporaryDir picked;
+    QFile file(picked.filePath("later.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(100000, 'y'));
+    file.close();
+    QFile remote(local("edit.txt"));
+    ASSERT_TRUE(remote.open(QIODevice::WriteOnly));
+    remote.close();
+    openPanel();
+    ASSERT_TRUE(goTo(folder.path(), folder.path()));
+    panel->logic().upLoadFiles({picked.filePath("later.txt")});
+    panel->logic().editFile("edit.txt", EditMode::kInternalEditor, [](Result<QString>) { ADD_FAILURE() << "answered a gone panel"; });
+    panel->openDownloadManager();
+    panel.reset();
+    EXPECT_TRUE(waitFor([&] { return QFileInfo(local("later.txt")).size() == 100000; }));
+    settle();
+}
+
+namespace {
+
+class NotingOpener : public PlatformOpener
+{
+public:
+    explicit NotingOpener(QStringList &opened) : m_opened(opened) {}
+    Status openFile(const QString &path) override
+    {
+        m_opened.append(path);
+        return {};
+    }
+
+private:
+    QStringList &m_opened;
+};
+
+} // namespace
+
+// The system's program opens a working copy at once, unless the copy is of a type that would run: that
+// is asked first.
+TEST_F(SftpWidgetTest, AnExecutableWorkingCopyIsOpenedOnlyOnceTheUserAgrees)
+{
+    QStringList opened;
+    PlatformOpener::replace(std::make_unique<NotingOpener>(opened));
+    QWidget window;
+    window.show();
+    WorkingCopyOpener::open(&window, "/w/notes.txt", EditMode::kDefaultProgram);
+    EXPECT_EQ(opened, QStringList({"/w/notes.txt"}));
+    WorkingCopyOpener::open(&window, "/w/setup.EXE", EditMode::kDefaultProgram);
+    SftpAskDialog *ask = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (SftpAskDialog *shown : window.findChildren<SftpAskDialog *>())
+            if (shown->isVisible())
+                ask = shown;
+        return ask != nullptr;
+    }));
+    EXPECT_EQ(opened.size(), 1) << "nothing runs before the answer";
+    ask->confirmButton()->click();
+    EXPECT_EQ(opened, QStringList({"/w/notes.txt", "/w/setup.EXE"}));
+    PlatformOpener::replace(nullptr);
 }

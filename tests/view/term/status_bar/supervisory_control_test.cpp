@@ -5,6 +5,7 @@
 #include "core/logic/forward/forward_service_logic.h"
 #include "core/model/forward_model.h"
 #include "core/model/term_model.h"
+#include "core/model/watch_files.h"
 #include "view/common/breathing_icon.h"
 #include "view/common/glass_dialog.h"
 #include "view/desktop/home/custom_app_theme.h"
@@ -204,10 +205,10 @@ TEST_F(SupervisoryControlTest, ButtonsShowTheirTooltipsAndColours)
         EXPECT_EQ(readout->text()->font().pixelSize(), StatusReadout::kTextPixels);
         EXPECT_NEAR(readout->text()->palette().color(QPalette::WindowText).alphaF(), 0.8, 0.01);
     }
-    StatusBarTools &tools = Locator::get<StatusBarTools>();
-    tools.editedFileCount.set(2);
+    auto &edited = Locator::get<TermLogic>().state.watchFiles;
+    edited.assign({std::make_shared<WatchFiles>(), std::make_shared<WatchFiles>()});
     EXPECT_EQ(bar.toolButton(QStringLiteral("编辑器"))->toolTip(), QStringLiteral("文本编辑器"));
-    tools.editedFileCount.set(0);
+    edited.clear();
     EXPECT_EQ(bar.toolButton(QStringLiteral("编辑器"))->toolTip(), QStringLiteral("当前暂无文件在编辑"));
 }
 
@@ -292,7 +293,7 @@ TEST_F(SupervisoryControlTest, ToolButtonsRunTheirTools)
         press(bar.toolButton(label));
     // The editor menu opens only while files are edited.
     EXPECT_EQ(ran, labels.mid(1));
-    tools.editedFileCount.set(1);
+    Locator::get<TermLogic>().state.watchFiles.append(std::make_shared<WatchFiles>());
     press(bar.toolButton(QStringLiteral("编辑器")));
     EXPECT_EQ(ran.last(), QStringLiteral("编辑器"));
     EXPECT_EQ(tunnelsOf, model);

@@ -1,5 +1,6 @@
 #include "view/desktop/term/page/term_tab_menu.h"
 
+#include "view/common/page_menu.h"
 #include "view/desktop/term/term_logic.h"
 
 #include <QMenu>
@@ -7,8 +8,6 @@
 #include <iterator>
 
 namespace {
-constexpr double kMenuOpacity = 0.8;
-constexpr int kEntryHeight = 48;
 
 // The pane of the tab itself.
 constexpr int kOwnPane = -1;
@@ -32,36 +31,12 @@ const Entry kEntries[] = {
     {"分屏到右侧", &TermLogic::splitTerm, false, TermState::kSplitPane},
 };
 
-constexpr double kSelectedOpacity = 0.1;
-
-QString rgba(const QColor &color)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alphaF());
-}
-
-// The page background, partly clear; the entry under the pointer is tinted with the text colour.
-QString styleFor(const QWidget &parent)
-{
-    QColor background = parent.palette().color(QPalette::Window);
-    background.setAlphaF(kMenuOpacity);
-    QColor selected = parent.palette().color(QPalette::WindowText);
-    selected.setAlphaF(kSelectedOpacity);
-    return QStringLiteral("QMenu { background: %1; }"
-                          "QMenu::item { min-height: %2px; padding: 0 16px; }"
-                          "QMenu::item:selected { background: %3; }")
-        .arg(rgba(background))
-        .arg(kEntryHeight)
-        .arg(rgba(selected));
-}
 }
 
 QMenu *TermTabMenu::open(TermLogic &logic, const QString &id, int pane, const QPoint &globalPos, QWidget *parent,
                          std::function<void(Outcome)> chosen)
 {
-    auto *menu = new QMenu(parent);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setAttribute(Qt::WA_TranslucentBackground);
-    menu->setStyleSheet(styleFor(*parent));
+    QMenu *menu = PageMenu::create(parent);
     const auto last = pane == TermState::kSplitPane ? std::next(std::begin(kEntries)) : std::end(kEntries);
     for (auto entry = std::begin(kEntries); entry != last; ++entry) {
         QAction *action = menu->addAction(QString::fromUtf8(entry->text));

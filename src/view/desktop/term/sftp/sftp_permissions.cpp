@@ -9,8 +9,6 @@ namespace {
 constexpr quint32 kBits[9] = {0400, 0200, 0100, 0040, 0020, 0010, 0004, 0002, 0001};
 
 const QString kUnknownKind = QStringLiteral("未知");
-const QString kExitFailed = QStringLiteral("exit status %1");
-const QString kNoExitStatus = QStringLiteral("the command gave no exit status");
 
 QString kindOfType(quint32 type)
 {
@@ -59,30 +57,7 @@ QString SftpPermissions::kindText(quint32 mode)
     return kindOfType((mode / 4096) % 16);
 }
 
-QString SftpPermissions::escapeShellArg(const QString &text)
-{
-    return ShellArg::escapeShellArg(text);
-}
-
 QString SftpPermissions::chmodCommand(const QString &digits, const QString &path)
 {
-    return QStringLiteral("chmod ") + digits + QLatin1Char(' ') + escapeShellArg(path);
-}
-
-QString SftpPermissions::withExitStatus(const QString &command)
-{
-    return command + QStringLiteral(" 2>&1; echo $?");
-}
-
-Status SftpPermissions::exitStatusOf(const QByteArray &output)
-{
-    QStringList lines = QString::fromUtf8(output).trimmed().split(QLatin1Char('\n'));
-    bool number = false;
-    const int status = lines.takeLast().trimmed().toInt(&number);
-    if (!number)
-        return Status::failure(kNoExitStatus);
-    if (status == 0)
-        return {};
-    const QString words = lines.join(QLatin1Char('\n')).trimmed();
-    return Status::failure(words.isEmpty() ? kExitFailed.arg(status) : words);
+    return QStringLiteral("chmod ") + digits + QLatin1Char(' ') + ShellArg::escapeShellArg(path);
 }

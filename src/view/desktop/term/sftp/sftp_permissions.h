@@ -21,11 +21,5 @@ public:
     static QString calcOctal(const Flags &flags);
     // The kind named by the mode's type bits, "未知" for none of the list.
     static QString kindText(quint32 mode);
-    // One single-quoted POSIX shell word.
-    static QString escapeShellArg(const QString &text);
     static QString chmodCommand(const QString &digits, const QString &path);
-    // The command as it runs: its error output joined to its output, its exit status printed last.
-    static QString withExitStatus(const QString &command);
-    // Success when the status printed last is 0; else the command's own words, or the status.
-    static Status exitStatusOf(const QByteArray &output);
 };

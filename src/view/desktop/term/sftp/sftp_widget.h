@@ -4,12 +4,17 @@
 
 #include <QWidget>
 
+#include <functional>
+
 #include <memory>
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QPropertyAnimation;
 class QToolButton;
+class SftpTransferPanel;
 class TermModel;
 struct FileItem;
 
@@ -19,15 +24,42 @@ class SftpWidget : public QWidget
     Q_OBJECT
 
 public:
+    static constexpr int kSlideMs = 300;
+    static constexpr int kHiddenBelow = 650;
+
+    using FilePicker = std::function<QStringList()>;
+    using FolderPicker = std::function<QString()>;
+
     explicit SftpWidget(std::shared_ptr<TermModel> session, QWidget *parent = nullptr);
 
     SftpWidgetLogic &logic() { return *m_logic; }
+    // Where "在当前目录上传" takes its files from; the system's picker unless a test puts another.
+    void setFilePicker(FilePicker picker) { m_pickFiles = std::move(picker); }
+    void setFolderPicker(FolderPicker picker) { m_pickFolder = std::move(picker); }
+    bool transferPanelOpen() const { return m_transferPanelOpen; }
+    void openDownloadManager();
+    SftpTransferPanel *transferPanel() const { return m_transferPanel; }
+    QToolButton *downloadManagerButton() const { return m_downloads; }
+    QLabel *badge() const { return m_badge; }
+    void upLoadFile();
+    // Opens the entry for editing: mode 1 in the internal editor, else with the system's default program.
+    void editFile(const QString &name, int mode);
+    // With an empty fp the folder is asked for.
+    void uploadFolderAsTarGz(const QString &fp = {});
     QLineEdit *pathField() const { return m_path; }
     QListWidget *list() const { return m_list; }
     QToolButton *newFolderButton() const { return m_newFolder; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
 private:
     void showFiles();
+    void showBadge();
+    QRect transferPanelGeometry(bool open) const;
     void onClicked(int row);
     void openMenu(const QPoint &position);
     QMenu *entryMenu(const FileItem &item);
@@ -42,4 +74,11 @@ private:
     QToolButton *m_newFolder;
     QToolButton *m_refresh;
     QListWidget *m_list;
+    QToolButton *m_downloads;
+    QLabel *m_badge;
+    SftpTransferPanel *m_transferPanel;
+    QPropertyAnimation *m_slide;
+    bool m_transferPanelOpen = false;
+    FilePicker m_pickFiles;
+    FolderPicker m_pickFolder;
 };

@@ -4,13 +4,20 @@
 #include "core/common/locator.h"
 #include "core/common/toast.h"
 #include "core/logic/config/config_service_logic.h"
+#include "core/common/file_util.h"
+#include "core/logic/edit/remote_editing.h"
+#include "core/logic/transfer/folder_transfers.h"
+#include "core/logic/transfer/remote_shell.h"
+#include "core/logic/transfer/transfer_runs.h"
 #include "core/model/term_model.h"
 #include "core/ssh/ssh_connection.h"
 #include "view/desktop/term/sftp/sftp_listing.h"
+#include "view/desktop/term/term_logic.h"
 #include "view/desktop/term/sftp/sftp_permissions.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPointer>
 
 namespace {
@@ -25,6 +32,17 @@ const QString kModeChanged = QStringLiteral("✅ 已修改权限为 ");
 const QString kModeFailed = QStringLiteral("❌ 修改失败: ");
 const QString kModeUnread = QStringLiteral("⚠️ 无法获取远程文件权限: ");
 const QString kRunning = QStringLiteral("执行: ");
+const QString kUploading = QStringLiteral("Uploading file: ");
+const QString kUploadFailed = QStringLiteral("Failed to upload file: %1, error: %2");
+const QString kDroppedFolder = QStringLiteral("📁 文件夹: %1 --- %2");
+const QString kDroppedFile = QStringLiteral("📄 文件: %1 --- %2");
+const QString kInvalidPath = QStringLiteral("⚠️ 无效路径: ");
+
+QString lastSegment(QString path)
+{
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path.section(QLatin1Char('/'), -1);
+}
 
 qint64 steadyMicros()
 {
@@ -38,10 +56,11 @@ qint64 steadyMicros()
 
 } // namespace
 
-SftpWidgetLogic::SftpWidgetLogic(std::shared_ptr<TermModel> session, QObject *parent)
-    : QObject(parent), m_session(std::move(session)), m_clock(steadyMicros)
+SftpWidgetLogic::SftpWidgetLogic(std::shared_ptr<TermModel> session, TransferTasks &tasks, QObject *parent)
+    : QObject(parent), m_session(std::move(session)), m_tasks(tasks), m_clock(steadyMicros)
 {
     connect(&m_session->currentDirectory, &ObservableBase::changed, this, &SftpWidgetLogic::follow);
+    connect(&m_tasks, &TransferTasks::allDone, this, [this] { refreshFiles(); });
 }
 
 TermSftp &SftpWidgetLogic::sftp() const
@@ -180,13 +199,10 @@ void SftpWidgetLogic::changeMode(const QString &path, const QString &digits, Don
         if (done)
             done(status);
     };
-    if (!m_session->sshClient)
-        return finish(Status::failure(kNoSftp));
     QPointer self(this);
-    m_session->sshClient->exec(SftpPermissions::withExitStatus(command), [self, finish](Result<QByteArray> output) {
-        if (!self)
-            return;
-        finish(output ? SftpPermissions::exitStatusOf(output.value()) : Status::failure(output.error()));
+    RemoteShell::run(m_session->sshClient, command, [self, finish](const Status &changed) {
+        if (self)
+            finish(changed);
     });
 }
 
@@ -228,4 +244,121 @@ SftpWidgetLogic::Done SftpWidgetLogic::refreshingAfter(Done done)
         if (done)
             done(status);
     };
+}
+
+QPointer<SshConnection> SftpWidgetLogic::client() const
+{
+    return m_session->hasSftp ? m_session->sshClient : nullptr;
+}
+
+void SftpWidgetLogic::getConfig(std::function<void()> done)
+{
+    QPointer self(this);
+    Locator::get<ConfigServiceLogic>().loadConfig(
+        QString::fromLatin1(kDownloadPathSetting), [self, done](Result<ConfigServiceLogic::Ptr> item) {
+            if (!self)
+                return;
+            if (!item)
+                ErrorHook::report(item.error());
+            else if (item.value()) {
+                if (item.value()->value.kind() == StoreValue::Kind::Text)
+                    self->m_downloadPath = item.value()->value.toText();
+                if (Status made = FileUtil::ensureDirectoryExists(self->m_downloadPath); !made)
+                    ErrorHook::report(made.error());
+            }
+            if (done)
+                done();
+        });
+}
+
+void SftpWidgetLogic::upLoadFiles(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        qInfo().noquote() << kUploading + path;
+        auto task = std::make_shared<FileManager>(path, sftp().sftpPathController.value(),
+                                                  client(),
+                                                  TransferDirection::kUpload);
+        m_tasks.add(task);
+        TransferRuns::updateFile(m_tasks, task);
+    }
+}
+
+void SftpWidgetLogic::downFile(const QString &name)
+{
+    auto task = std::make_shared<FileManager>(name, entryPath(name), client(),
+                                              TransferDirection::kDownload);
+    m_tasks.add(task);
+    TransferRuns::downFile(m_tasks, task, m_downloadPath);
+}
+
+void SftpWidgetLogic::uploadFolderAsTarGz(const QString &fp)
+{
+    QPointer self(this);
+    FolderTransfers::upload(m_tasks, client(), fp, sftp().sftpPathController.value(), [self] {
+        if (self)
+            self->refreshFiles();
+    });
+}
+
+void SftpWidgetLogic::downFolder(const QString &name)
+{
+    FolderTransfers::download(m_tasks, client(), entryPath(name), m_downloadPath);
+}
+
+void SftpWidgetLogic::dropped(const QStringList &paths)
+{
+    QStringList files;
+    for (const QString &path : paths) {
+        const QFileInfo dropped(path);
+        if (dropped.isDir()) {
+            qInfo().noquote() << kDroppedFolder.arg(lastSegment(path), path);
+            uploadFolderAsTarGz(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')));
+        } else if (!dropped.isFile()) {
+            qInfo().noquote() << kInvalidPath + path;
+        } else {
+            qInfo().noquote() << kDroppedFile.arg(lastSegment(path), path);
+            files.append(path);
+        }
+    }
+    uploadInTurn(&m_tasks, client(), files, sftp().sftpPathController.value());
+}
+
+void SftpWidgetLogic::uploadInTurn(const QPointer<TransferTasks> &tasks, const QPointer<SshConnection> &client,
+                                   QStringList files, const QString &remoteFolder)
+{
+    if (!tasks || files.isEmpty())
+        return;
+    auto task = std::make_shared<FileManager>(files.takeFirst(), remoteFolder, client, TransferDirection::kUpload);
+    tasks->add(task);
+    // The next file follows once this one has ended, whatever became of it.
+    auto next = std::make_shared<QList<QMetaObject::Connection>>();
+    const auto onChange = [tasks, client, task, files, remoteFolder, next] {
+        const int status = task->status.value();
+        const bool ended = status == TransferStatus::kDone || status == TransferStatus::kCancelled ||
+                           status == TransferStatus::kPaused || !task->error.value().isEmpty();
+        if (!ended || next->isEmpty())
+            return;
+        for (const QMetaObject::Connection &connection : std::exchange(*next, {}))
+            QObject::disconnect(connection);
+        uploadInTurn(tasks, client, files, remoteFolder);
+    };
+    next->append(QObject::connect(&task->status, &ObservableBase::changed, tasks.data(), onChange));
+    next->append(QObject::connect(&task->error, &ObservableBase::changed, tasks.data(), onChange));
+    TransferRuns::updateFile(*tasks, task);
+}
+
+RemoteEditing &SftpWidgetLogic::remoteEditing() const
+{
+    return Locator::getOrPut<RemoteEditing>(Locator::getOrPut<TermLogic>().state.watchFiles);
+}
+
+void SftpWidgetLogic::editFile(const QString &name, int mode, std::function<void(Result<QString>)> done)
+{
+    const HostModel &host = *m_session->host;
+    const QString hostKey = QStringLiteral("%1@%2:%3").arg(host.username, host.ipAddress).arg(host.port);
+    QPointer self(this);
+    remoteEditing().editFile(m_session->id, hostKey, client(), entryPath(name), mode, [self, done](Result<QString> copy) {
+        if (self)
+            done(std::move(copy));
+    });
 }

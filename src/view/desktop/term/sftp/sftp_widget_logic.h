@@ -4,13 +4,17 @@
 #include "core/ssh/sftp_entry.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
+class SshConnection;
 class TermModel;
+class RemoteEditing;
+class TransferTasks;
 struct TermSftp;
 
 // What the SFTP panel does for the session it shows: the listing behind its path field, the moves between
@@ -22,6 +26,7 @@ class SftpWidgetLogic : public QObject
 public:
     static constexpr qint64 kRefreshIntervalUs = 300000;
     static constexpr char kAutoFollowSetting[] = "sftp_auto_follow";
+    static constexpr char kDownloadPathSetting[] = "sftp_download_path";
     static constexpr int kNameMode = 0;
     static constexpr int kPathMode = 1;
 
@@ -29,7 +34,7 @@ public:
     // Monotonic microseconds.
     using Clock = std::function<qint64()>;
 
-    explicit SftpWidgetLogic(std::shared_ptr<TermModel> session, QObject *parent = nullptr);
+    SftpWidgetLogic(std::shared_ptr<TermModel> session, TransferTasks &tasks, QObject *parent = nullptr);
 
     TermSftp &sftp() const;
     const std::shared_ptr<TermModel> &session() const { return m_session; }
@@ -51,6 +56,26 @@ public:
     void readMode(const QString &path, std::function<void(std::optional<quint32>)> done);
     void changeMode(const QString &path, const QString &digits, Done done = {});
 
+    TransferTasks &transferTasks() const { return m_tasks; }
+    // Reads sftp_download_path into downloadPath and creates that folder; done once it is read.
+    void getConfig(std::function<void()> done = {});
+    QString &downloadPath() { return m_downloadPath; }
+    // Uploads each local file into the folder of the path field, all at once.
+    void upLoadFiles(const QStringList &paths);
+    // Downloads the entry of the shown folder into downloadPath.
+    void downFile(const QString &name);
+    // Packs the local folder, uploads it into the folder of the path field and unpacks it there.
+    void uploadFolderAsTarGz(const QString &fp);
+    // Downloads the folder entry as one archive and unpacks it into downloadPath.
+    void downFolder(const QString &name);
+    // Downloads the entry of the shown folder into its working copy and enters it in the edited files;
+    // done hears the working copy.
+    void editFile(const QString &name, int mode, std::function<void(Result<QString>)> done);
+    RemoteEditing &remoteEditing() const;
+    // Dropped files upload one after another into the folder shown at the drop, dropped folders at once; a
+    // path that is neither is skipped.
+    void dropped(const QStringList &paths);
+
 private:
     void follow();
     // The session's client while it has SFTP; else done hears why not.
@@ -58,7 +83,13 @@ private:
     // Refreshes after a change that succeeded; reports one that failed.
     Done refreshingAfter(Done done);
 
+    QPointer<SshConnection> client() const;
+    static void uploadInTurn(const QPointer<TransferTasks> &tasks, const QPointer<SshConnection> &client,
+                             QStringList files, const QString &remoteFolder);
+
     std::shared_ptr<TermModel> m_session;
+    TransferTasks &m_tasks;
+    QString m_downloadPath;
     Clock m_clock;
     std::optional<qint64> m_lastRefreshTime;
     // Only the answer of the newest load fills the list.

@@ -18,8 +18,6 @@ public:
 
     // The menu of the files being edited, at the pointer.
     std::function<void(const QPoint &pointer)> editedFiles;
-    // How many files are being edited; the edited-files tool keeps it.
-    Observable<int> editedFileCount{0};
     Tool sendToAll;
     std::function<void(const std::shared_ptr<TermModel> &session)> tunnels;
     Tool highlights;

@@ -81,10 +81,10 @@ void SupervisoryControl::addEditorButton()
                                    QStringLiteral("edit_note"), kRecordingPeriodMs);
     m_editor = addTool(icon, kEditor, kNoEditedFileTip);
     connect(m_editor, &StatusBarItem::pressed, this, [this](const QPoint &pointer) {
-        if (m_tools.editedFileCount.value() > 0)
+        if (!m_logic.state.watchFiles.value().isEmpty())
             StatusBarTools::run(m_tools.editedFiles, pointer);
     });
-    connect(&m_tools.editedFileCount, &ObservableBase::changed, this, &SupervisoryControl::followEditedFiles);
+    connect(&m_logic.state.watchFiles, &ObservableBase::changed, this, &SupervisoryControl::followEditedFiles);
     followEditedFiles();
 }
 
@@ -139,7 +139,7 @@ void SupervisoryControl::followTunnels()
 
 void SupervisoryControl::followEditedFiles()
 {
-    m_editor->setToolTip(text(m_tools.editedFileCount.value() > 0 ? kEditorTip : kNoEditedFileTip));
+    m_editor->setToolTip(text(m_logic.state.watchFiles.value().isEmpty() ? kNoEditedFileTip : kEditorTip));
 }
 
 void SupervisoryControl::openInterfaceChooser()

@@ -1,0 +1,40 @@
+#include "core/logic/transfer/remote_shell.h"
+
+#include "core/ssh/ssh_connection.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString kExitFailed = QStringLiteral("exit status %1");
+const QString kNoExitStatus = QStringLiteral("the command gave no exit status");
+const QString kNoConnection = QStringLiteral("the session's connection is closed");
+
+} // namespace
+
+QString RemoteShell::withExitStatus(const QString &command)
+{
+    return command + QStringLiteral(" 2>&1; echo $?");
+}
+
+Status RemoteShell::exitStatusOf(const QByteArray &output)
+{
+    QStringList lines = QString::fromUtf8(output).trimmed().split(QLatin1Char('\n'));
+    bool number = false;
+    const int status = lines.takeLast().trimmed().toInt(&number);
+    if (!number)
+        return Status::failure(kNoExitStatus);
+    if (status == 0)
+        return {};
+    const QString words = lines.join(QLatin1Char('\n')).trimmed();
+    return Status::failure(words.isEmpty() ? kExitFailed.arg(status) : words);
+}
+
+void RemoteShell::run(SshConnection *client, const QString &command, std::function<void(Status)> done)
+{
+    if (!client)
+        return done(Status::failure(kNoConnection));
+    client->exec(withExitStatus(command), [done](Result<QByteArray> output) {
+        done(output ? exitStatusOf(output.value()) : Status::failure(output.error()));
+    });
+}

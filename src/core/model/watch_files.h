@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+
+class SshConnection;
+
+namespace EditMode {
+inline constexpr int kDefaultProgram = 0;
+inline constexpr int kInternalEditor = 1;
+} // namespace EditMode
+
+// One remote file edited through a local working copy. It belongs to the session it was opened from and
+// uploads through that session's connection only.
+struct WatchFiles
+{
+    QString serverPath;
+    QString localPath;
+    int type = EditMode::kDefaultProgram;
+    QDateTime lastModified;
+    bool isUploading = false;
+    bool needsUpload = false;
+    // The session the file came from, and its connection; an entry whose connection is gone ends.
+    QString sessionId;
+    QPointer<SshConnection> client;
+    // Why the last upload failed; empty after one that succeeded.
+    QString uploadError;
+
+    QString toString() const;
+};
