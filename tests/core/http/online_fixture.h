@@ -33,6 +33,18 @@ std::optional<T> waitFor(const std::function<void(std::function<void(T)>)> &star
     return result;
 }
 
+// Runs the event loop until the condition holds, or the time runs out.
+inline bool eventually(const std::function<bool()> &condition, int timeoutMs = 20000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
 struct ShownToast
 {
     QString title;

@@ -12,21 +12,11 @@
 
 namespace {
 
+using online_test::eventually;
 using online_test::OnlineFixture;
 
 constexpr int kRetryMs = 50;
 constexpr int kRetryCapMs = 200;
-
-bool eventually(const std::function<bool()> &condition, int timeoutMs = 20000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // The assistant against the fake service, with a signed-in account whose token must stay home
 // and retries that come after milliseconds instead of seconds.

@@ -13,21 +13,11 @@
 
 namespace {
 
+using online_test::eventually;
 using online_test::OnlineFixture;
 using online_test::waitFor;
 
 constexpr int kShared = 45;
-
-bool eventually(const std::function<bool()> &condition, int timeoutMs = 20000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 TEST(CommandMarketPagerTest, ShowsThreePagesEitherSideWithTheEndsAndGaps)
 {
