@@ -109,13 +109,14 @@ public:
         QElapsedTimer timer;
         timer.start();
         m_model.terminal.textInput(ShellMarker::typedLine(QStringLiteral("cat ") + payload, sentinel));
-        const bool arrived = BenchSessionWorld::waitFor([&watch] { return watch.seen; });
+        const bool arrived = BenchSessionWorld::waitFor([&] { return watch.seen && onScreen(sentinel); });
         QObject::disconnect(tap);
-        int framesAtArrival = m_frames.frames;
-        const bool painted = arrived && BenchSessionWorld::waitFor([&] {
-            return m_frames.frames > framesAtArrival && onScreen(sentinel);
-        });
-        if (!painted)
+        if (!arrived)
+            return std::nullopt;
+        // The frame that shows the sentinel may already be painted; one more is certainly after it.
+        const int framesAtArrival = m_frames.frames;
+        m_view->update();
+        if (!BenchSessionWorld::waitFor([&] { return m_frames.frames > framesAtArrival; }))
             return std::nullopt;
         frames = m_frames.frames - framesBefore;
         return Run{timer.nsecsElapsed() / 1e9, cpuSeconds(RUSAGE_SELF) - cpuBefore};
