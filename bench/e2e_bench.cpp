@@ -12,7 +12,7 @@
 #include "shell_marker.h"
 #include "support/sshd_fixture.h"
 #include "view/desktop/term/term_state.h"
-#include "view/desktop/term/terminal/terminal_view.h"
+#include "view/terminal/terminal_view.h"
 #include "view/desktop/term/widget/term_font.h"
 #include "vt_payloads.h"
 

@@ -13,7 +13,7 @@
 #include "core/term/terminal_emulator.h"
 #include "paint_counter.h"
 #include "platform/data_protection.h"
-#include "view/desktop/term/terminal/terminal_view.h"
+#include "view/terminal/terminal_view.h"
 #include "view/desktop/term/widget/term_hint_box.h"
 #include "vt_payloads.h"
 

@@ -5,7 +5,7 @@
 #include "view/common/backdrop_blur.h"
 #include "view/common/rounded_region.h"
 #include "view/desktop/home/app_globals.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 
 #include <QApplication>
 #include <QMouseEvent>

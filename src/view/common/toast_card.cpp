@@ -2,7 +2,7 @@
 
 #include "core/common/color_util.h"
 #include "view/common/material_icon.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

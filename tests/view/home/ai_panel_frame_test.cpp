@@ -3,7 +3,7 @@
 #include "core/common/locator.h"
 #include "view/desktop/ai/ai_logic.h"
 #include "view/desktop/home/home_page.h"
-#include "view/desktop/home/icon_button.h"
+#include "view/look/icon_button.h"
 #include "view/home/home_page_fixture.h"
 
 #include <QtTest/QTest>

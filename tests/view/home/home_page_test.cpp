@@ -5,7 +5,7 @@
 #include "view/desktop/home/background_picture.h"
 #include "view/desktop/home/caption_buttons.h"
 #include "view/desktop/home/home_logic.h"
-#include "view/desktop/home/icon_button.h"
+#include "view/look/icon_button.h"
 #include "view/desktop/home/quit_dialog.h"
 #include "view/desktop/home/resize_grip.h"
 #include "view/desktop/index/index_page.h"

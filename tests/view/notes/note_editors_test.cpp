@@ -4,7 +4,7 @@
 #include "core/common/locator.h"
 #include "core/logic/notes/notes_service_logic.h"
 #include "notes_fixture.h"
-#include "view/desktop/home/icon_button.h"
+#include "view/look/icon_button.h"
 #include "view/desktop/notes/notes_logic.h"
 #include "view/desktop/notes/widget/markdown_preview.h"
 #include "view/desktop/notes/widget/markdown_source_editor.h"

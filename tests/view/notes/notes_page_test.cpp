@@ -4,7 +4,7 @@
 #include "core/logic/note_groups/note_groups_service_logic.h"
 #include "core/logic/notes/notes_service_logic.h"
 #include "notes_fixture.h"
-#include "view/desktop/home/icon_button.h"
+#include "view/look/icon_button.h"
 #include "view/desktop/hosts/add/hint_combo_box.h"
 #include "view/desktop/notes/note_bottom_sheet.h"
 #include "view/desktop/notes/note_card_model.h"

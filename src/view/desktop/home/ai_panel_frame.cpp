@@ -2,7 +2,7 @@
 
 #include "view/desktop/ai/ai_logic.h"
 #include "view/desktop/ai/ai_page.h"
-#include "view/desktop/home/icon_button.h"
+#include "view/look/icon_button.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>

@@ -1,7 +1,7 @@
 #include "view/desktop/home/caption_buttons.h"
 
-#include "view/desktop/home/custom_app_theme.h"
-#include "view/desktop/home/icon_button.h"
+#include "view/look/custom_app_theme.h"
+#include "view/look/icon_button.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

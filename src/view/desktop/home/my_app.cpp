@@ -7,7 +7,7 @@
 #include "core/logic/config/config_service_logic.h"
 #include "core/logic/hint/shortcut_commands.h"
 #include "view/desktop/home/app_globals.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/home/home_page.h"
 #include "view/desktop/home/home_window.h"
 #include "view/common/toast_host.h"

@@ -1,7 +1,7 @@
 #include "view/desktop/menu/menu_entry_button.h"
 
 #include "view/common/material_icon.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/menu/menu_paint.h"
 
 #include <QEnterEvent>

@@ -5,7 +5,7 @@
 #include "core/common/locator.h"
 #include "core/logic/active_status/active_status_service_logic.h"
 #include "view/common/material_icon.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/menu/menu_logic.h"
 #include "view/desktop/menu/menu_paint.h"
 

@@ -1,7 +1,7 @@
 #include "view/desktop/notes/note_delete_dialog.h"
 
 #include "view/common/dialog_texts.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/notes/notes_logic.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "core/common/toast.h"
 #include "core/logic/note_groups/note_groups_service_logic.h"
-#include "view/desktop/home/icon_button.h"
+#include "view/look/icon_button.h"
 #include "view/desktop/notes/notes_logic.h"
 
 #include <QHBoxLayout>

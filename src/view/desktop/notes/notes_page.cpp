@@ -1,7 +1,7 @@
 #include "view/desktop/notes/notes_page.h"
 
 #include "core/common/locator.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/notes/note_list_view.h"
 #include "view/desktop/notes/notes_logic.h"
 #include "view/desktop/notes/widget/note_editor_markdown_page.h"

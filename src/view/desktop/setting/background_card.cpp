@@ -3,7 +3,7 @@
 #include "core/logic/configs/configs_logic.h"
 #include "view/common/material_icon.h"
 #include "view/desktop/home/app_globals.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

@@ -7,7 +7,7 @@
 #include "core/logic/configs/configs_logic.h"
 #include "core/logic/highlight/highlight_service_logic.h"
 #include "core/logic/user/user_service_logic.h"
-#include "view/desktop/home/icon_button.h"
+#include "view/look/icon_button.h"
 #include "view/desktop/setting/background_card.h"
 #include "view/desktop/setting/community_card.h"
 #include "view/desktop/setting/partners_card.h"

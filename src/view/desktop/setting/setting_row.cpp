@@ -5,7 +5,7 @@
 #include "core/logic/config/config_service_logic.h"
 #include "core/logic/config/config_value_text.h"
 #include "view/desktop/home/app_globals.h"
-#include "view/desktop/home/icon_button.h"
+#include "view/look/icon_button.h"
 #include "view/desktop/setting/setting_value_form.h"
 #include "view/desktop/setting/toggle_switch.h"
 

@@ -3,7 +3,7 @@
 #include "core/common/color_util.h"
 #include "core/common/time_format.h"
 #include "view/common/material_icon.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 
 #include <QHBoxLayout>
 #include <QJsonDocument>

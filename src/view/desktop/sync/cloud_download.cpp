@@ -1,7 +1,7 @@
 #include "view/desktop/sync/cloud_download.h"
 
 #include "view/common/glass_dialog.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/hosts/hosts_logic.h"
 #include "view/desktop/sync/cloud_card.h"
 #include "view/desktop/sync/cloud_delete_dialog.h"

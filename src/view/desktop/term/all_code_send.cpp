@@ -3,7 +3,7 @@
 #include "core/common/locator.h"
 #include "view/common/glass_dialog.h"
 #include "view/common/material_icon.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/term/command/command_code_editor.h"
 #include "view/desktop/term/command/command_sender.h"
 #include "view/desktop/term/term_logic.h"

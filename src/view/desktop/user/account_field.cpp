@@ -1,6 +1,6 @@
 #include "view/desktop/user/account_field.h"
 
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "core/common/locator.h"
 #include "core/logic/user/user_service_logic.h"
 #include "view/common/material_icon.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/index/index_logic.h"
 #include "view/desktop/menu/menu_logic.h"
 #include "view/desktop/user/user_info_state.h"

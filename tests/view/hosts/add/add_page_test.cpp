@@ -3,7 +3,7 @@
 #include "core/common/term_encodings.h"
 #include "core/common/theme_color_controller.h"
 #include "view/desktop/home/app_globals.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/hosts/add/add_menu.h"
 #include "view/desktop/hosts/add/add_menu_entry.h"
 #include "view/desktop/hosts/add/basic_info_content.h"

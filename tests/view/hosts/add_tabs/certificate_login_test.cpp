@@ -6,7 +6,7 @@
 #include "core/logic/certificate/certificate_state.h"
 #include "support/command_runner.h"
 #include "tab_window.h"
-#include "view/desktop/home/icon_button.h"
+#include "view/look/icon_button.h"
 #include "view/desktop/hosts/add_tabs/certificate_dialog.h"
 #include "view/desktop/hosts/add_tabs/tab_title_row.h"
 

@@ -5,7 +5,7 @@
 #include "core/logic/group/group_state.h"
 #include "tab_window.h"
 #include "view/common/color_picker.h"
-#include "view/desktop/home/icon_button.h"
+#include "view/look/icon_button.h"
 #include "view/desktop/hosts/add_tabs/color_dot.h"
 #include "view/desktop/hosts/add_tabs/group_dialog.h"
 #include "view/desktop/hosts/add_tabs/record_row.h"

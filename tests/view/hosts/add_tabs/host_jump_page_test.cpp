@@ -2,8 +2,8 @@
 
 #include "../hosts_fixture.h"
 #include "tab_window.h"
-#include "view/desktop/home/custom_app_theme.h"
-#include "view/desktop/home/icon_button.h"
+#include "view/look/custom_app_theme.h"
+#include "view/look/icon_button.h"
 #include "view/desktop/hosts/add_state.h"
 #include "view/desktop/hosts/add_tabs/chain_entry.h"
 #include "view/desktop/hosts/add_tabs/chain_list.h"

@@ -1,7 +1,7 @@
 #include "view/desktop/hosts/page/ping_cell.h"
 
 #include "hosts_page_fixture.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/hosts/hosts_logic.h"
 
 #include <QWidget>

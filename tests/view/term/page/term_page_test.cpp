@@ -9,7 +9,7 @@
 #include "view/desktop/term/page/term_pane.h"
 #include "view/desktop/term/page/term_tab.h"
 #include "view/desktop/term/page/term_tab_item.h"
-#include "view/desktop/term/terminal/terminal_view.h"
+#include "view/terminal/terminal_view.h"
 #include "view/desktop/term/page/tool_panel.h"
 #include "view/desktop/term/term_logic.h"
 #include "view/desktop/term/widget/term_widget.h"

@@ -2,8 +2,8 @@
 
 #include "core/common/locator.h"
 #include "view/common/glass_dialog.h"
-#include "view/desktop/home/custom_app_theme.h"
-#include "view/desktop/home/icon_button.h"
+#include "view/look/custom_app_theme.h"
+#include "view/look/icon_button.h"
 #include "view/desktop/index/index_logic.h"
 #include "view/desktop/menu/menu_logic.h"
 #include "view/desktop/term/page/fast_connect_widget.h"

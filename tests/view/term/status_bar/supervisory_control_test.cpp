@@ -8,7 +8,7 @@
 #include "core/model/watch_files.h"
 #include "view/common/breathing_icon.h"
 #include "view/common/glass_dialog.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/term/status_bar/network_readout.h"
 #include "view/desktop/term/status_bar/status_bar_tools.h"
 #include "view/desktop/term/status_bar/status_option_list.h"

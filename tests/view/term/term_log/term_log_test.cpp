@@ -7,7 +7,7 @@
 #include "core/term/terminal_emulator.h"
 #include "support/temp_data_folder.h"
 #include "view/common/theme_colors_fixture.h"
-#include "view/desktop/term/terminal/terminal_view.h"
+#include "view/terminal/terminal_view.h"
 
 #include <QDir>
 #include <QElapsedTimer>

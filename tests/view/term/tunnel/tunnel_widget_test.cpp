@@ -8,7 +8,7 @@
 #include "core/term/terminal_emulator.h"
 #include "support/is_ok.h"
 #include "view/desktop/hosts/add/choice_chips.h"
-#include "view/desktop/home/icon_button.h"
+#include "view/look/icon_button.h"
 #include "view/desktop/term/tunnel/tunnel_row.h"
 #include "view/desktop/term/tunnel/tunnel_widget.h"
 

@@ -5,7 +5,7 @@
 #include "core/term/terminal_emulator.h"
 #include "support/fake_online_service.h"
 #include "view/desktop/home/app_startup.h"
-#include "view/desktop/term/terminal/terminal_view.h"
+#include "view/terminal/terminal_view.h"
 #include "view/desktop/term/widget/term_hint_box.h"
 
 #include <QInputMethodEvent>

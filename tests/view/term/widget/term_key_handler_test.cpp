@@ -2,7 +2,7 @@
 
 #include "core/term/terminal_emulator.h"
 #include "view/desktop/ai/ai_logic.h"
-#include "view/desktop/term/terminal/terminal_view.h"
+#include "view/terminal/terminal_view.h"
 #include "view/desktop/term/widget/term_font_setting.h"
 #include "view/desktop/term/widget/term_key_handler.h"
 

@@ -4,7 +4,7 @@
 #include "core/model/term_model.h"
 #include "core/session/working_directory_tracker.h"
 #include "core/term/terminal_emulator.h"
-#include "view/desktop/term/terminal/terminal_view.h"
+#include "view/terminal/terminal_view.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -5,7 +5,7 @@
 #include "core/storage/store_helper.h"
 #include "core/model/config_item.h"
 #include "view/desktop/ai/ai_logic.h"
-#include "view/desktop/term/terminal/terminal_view.h"
+#include "view/terminal/terminal_view.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -6,7 +6,7 @@
 #include "sshd_connections.h"
 #include "view/desktop/ai/ai_logic.h"
 #include "view/desktop/home/app_globals.h"
-#include "view/desktop/term/terminal/terminal_view.h"
+#include "view/terminal/terminal_view.h"
 #include "view/desktop/term/widget/disconnected_notice.h"
 #include "view/desktop/term/widget/term_click_menu.h"
 #include "view/desktop/term/widget/term_font_setting.h"

@@ -1,6 +1,6 @@
 #include "view/desktop/hosts/add/add_menu.h"
 
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/hosts/add/add_menu_entry.h"
 #include "view/desktop/hosts/add/basic_info_content.h"
 #include "view/desktop/hosts/add/term_content.h"

@@ -2,7 +2,7 @@
 
 #include "core/common/theme_color_controller.h"
 #include "view/desktop/home/app_globals.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 
 #include <QPainter>
 

@@ -4,7 +4,7 @@
 #include "core/logic/certificate/certificate_service_logic.h"
 #include "core/logic/group/group_service_logic.h"
 #include "core/model/host_model.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/hosts/add/choice_chips.h"
 #include "view/desktop/hosts/add/hint_combo_box.h"
 #include "view/desktop/hosts/add/labelled_field.h"

@@ -1,6 +1,6 @@
 #include "view/desktop/hosts/add/choice_chips.h"
 
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 
 #include <QButtonGroup>
 #include <QColor>

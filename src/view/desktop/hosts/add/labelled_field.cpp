@@ -1,6 +1,6 @@
 #include "view/desktop/hosts/add/labelled_field.h"
 
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/hosts/add_tabs/tab_label.h"
 
 #include <QHBoxLayout>

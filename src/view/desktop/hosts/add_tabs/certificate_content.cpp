@@ -3,7 +3,7 @@
 #include "core/common/locator.h"
 #include "core/logic/certificate/certificate_service_logic.h"
 #include "core/logic/certificate/certificate_state.h"
-#include "view/desktop/home/icon_button.h"
+#include "view/look/icon_button.h"
 #include "view/desktop/hosts/add_tabs/certificate_dialog.h"
 #include "view/desktop/hosts/add_tabs/record_row.h"
 #include "view/desktop/hosts/add_tabs/row_list.h"

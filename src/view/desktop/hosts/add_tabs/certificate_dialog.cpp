@@ -1,7 +1,7 @@
 #include "view/desktop/hosts/add_tabs/certificate_dialog.h"
 
 #include "view/common/dialog_texts.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/hosts/add_tabs/tab_label.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "core/model/host_model.h"
 #include "view/common/material_icon.h"
-#include "view/desktop/home/icon_button.h"
+#include "view/look/icon_button.h"
 #include "view/desktop/hosts/add_tabs/color_dot.h"
 #include "view/desktop/hosts/add_tabs/tab_label.h"
 

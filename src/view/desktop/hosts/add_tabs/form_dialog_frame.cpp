@@ -5,7 +5,7 @@
 #include "view/common/dialog_texts.h"
 #include "view/common/glass_dialog.h"
 #include "view/desktop/home/app_globals.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/hosts/add/labelled_field.h"
 #include "view/desktop/hosts/add/tab_heading.h"
 

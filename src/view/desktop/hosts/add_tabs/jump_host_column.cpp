@@ -1,6 +1,6 @@
 #include "view/desktop/hosts/add_tabs/jump_host_column.h"
 
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/hosts/add_state.h"
 #include "view/desktop/hosts/add_tabs/jump_host_entry.h"
 #include "view/desktop/hosts/add_tabs/row_list.h"

@@ -1,7 +1,7 @@
 #include "view/desktop/hosts/add_tabs/jump_host_entry.h"
 
 #include "core/model/host_model.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/hosts/add_tabs/chain_entry.h"
 #include "view/desktop/hosts/add_tabs/color_dot.h"
 #include "view/desktop/hosts/add_tabs/tab_label.h"

@@ -1,6 +1,6 @@
 #include "view/desktop/hosts/add_tabs/outlined_card.h"
 
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "view/desktop/hosts/add_tabs/record_row.h"
 
-#include "view/desktop/home/custom_app_theme.h"
-#include "view/desktop/home/icon_button.h"
+#include "view/look/custom_app_theme.h"
+#include "view/look/icon_button.h"
 #include "view/desktop/hosts/add_tabs/tab_label.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "view/desktop/hosts/add_tabs/tab_title_row.h"
 
-#include "view/desktop/home/icon_button.h"
+#include "view/look/icon_button.h"
 #include "view/desktop/hosts/add/tab_heading.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "view/desktop/hosts/page/batch_connect_button.h"
 
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 
 #include <QCoreApplication>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/desktop/home/icon_button.h"
+#include "view/look/icon_button.h"
 
 // The round button floating over the table while hosts are ticked.
 class BatchConnectButton : public IconButton

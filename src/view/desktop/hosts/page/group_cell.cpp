@@ -1,7 +1,7 @@
 #include "view/desktop/hosts/page/group_cell.h"
 
 #include "core/model/group_model.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/hosts/page/elided_label.h"
 #include "view/desktop/hosts/page/group_dot.h"
 

@@ -3,7 +3,7 @@
 #include "core/common/locator.h"
 #include "core/logic/host/host_service_logic.h"
 #include "view/common/dialog_texts.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 
 #include <QCoreApplication>
 #include <QLabel>

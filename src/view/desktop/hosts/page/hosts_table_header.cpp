@@ -1,6 +1,6 @@
 #include "view/desktop/hosts/page/hosts_table_header.h"
 
-#include "view/desktop/home/icon_button.h"
+#include "view/look/icon_button.h"
 #include "view/desktop/hosts/hosts_logic.h"
 #include "view/desktop/hosts/page/elided_label.h"
 #include "view/desktop/hosts/page/hosts_columns.h"

@@ -1,6 +1,6 @@
 #include "view/desktop/hosts/page/ping_cell.h"
 
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/hosts/hosts_logic.h"
 
 namespace {

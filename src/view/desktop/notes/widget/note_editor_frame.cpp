@@ -1,7 +1,7 @@
 #include "view/desktop/notes/widget/note_editor_frame.h"
 
 #include "core/common/locator.h"
-#include "view/desktop/home/icon_button.h"
+#include "view/look/icon_button.h"
 #include "view/desktop/notes/notes_logic.h"
 
 #include <QCoreApplication>

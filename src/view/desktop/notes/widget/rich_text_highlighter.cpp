@@ -1,6 +1,6 @@
 #include "view/desktop/notes/widget/rich_text_highlighter.h"
 
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/notes/widget/delta_converter.h"
 
 #include <QTextBlock>

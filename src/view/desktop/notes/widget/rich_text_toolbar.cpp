@@ -1,6 +1,6 @@
 #include "view/desktop/notes/widget/rich_text_toolbar.h"
 
-#include "view/desktop/home/icon_button.h"
+#include "view/look/icon_button.h"
 #include "view/desktop/notes/widget/delta_converter.h"
 #include "view/desktop/notes/widget/rich_text_edit.h"
 

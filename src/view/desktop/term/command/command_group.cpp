@@ -6,7 +6,7 @@
 #include "core/logic/command/command_service_logic.h"
 #include "view/common/lottie_view.h"
 #include "view/common/material_icon.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/term/command/command_group_dialog.h"
 
 #include <QHBoxLayout>

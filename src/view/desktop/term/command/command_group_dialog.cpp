@@ -5,7 +5,7 @@
 #include "core/common/time_format.h"
 #include "core/logic/command/command_service_logic.h"
 #include "view/common/dialog_texts.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 
 #include <QLabel>
 #include <QLineEdit>

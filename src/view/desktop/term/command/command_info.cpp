@@ -7,7 +7,7 @@
 #include "core/logic/command/command_params.h"
 #include "core/logic/command/command_service_logic.h"
 #include "view/common/dialog_texts.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/term/command/command_code_editor.h"
 #include "view/desktop/term/command/command_logic.h"
 #include "view/desktop/term/command/param_chips.h"

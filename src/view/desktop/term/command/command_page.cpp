@@ -8,7 +8,7 @@
 #include "core/logic/user/user_service_logic.h"
 #include "view/common/lottie_view.h"
 #include "view/common/material_icon.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/term/command/add_command.h"
 #include "view/desktop/term/command/command_label.h"
 #include "view/desktop/term/command/command_list_model.h"

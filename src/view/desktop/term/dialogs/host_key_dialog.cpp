@@ -1,7 +1,7 @@
 #include "view/desktop/term/dialogs/host_key_dialog.h"
 
 #include "view/common/material_icon.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 
 #include <QFontDatabase>
 #include <QFormLayout>

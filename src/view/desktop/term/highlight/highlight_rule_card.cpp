@@ -3,7 +3,7 @@
 #include "core/logic/highlight/color_text.h"
 #include "core/logic/highlight/highlight_pattern.h"
 #include "view/common/material_icon.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/hosts/add_tabs/color_dot.h"
 
 #include <QHBoxLayout>

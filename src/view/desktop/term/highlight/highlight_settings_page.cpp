@@ -4,7 +4,7 @@
 #include "core/logic/highlight/highlight_service_logic.h"
 #include "view/common/glass_dialog.h"
 #include "view/common/material_icon.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/term/highlight/highlight_edit_dialog.h"
 #include "view/desktop/term/highlight/highlight_rule_card.h"
 

@@ -1,7 +1,7 @@
 #include "view/desktop/term/key_binding/key_capture_box.h"
 
 #include "core/logic/term/key_label.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 
 #include <QKeyEvent>
 #include <QPainter>

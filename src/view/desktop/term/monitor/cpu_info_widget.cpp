@@ -3,7 +3,7 @@
 #include "core/common/color_util.h"
 #include "core/common/locator.h"
 #include "core/model/term_model.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/hosts/hosts_logic.h"
 #include "view/desktop/term/monitor/cpu_usage_history_chart.h"
 #include "view/desktop/term/monitor/process_monitor_table.h"

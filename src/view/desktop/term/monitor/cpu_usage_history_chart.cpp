@@ -1,6 +1,6 @@
 #include "cpu_usage_history_chart.h"
 
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 
 #include <QAreaSeries>
 #include <QChart>

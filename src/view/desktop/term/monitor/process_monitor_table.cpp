@@ -1,7 +1,7 @@
 #include "process_monitor_table.h"
 
 #include "core/model/term_model.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/term/monitor/process_details_sheet.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "storage_info_card.h"
 
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "view/desktop/term/page/fast_connect_delegate.h"
 
 #include "view/common/material_icon.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/term/page/fast_connect_model.h"
 
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include "core/common/toast.h"
 #include "core/logic/host/host_service_logic.h"
 #include "view/common/material_icon.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/hosts/hosts_logic.h"
 #include "view/desktop/term/page/fast_connect_delegate.h"
 #include "view/desktop/term/page/fast_connect_model.h"

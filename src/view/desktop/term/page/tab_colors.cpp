@@ -2,7 +2,7 @@
 
 #include "core/common/color_util.h"
 #include "core/model/term_model.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 
 #include <cmath>
 

@@ -11,7 +11,7 @@
 #include "view/desktop/term/page/tool_panel.h"
 #include "view/desktop/term/page/widget_retirement.h"
 #include "view/desktop/term/term_logic.h"
-#include "view/desktop/term/terminal/terminal_view.h"
+#include "view/terminal/terminal_view.h"
 #include "view/desktop/term/widget/term_widget.h"
 
 #include <QHBoxLayout>

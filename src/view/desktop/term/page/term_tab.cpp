@@ -2,7 +2,7 @@
 
 #include "core/common/locator.h"
 #include "view/common/glass_dialog.h"
-#include "view/desktop/home/icon_button.h"
+#include "view/look/icon_button.h"
 #include "view/desktop/index/index_logic.h"
 #include "view/desktop/menu/menu_logic.h"
 #include "view/desktop/term/page/fast_connect_widget.h"

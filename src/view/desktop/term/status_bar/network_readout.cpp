@@ -2,7 +2,7 @@
 
 #include "core/model/term_model.h"
 #include "view/common/material_icon.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/term/status_bar/status_readout.h"
 #include "view/desktop/term/status_bar/status_readouts.h"
 

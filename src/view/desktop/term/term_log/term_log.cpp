@@ -11,8 +11,8 @@
 #include "view/common/glass_dialog.h"
 #include "view/common/material_icon.h"
 #include "view/desktop/home/app_globals.h"
-#include "view/desktop/home/custom_app_theme.h"
-#include "view/desktop/term/terminal/terminal_view.h"
+#include "view/look/custom_app_theme.h"
+#include "view/terminal/terminal_view.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "term_log_row.h"
 
 #include "view/common/material_icon.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

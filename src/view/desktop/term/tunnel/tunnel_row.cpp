@@ -2,8 +2,8 @@
 
 #include "core/model/forward_model.h"
 #include "core/model/term_model.h"
-#include "view/desktop/home/custom_app_theme.h"
-#include "view/desktop/home/icon_button.h"
+#include "view/look/custom_app_theme.h"
+#include "view/look/icon_button.h"
 #include "view/desktop/term/tunnel/tunnel_logic.h"
 
 #include <QHBoxLayout>

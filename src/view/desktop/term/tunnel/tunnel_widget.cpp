@@ -4,7 +4,7 @@
 #include "core/logic/forward/forward_service_logic.h"
 #include "core/model/term_model.h"
 #include "view/common/glass_dialog.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 #include "view/desktop/hosts/add/choice_chips.h"
 #include "view/desktop/hosts/add/labelled_field.h"
 #include "view/desktop/term/tunnel/tunnel_row.h"

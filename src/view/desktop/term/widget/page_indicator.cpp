@@ -1,6 +1,6 @@
 #include "view/desktop/term/widget/page_indicator.h"
 
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 
 #include <QPainter>
 #include <QVariantAnimation>

@@ -1,7 +1,7 @@
 #include "view/desktop/term/widget/shortcut_overlay.h"
 
 #include "core/common/locator.h"
-#include "view/desktop/home/icon_button.h"
+#include "view/look/icon_button.h"
 #include "view/desktop/term/key_binding/shortcut_widget.h"
 #include "view/desktop/term/term_logic.h"
 

@@ -6,7 +6,7 @@
 #include "core/logic/hint/hint_box_placement.h"
 #include "view/common/material_icon.h"
 #include "view/desktop/home/app_globals.h"
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -9,7 +9,7 @@
 #include "view/desktop/term/term_clipboard.h"
 #include "view/desktop/term/term_logic.h"
 #include "view/desktop/term/term_setting.h"
-#include "view/desktop/term/terminal/terminal_view.h"
+#include "view/terminal/terminal_view.h"
 #include "view/desktop/term/widget/disconnected_notice.h"
 #include "view/desktop/term/widget/new_features_carousel.h"
 #include "view/desktop/term/widget/term_click_menu.h"

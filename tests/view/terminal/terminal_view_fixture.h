@@ -2,7 +2,7 @@
 
 #include "core/common/term_theme.h"
 #include "core/term/terminal_emulator.h"
-#include "view/desktop/term/terminal/terminal_view.h"
+#include "view/terminal/terminal_view.h"
 
 #include <QApplication>
 #include <QImage>

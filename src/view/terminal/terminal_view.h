@@ -3,14 +3,14 @@
 #include "core/common/term_theme_colors.h"
 #include "core/term/term_cell_pos.h"
 #include "core/term/term_mouse.h"
-#include "view/desktop/term/terminal/cell_metrics.h"
-#include "view/desktop/term/terminal/terminal_damage_tracker.h"
-#include "view/desktop/term/terminal/terminal_glyph_cache.h"
-#include "view/desktop/term/terminal/terminal_input_method.h"
-#include "view/desktop/term/terminal/terminal_row_cache.h"
-#include "view/desktop/term/terminal/terminal_scroll_position.h"
-#include "view/desktop/term/terminal/terminal_selection_controller.h"
-#include "view/desktop/term/terminal/terminal_text_style.h"
+#include "view/terminal/cell_metrics.h"
+#include "view/terminal/terminal_damage_tracker.h"
+#include "view/terminal/terminal_glyph_cache.h"
+#include "view/terminal/terminal_input_method.h"
+#include "view/terminal/terminal_row_cache.h"
+#include "view/terminal/terminal_scroll_position.h"
+#include "view/terminal/terminal_selection_controller.h"
+#include "view/terminal/terminal_text_style.h"
 
 #include <QMargins>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 
 #include "view/common/theme_colors_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "view/desktop/term/terminal/terminal_damage_tracker.h"
+#include "view/terminal/terminal_damage_tracker.h"
 
 #include "core/term/terminal_emulator.h"
 

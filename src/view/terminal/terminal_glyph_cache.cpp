@@ -1,6 +1,6 @@
-#include "view/desktop/term/terminal/terminal_glyph_cache.h"
+#include "view/terminal/terminal_glyph_cache.h"
 
-#include "view/desktop/term/terminal/cell_metrics.h"
+#include "view/terminal/cell_metrics.h"
 
 #include <QGlyphRun>
 #include <QTextLayout>

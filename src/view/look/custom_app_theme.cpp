@@ -1,4 +1,4 @@
-#include "view/desktop/home/custom_app_theme.h"
+#include "view/look/custom_app_theme.h"
 
 #include "core/common/color_util.h"
 #include "core/common/locator.h"

@@ -1,8 +1,8 @@
-#include "view/desktop/term/terminal/terminal_row_painter.h"
+#include "view/terminal/terminal_row_painter.h"
 
 #include "core/term/terminal_emulator.h"
-#include "view/desktop/term/terminal/cell_metrics.h"
-#include "view/desktop/term/terminal/terminal_glyph_cache.h"
+#include "view/terminal/cell_metrics.h"
+#include "view/terminal/terminal_glyph_cache.h"
 
 #include <QGlyphRun>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "view/desktop/term/terminal/terminal_key_input.h"
+#include "view/terminal/terminal_key_input.h"
 
 #include "core/term/terminal_emulator.h"
 

@@ -1,7 +1,7 @@
-#include "../widget/term_widget_fixture.h"
+#include "../term/widget/term_widget_fixture.h"
 
 #include "core/term/terminal_emulator.h"
-#include "view/desktop/term/terminal/terminal_view.h"
+#include "view/terminal/terminal_view.h"
 
 #include <QApplication>
 #include <QTest>

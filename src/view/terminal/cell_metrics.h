@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/desktop/term/terminal/terminal_text_style.h"
+#include "view/terminal/terminal_text_style.h"
 
 #include <QFont>
 

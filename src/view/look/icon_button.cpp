@@ -1,4 +1,4 @@
-#include "view/desktop/home/icon_button.h"
+#include "view/look/icon_button.h"
 
 #include "view/common/material_icon.h"
 

@@ -1,8 +1,8 @@
-#include "view/desktop/term/terminal/terminal_view.h"
+#include "view/terminal/terminal_view.h"
 
 #include "core/term/terminal_emulator.h"
-#include "view/desktop/term/terminal/terminal_key_input.h"
-#include "view/desktop/term/terminal/terminal_row_painter.h"
+#include "view/terminal/terminal_key_input.h"
+#include "view/terminal/terminal_row_painter.h"
 
 #include <QDateTime>
 #include <QEasingCurve>

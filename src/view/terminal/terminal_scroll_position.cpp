@@ -1,4 +1,4 @@
-#include "view/desktop/term/terminal/terminal_scroll_position.h"
+#include "view/terminal/terminal_scroll_position.h"
 
 #include "core/term/terminal_emulator.h"
 

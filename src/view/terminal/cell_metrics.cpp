@@ -1,4 +1,4 @@
-#include "view/desktop/term/terminal/cell_metrics.h"
+#include "view/terminal/cell_metrics.h"
 
 #include <QFontMetricsF>
 

@@ -1,4 +1,4 @@
-#include "view/desktop/term/terminal/terminal_input_method.h"
+#include "view/terminal/terminal_input_method.h"
 
 #include <QInputMethodEvent>
 

@@ -1,4 +1,4 @@
-#include "view/desktop/term/terminal/terminal_selection_controller.h"
+#include "view/terminal/terminal_selection_controller.h"
 
 #include "core/term/terminal_emulator.h"
 

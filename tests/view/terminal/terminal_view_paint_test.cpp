@@ -1,4 +1,4 @@
-#include "view/term/terminal/terminal_view_fixture.h"
+#include "view/terminal/terminal_view_fixture.h"
 
 namespace {
 
