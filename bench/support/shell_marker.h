@@ -15,7 +15,8 @@ public:
     static QString typedLine(const QString &command, const QByteArray &marker);
 };
 
-// Whether a stream has shown a marker yet, looking only at the end of each chunk.
+// Whether a stream has shown a marker yet, also one cut across chunks. The marker may sit anywhere in a
+// chunk: the shell's prompt, with its mode sequences, often follows it in the same one.
 class MarkerWatch
 {
 public:
@@ -23,8 +24,9 @@ public:
 
     void onChunk(const QByteArray &chunk)
     {
-        m_tail = (m_tail + chunk.right(m_marker.size() * 2)).right(m_marker.size() * 2);
-        seen = seen || m_tail.contains(m_marker);
+        const qsizetype carried = m_marker.size() - 1;
+        seen = seen || chunk.contains(m_marker) || (m_tail + chunk.left(carried)).contains(m_marker);
+        m_tail = (m_tail + chunk.right(carried)).right(carried);
     }
 
     bool seen = false;
