@@ -49,7 +49,7 @@ constexpr char kUsage[] =
     "First hint_key: one typed \"s\" at a prompt with hints on (144 rows: the AI row and 143 of the\n"
     "table), the key's whole road through view, hint list and the box's paint, the mean of 200 keys.\n"
     "Last, highlight_ratio: the throughput of the output path on scrolling.vte with the seeded highlight\n"
-    "rule painted once per frame, over that without rules; and highlight_session / highlight_session_none, the\n"
+    "rule painted over the whole buffer once per frame, over that without rules; and highlight_session / highlight_session_none, the\n"
     "throughput of scrolling.vte through a session's output pipeline (decoder, emulator with a full\n"
     "scrollback, recording, the highlight pass once a frame) with three rules in force, and with none;\n"
     "highlight_frame / highlight_frame_none, the processor time of one frame of that session while 16 KiB\n"
@@ -79,8 +79,8 @@ double measureLoop(const QByteArray &payload)
     });
 }
 
-// The output path with the seeded highlight rule: the session paints the rules over the whole buffer once a
-// frame while output goes on.
+// The output path with the seeded highlight rule painted over the whole buffer once a frame, as the first frame
+// after a change of the rules paints it.
 double measureHighlighted(const QByteArray &payload)
 {
     auto ipRule = std::make_shared<HighlightModel>();

@@ -3,6 +3,7 @@
 #include "core/common/term_theme_colors.h"
 #include "core/term/term_cell_pos.h"
 #include "core/term/term_mouse.h"
+#include "core/term/terminal_events.h"
 #include "view/terminal/cell_metrics.h"
 #include "view/terminal/terminal_damage_tracker.h"
 #include "view/terminal/terminal_glyph_cache.h"
@@ -22,16 +23,18 @@
 class QVariantAnimation;
 class TerminalEmulator;
 
-// Paints a terminal emulator and feeds it the user's input. It polls the emulator's damage once
-// per frame (whoever writes into the emulator needs not tell the view) and lays out only rows
-// whose content changed. It binds no shortcut of its own: every key goes to the key callback
-// first, and what that passes on goes to the shell (Ctrl+C, Ctrl+V and Tab included).
+// Paints a terminal emulator and feeds it the user's input. It follows the emulator's events: the
+// first change after a frame starts its frame clock, which reads the damage once per frame and
+// lays out only rows whose content changed; the pointer is an arrow while the program has the
+// mouse. It binds no shortcut of its own: every key goes to the key callback first, and what that
+// passes on goes to the shell (Ctrl+C, Ctrl+V and Tab included). The terminal shown must outlive
+// the view, or be replaced by setTerminal() before it goes.
 //
 //   TerminalView view(session.terminal());
 //   view.setTheme(theme); view.setTextStyle({family, 16});
 //   view.setKeyCallback([&](QKeyEvent *e) { return handleKeyEvent(e); }); // true: consumed
 //   view.setSelectionFinishedCallback([](const QString &text) { ... });
-class TerminalView : public QWidget
+class TerminalView : public QWidget, private TerminalEvents
 {
     Q_OBJECT
 public:
@@ -94,7 +97,6 @@ public:
     bool frameClockRunning() const { return m_frameTimer.isActive(); }
     // Runs only while blinking text is on show.
     bool blinkClockRunning() const { return m_blinkTimer.isActive(); }
-    void listenForChanges();
     // Rows laid out since the view was made; unchanged rows never add to it.
     int laidOutRows() const { return m_cache.laidOutRows(); }
 
@@ -120,6 +122,9 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void outputChanged() override;
+    void mouseTrackingChanged(bool tracking) override;
+    void showPointer(bool programHasMouse);
     void fitTerminal();
     void typeText(const QString &text);
     void autoScroll(int y);
