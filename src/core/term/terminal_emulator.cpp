@@ -150,12 +150,17 @@ TermChangedLines TerminalEmulator::changedLines(const TerminalEvents &listener) 
 }
 
 // By index, and without touching the entry after telling: a listener may add or remove listeners
-// while it is told.
+// while it is told. When a removal moved the next listener into the told one's place, that place
+// is visited again.
 template <typename Tell>
 void TerminalEmulator::tell(Tell tell)
 {
-    for (size_t i = 0; i < m_listeners.size(); ++i)
+    for (size_t i = 0; i < m_listeners.size();) {
+        const TerminalEvents *told = m_listeners[i].events;
         tell(m_listeners[i]);
+        if (i < m_listeners.size() && m_listeners[i].events == told)
+            ++i;
+    }
 }
 
 void TerminalEmulator::announceChange()

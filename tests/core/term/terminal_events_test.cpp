@@ -34,6 +34,36 @@ TEST(TerminalEventsTest, EachListenerHearsOnceUntilRearmed)
     EXPECT_EQ(other.changes, 1);
 }
 
+// A listener that goes while it is told: the listeners after it are still told, and it hears no more.
+TEST(TerminalEventsTest, AListenerMayRemoveItselfWhileItIsTold)
+{
+    class Leaving : public RecordingEvents
+    {
+    public:
+        explicit Leaving(TerminalEmulator &term) : m_term(term) {}
+        void outputChanged() override
+        {
+            RecordingEvents::outputChanged();
+            m_term.removeListener(*this);
+        }
+
+    private:
+        TerminalEmulator &m_term;
+    };
+    TerminalEmulator term(20, 5, 10);
+    Leaving leaving(term);
+    RecordingEvents after;
+    term.addListener(leaving);
+    term.addListener(after);
+    term.write("a");
+    EXPECT_EQ(leaving.changes, 1);
+    EXPECT_EQ(after.changes, 1);
+    term.clearDamage();
+    term.write("b");
+    EXPECT_EQ(leaving.changes, 1);
+    EXPECT_EQ(after.changes, 2);
+}
+
 // What a listener is told changed since its rearm, in line numbers; a view clears the damage between
 // writes as its frames do, so the rows' own marks are fresh.
 TEST(TerminalEventsTest, ChangedLinesNameTheLowestLineWhoseTextChanged)
