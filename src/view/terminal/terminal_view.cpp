@@ -143,11 +143,7 @@ void TerminalView::fitTerminal()
         return;
     const int cols = (width() - m_padding.left() - m_padding.right()) / m_metrics.width();
     const int rows = (height() - m_padding.top() - m_padding.bottom()) / m_metrics.height();
-    const int oldCols = m_term->cols();
-    const int oldRows = m_term->rows();
     m_term->resize(cols, rows);
-    if ((m_term->cols() != oldCols || m_term->rows() != oldRows) && m_onResize)
-        m_onResize(m_term->cols(), m_term->rows());
 }
 
 int TerminalView::topRow() const

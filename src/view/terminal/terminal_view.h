@@ -53,7 +53,6 @@ public:
     using KeyCallback = std::function<bool(QKeyEvent *event)>;
     using InsertCallback = std::function<void(const QString &text, const QRect &caretInView, const QRect &caretInWindow)>;
     using TextCallback = std::function<void(const QString &text)>;
-    using ResizeCallback = std::function<void(int cols, int rows)>;
     using PointCallback = std::function<void(const QPoint &position)>;
 
     explicit TerminalView(TerminalEmulator &term, QWidget *parent = nullptr);
@@ -70,7 +69,8 @@ public:
     // 0 leaves the theme's background unpainted (a window picture shows through), 1 paints it.
     void setBackgroundOpacity(qreal opacity);
     void setPadding(const QMargins &padding);
-    // Re-measures the cell and gives the terminal the columns and rows that now fit; content stays.
+    // Re-measures the cell and gives the terminal the columns and rows that now fit (its listeners
+    // hear of the new size); content stays.
     void setTextStyle(const TerminalTextStyle &style);
     const TerminalTextStyle &textStyle() const { return m_style; }
     const CellMetrics &cellMetrics() const { return m_metrics; }
@@ -80,7 +80,6 @@ public:
     void setInsertCallback(InsertCallback callback) { m_onInsert = std::move(callback); }
     // The selected text when a selection drag ends; not for clicks or double-click words.
     void setSelectionFinishedCallback(TextCallback callback) { m_onSelectionFinished = std::move(callback); }
-    void setResizeCallback(ResizeCallback callback) { m_onResize = std::move(callback); }
     // The right button going down, at the pointer in view coordinates.
     void setRightClickCallback(PointCallback callback) { m_onRightClick = std::move(callback); }
 
@@ -166,6 +165,5 @@ private:
     KeyCallback m_onKey;
     InsertCallback m_onInsert;
     TextCallback m_onSelectionFinished;
-    ResizeCallback m_onResize;
     PointCallback m_onRightClick;
 };
