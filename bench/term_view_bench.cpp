@@ -2,12 +2,14 @@
 // one typed letter at a prompt with the command hints on; and the output path with highlighting.
 #include "core/common/locator.h"
 #include "core/logic/config/config_service_logic.h"
+#include "core/logic/highlight/highlight_state.h"
 #include "core/logic/hint/shortcut_commands.h"
 #include "core/logic/term/term_highlighter.h"
 #include "core/model/highlight_model.h"
 #include "core/model/record_adapters.h"
 #include "core/model/term_model.h"
 #include "core/session/term_output_pipeline.h"
+#include "core/session/utf8_stream_decoder.h"
 #include "core/storage/store_engine.h"
 #include "core/storage/store_helper.h"
 #include "core/term/terminal_emulator.h"
@@ -25,8 +27,10 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -45,12 +49,20 @@ constexpr char kUsage[] =
     "First hint_key: one typed \"s\" at a prompt with hints on (144 rows: the AI row and 143 of the\n"
     "table), the key's whole road through view, hint list and the box's paint, the mean of 200 keys.\n"
     "Last, highlight_ratio: the throughput of the output path on scrolling.vte with the seeded highlight\n"
-    "rule painted once per frame, over that without rules.\n";
+    "rule painted over the whole buffer once per frame, over that without rules; and highlight_session / highlight_session_none, the\n"
+    "throughput of scrolling.vte through a session's output pipeline (decoder, emulator with a full\n"
+    "scrollback, recording, the highlight pass once a frame) with three rules in force, and with none;\n"
+    "highlight_frame / highlight_frame_none, the processor time of one frame of that session while 16 KiB\n"
+    "of output arrive each frame.\n";
 using namespace VtPayloads;
 
 constexpr int kRuns = 2;
 constexpr int kHintKeys = 200;
 constexpr qsizetype kHintRows = 144;
+// A steady flow of output (about 1 MB/s) into a scrollback filled first.
+constexpr qsizetype kPacedBytes = 4 * kChunkSize;
+constexpr qsizetype kPacedFill = 256 * kChunkSize;
+constexpr int kPacedFrames = 120;
 
 double measureCore(const QByteArray &payload)
 {
@@ -67,8 +79,8 @@ double measureLoop(const QByteArray &payload)
     });
 }
 
-// The output path with the seeded highlight rule: the session paints the rules over the whole buffer once a
-// frame while output goes on.
+// The output path with the seeded highlight rule painted over the whole buffer once a frame, as the first frame
+// after a change of the rules paints it.
 double measureHighlighted(const QByteArray &payload)
 {
     auto ipRule = std::make_shared<HighlightModel>();
@@ -150,21 +162,105 @@ bool startSettings(StoreEngine &engine, const DataProtection &protection, const 
 
 double typeHintKeys();
 
-// Milliseconds per typed letter, or a negative value when the hints did not show.
-double measureHintKey()
+// What measure gives, run with the settings of a temporary store; negative when they did not start.
+double withSettings(const std::function<double()> &measure)
 {
     QTemporaryDir folder;
     DataProtection protection(folder.filePath(QStringLiteral("keys")));
     StoreEngine engine;
     if (!folder.isValid() || !startSettings(engine, protection, folder.path()))
         return -1;
-    ShortcutSearchService::instance().init(ShortcutCommands::defaultShortcutCommands());
-    const double perKey = typeHintKeys();
+    const double measured = measure();
     Locator::reset();
     bool closed = false;
     engine.close([&closed] { closed = true; });
     spinUntil([&] { return closed; });
-    return perKey;
+    return measured;
+}
+
+// Milliseconds per typed letter, or a negative value when the hints did not show.
+double measureHintKey()
+{
+    return withSettings([] {
+        ShortcutSearchService::instance().init(ShortcutCommands::defaultShortcutCommands());
+        return typeHintKeys();
+    });
+}
+
+std::shared_ptr<HighlightModel> highlightRule(const char *regex, const char *color)
+{
+    auto rule = std::make_shared<HighlightModel>();
+    rule->regex = QString::fromLatin1(regex);
+    rule->color = QString::fromLatin1(color);
+    return rule;
+}
+
+// A session with the rules in force, reading its output in UTF-8; the settings must be running.
+std::unique_ptr<TermModel> openSession(const QList<std::shared_ptr<HighlightModel>> &rules)
+{
+    Locator::put<HighlightState>().highlights.assign(rules);
+    auto session = std::make_unique<TermModel>(std::make_unique<TerminalEmulator>(kCols, kRows, kScrollback),
+                                               std::make_shared<HostModel>(), QStringLiteral("bench"), nullptr);
+    session->output().open(std::make_unique<Utf8StreamDecoder>(), nullptr, {});
+    return session;
+}
+
+// Seconds for the payload through a session's output pipeline, the event loop turning after each chunk as a
+// connection's reads do.
+double floodSession(const QByteArray &payload, const QList<std::shared_ptr<HighlightModel>> &rules)
+{
+    return withSettings([&] {
+        const std::unique_ptr<TermModel> session = openSession(rules);
+        return secondsToFeed(payload, [&session](QByteArrayView chunk) {
+            session->output().write(chunk);
+            QApplication::processEvents();
+        });
+    });
+}
+
+// Milliseconds of processor time per frame while output flows at kPacedBytes a frame into a full scrollback.
+double pacedSession(const QByteArray &payload, const QList<std::shared_ptr<HighlightModel>> &rules)
+{
+    return withSettings([&] {
+        const std::unique_ptr<TermModel> session = openSession(rules);
+        qsizetype at = 0;
+        const auto feed = [&](qsizetype bytes) {
+            for (qsizetype end = at + bytes; at < end; at += kChunkSize) {
+                session->output().write(QByteArrayView(payload).sliced(at % payload.size(), kChunkSize));
+                QApplication::processEvents();
+            }
+        };
+        feed(kPacedFill);
+        const std::clock_t start = std::clock();
+        for (int frame = 0; frame < kPacedFrames; ++frame) {
+            feed(kPacedBytes);
+            QEventLoop wait;
+            QTimer::singleShot(TermOutputPipeline::kFrameMs + 1, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+        return 1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC / kPacedFrames;
+    });
+}
+
+void printHighlightedSession(const QByteArray &payload)
+{
+    const QList<std::shared_ptr<HighlightModel>> rules{highlightRule("(\\d+\\.){3}\\d+(:\\d+)?", "#55A9D3"),
+                                                       highlightRule("error|fail(ed)?", "#FF5555"),
+                                                       highlightRule("\\b\\d{4}-\\d\\d-\\d\\d\\b", "#50FA7B")};
+    double flood = 1e9;
+    double floodNone = 1e9;
+    double paced = 1e9;
+    double pacedNone = 1e9;
+    for (int run = 0; run < kRuns; ++run) {
+        flood = std::min(flood, floodSession(payload, rules));
+        floodNone = std::min(floodNone, floodSession(payload, {}));
+        paced = std::min(paced, pacedSession(payload, rules));
+        pacedNone = std::min(pacedNone, pacedSession(payload, {}));
+    }
+    const double megabytes = static_cast<double>(payload.size()) / kBytesPerMegabyte;
+    std::printf("highlight_session: %.1f MB/s\nhighlight_session_none: %.1f MB/s\n"
+                "highlight_frame: %.3f ms\nhighlight_frame_none: %.3f ms\n",
+                megabytes / flood, megabytes / floodNone, paced, pacedNone);
 }
 
 // The session and views go before the settings they read.
@@ -235,7 +331,9 @@ int main(int argc, char **argv)
                     "%s_frames: %d frames\n%s_frame_cost: %.2f ms\n",
                     name, megabytes / core, name, megabytes / loop, name, megabytes / view, name,
                     100.0 * (1.0 - loop / view), name, frames, name, 1000.0 * (view - loop) / std::max(frames, 1));
-        if (std::strcmp(name, "scrolling") == 0)
-            printHighlightRatio(payload);
+        if (std::strcmp(name, "scrolling") != 0)
+            return;
+        printHighlightRatio(payload);
+        printHighlightedSession(payload);
     });
 }

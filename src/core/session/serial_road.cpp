@@ -71,7 +71,6 @@ void SerialRoad::open(TermModel &model)
 void SerialRoad::wire(TermModel &model)
 {
     SerialPort *port = model.serialPort.get();
-    model.terminal.setResizeCallback({});
     model.terminal.setOutputCallback([&model, port](QByteArrayView bytes) {
         if (const Status written = port->write(bytes.toByteArray()); !written)
             model.print(SerialTexts::writeFailed(written.error()));

@@ -5,6 +5,7 @@
 #include "hop_resolver.h"
 #include "session_charset.h"
 #include "session_services.h"
+#include "shell_resize_listener.h"
 #include "utf8_shell_wiring.h"
 #include "core/common/locator.h"
 #include "core/logic/certificate/certificate_service_logic.h"
@@ -39,12 +40,12 @@ SshRoad::SshRoad(TermModel &model, const SessionServices &services, DataWrittenS
 SshRoad::~SshRoad()
 {
     m_wiring.reset();
-    m_model.terminal.setResizeCallback({});
     forgetClient();
 }
 
 void SshRoad::forgetClient()
 {
+    m_resizer.reset();
     m_model.attachClient(nullptr);
     m_model.hasShell = false;
     m_model.hasSftp = false;
@@ -156,7 +157,7 @@ void SshRoad::wire()
     SshConnection *client = m_model.sshClient;
     TerminalEmulator &terminal = m_model.terminal;
     terminal.clear();
-    terminal.setResizeCallback([client](int cols, int rows) { client->resizeShell(cols, rows); });
+    m_resizer = std::make_unique<ShellResizeListener>(terminal, *client);
     const QString &encoding = m_model.host->encoding;
     const bool utf8Road = SessionCharset(encoding).onUtf8Road();
     disconnect(m_earlyTap);

@@ -10,6 +10,7 @@
 
 class DataWrittenSink;
 class SessionServices;
+class ShellResizeListener;
 class TermModel;
 
 // One SSH connection of a session, from the first jump host to a live shell, and then the connection itself
@@ -59,4 +60,5 @@ private:
     QByteArray m_early;
     QMetaObject::Connection m_earlyTap;
     std::unique_ptr<QObject> m_wiring;
+    std::unique_ptr<ShellResizeListener> m_resizer;
 };

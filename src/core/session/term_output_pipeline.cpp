@@ -1,10 +1,10 @@
 #include "term_output_pipeline.h"
 
-#include "core/logic/term/term_highlighter.h"
 #include "core/model/term_model.h"
 #include "core/term/terminal_emulator.h"
 
-TermOutputPipeline::TermOutputPipeline(TermModel &model) : m_model(model), m_recording(model)
+TermOutputPipeline::TermOutputPipeline(TermModel &model)
+    : m_model(model), m_recording(model), m_highlighter(model.terminal)
 {
     m_frame.setSingleShot(true);
     m_frame.setInterval(kFrameMs);
@@ -64,6 +64,6 @@ void TermOutputPipeline::outputChanged()
 // Rearmed after the passes, so what they change themselves starts no further frame.
 void TermOutputPipeline::runFrame()
 {
-    TermHighlighter::apply(m_model);
+    m_highlighter.apply(m_model.terminal.changedLines(*this));
     m_model.terminal.rearm(*this);
 }

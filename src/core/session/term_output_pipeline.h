@@ -2,6 +2,7 @@
 
 #include "recording_listener.h"
 #include "stream_decoder.h"
+#include "core/logic/term/term_highlighter.h"
 #include "core/term/terminal_events.h"
 
 #include <QByteArrayView>
@@ -16,7 +17,7 @@ class TermModel;
 
 // The one way a session's output reaches its terminal, whatever the road: the road's stateful decoder,
 // then the emulator, then the listeners of each piece (the recording, the road's output event) and,
-// once per frame while output changes the terminal, the passes over the whole buffer (highlighting).
+// once per frame while output changes the terminal, the passes over the rows it changed (highlighting).
 // A road in front may hold bytes back first (the ZMODEM stage of a UTF-8 shell).
 class TermOutputPipeline : public QObject, private TerminalEvents
 {
@@ -46,5 +47,6 @@ private:
     std::unique_ptr<StreamDecoder> m_errors;
     Announce m_announce;
     RecordingListener m_recording;
+    TermHighlighter m_highlighter;
     QTimer m_frame;
 };

@@ -41,31 +41,77 @@ TerminalEmulator::~TerminalEmulator() = default;
 
 void TerminalEmulator::write(const char *data, qsizetype size)
 {
-    const bool alt = altScreenActive();
+    const OutputMark before = mark();
     m_driver->write(data, size);
-    forgetSelectionOnScreenSwitch(alt);
-    announceChange();
+    takeOutput(before);
 }
 
 void TerminalEmulator::writeText(QStringView text)
 {
-    const bool alt = altScreenActive();
+    const OutputMark before = mark();
     m_driver->writeText(text);
-    forgetSelectionOnScreenSwitch(alt);
+    takeOutput(before);
+}
+
+TerminalEmulator::OutputMark TerminalEmulator::mark() const
+{
+    return {altScreenActive(), mouseTracking(), screenTopLine()};
+}
+
+uint64_t TerminalEmulator::screenTopLine() const
+{
+    return droppedLines() + uint64_t(screenTop());
+}
+
+void TerminalEmulator::takeOutput(const OutputMark &before)
+{
+    // A selection names cells of one screen; on the other one it would select unrelated text.
+    if (before.alt != altScreenActive())
+        m_selection->clear();
+    noteChangedLines(before);
+    const bool tracking = mouseTracking();
+    if (tracking != before.mouseTracking)
+        tell([tracking](Listener &entry) { entry.events->mouseTrackingChanged(tracking); });
     announceChange();
 }
 
-// A selection names cells of one screen; on the other one it would select unrelated text.
-void TerminalEmulator::forgetSelectionOnScreenSwitch(bool wasAlt)
+// Only the lowest changed line is kept: the first screen row with its own mark set (marks stay
+// until the view clears the damage, so this may name a row changed earlier), or the old screen
+// top when lines left the screen during the write, since they may have been written first.
+void TerminalEmulator::noteChangedLines(const OutputMark &before)
 {
-    if (wasAlt != altScreenActive())
-        m_selection->clear();
+    if (m_listeners.empty())
+        return;
+    if (before.alt != altScreenActive()) {
+        noteEverythingChanged();
+        return;
+    }
+    const uint64_t top = screenTopLine();
+    uint64_t first = top > before.screenTopLine ? before.screenTopLine : TermChangedLines::kNone;
+    const TermGrid &grid = m_screen->grid();
+    const TermDamage damage = grid.damage();
+    const int last = std::min(damage.lastRow, rows() - 1);
+    for (int y = std::max(damage.firstRow, 0); y <= last && top + uint64_t(y) < first; ++y) {
+        if (grid.isLineDirty(y))
+            first = top + uint64_t(y);
+    }
+    if (first == TermChangedLines::kNone)
+        return;
+    for (Listener &entry : m_listeners)
+        entry.changed.add(first);
+}
+
+void TerminalEmulator::noteEverythingChanged()
+{
+    for (Listener &entry : m_listeners)
+        entry.changed.everything = true;
 }
 
 void TerminalEmulator::clear()
 {
     m_screen->clearAll();
     m_selection->clear();
+    noteEverythingChanged();
     announceChange();
 }
 
@@ -74,21 +120,9 @@ void TerminalEmulator::setOutputCallback(OutputCallback callback)
     m_output = std::move(callback);
 }
 
-void TerminalEmulator::setResizeCallback(ResizeCallback callback)
-{
-    m_resized = std::move(callback);
-}
-
-void TerminalEmulator::setChangeCallback(ChangeCallback callback)
-{
-    m_changed = std::move(callback);
-    // A new listener has heard of nothing yet, whatever the last one was told.
-    m_changeAnnounced = false;
-}
-
 void TerminalEmulator::addListener(TerminalEvents &listener)
 {
-    m_listeners.push_back({&listener, false});
+    m_listeners.push_back({&listener, false, {true, TermChangedLines::kNone}});
 }
 
 void TerminalEmulator::removeListener(TerminalEvents &listener)
@@ -99,24 +133,44 @@ void TerminalEmulator::removeListener(TerminalEvents &listener)
 void TerminalEmulator::rearm(TerminalEvents &listener)
 {
     for (Listener &entry : m_listeners) {
-        if (entry.events == &listener)
+        if (entry.events == &listener) {
             entry.announced = false;
+            entry.changed = {};
+        }
+    }
+}
+
+TermChangedLines TerminalEmulator::changedLines(const TerminalEvents &listener) const
+{
+    for (const Listener &entry : m_listeners) {
+        if (entry.events == &listener)
+            return entry.changed;
+    }
+    return {true, TermChangedLines::kNone};
+}
+
+// By index, and without touching the entry after telling: a listener may add or remove listeners
+// while it is told. When a removal moved the next listener into the told one's place, that place
+// is visited again.
+template <typename Tell>
+void TerminalEmulator::tell(Tell tell)
+{
+    for (size_t i = 0; i < m_listeners.size();) {
+        const TerminalEvents *told = m_listeners[i].events;
+        tell(m_listeners[i]);
+        if (i < m_listeners.size() && m_listeners[i].events == told)
+            ++i;
     }
 }
 
 void TerminalEmulator::announceChange()
 {
-    // By index: a listener may add or remove listeners while it is told.
-    for (size_t i = 0; i < m_listeners.size(); ++i) {
-        if (m_listeners[i].announced)
-            continue;
-        m_listeners[i].announced = true;
-        m_listeners[i].events->outputChanged();
-    }
-    if (m_changeAnnounced || !m_changed)
-        return;
-    m_changeAnnounced = true;
-    m_changed();
+    tell([](Listener &entry) {
+        if (entry.announced)
+            return;
+        entry.announced = true;
+        entry.events->outputChanged();
+    });
 }
 
 void TerminalEmulator::resize(int cols, int rows)
@@ -129,9 +183,9 @@ void TerminalEmulator::resize(int cols, int rows)
     if (cols != this->cols())
         m_selection->clear();
     m_screen->resize(cols, rows);
+    noteEverythingChanged();
     announceChange();
-    if (m_resized)
-        m_resized(cols, rows);
+    tell([cols, rows](Listener &entry) { entry.events->resized(cols, rows); });
 }
 
 int TerminalEmulator::cols() const
@@ -252,7 +306,6 @@ uint64_t TerminalEmulator::droppedLines() const
 void TerminalEmulator::clearDamage()
 {
     m_screen->grid().clearDamage();
-    m_changeAnnounced = false;
     for (Listener &entry : m_listeners)
         entry.announced = false;
 }

@@ -6,6 +6,7 @@
 // Usage:
 //   TerminalEmulator term(120, 40, 1000);           // cols, rows, scrollback rows
 //   term.setOutputCallback([&](QByteArrayView b) { shell.send(b); });
+//   term.addListener(events);                       // TerminalEvents: output, size, mouse mode
 //   term.write(chunk);                              // UTF-8 from the remote side, split anywhere
 //   term.writeText(decoded);                        // or text already decoded (code pages, replay)
 //   for (int r = 0; r < term.totalRows(); ++r)      // row 0 is the oldest scrollback row;
@@ -19,6 +20,7 @@
 
 #include "core/term/term_cell.h"
 #include "core/term/term_cell_pos.h"
+#include "core/term/term_changed_lines.h"
 #include "core/term/term_cursor.h"
 #include "core/term/term_damage.h"
 #include "core/term/term_key.h"
@@ -50,8 +52,6 @@ class TerminalEmulator
 {
 public:
     using OutputCallback = std::function<void(QByteArrayView)>;
-    using ResizeCallback = std::function<void(int cols, int rows)>;
-    using ChangeCallback = std::function<void()>;
     using Theme = TermPalette::Theme; // 23 ARGB colours: cursor, selection, fg, bg, 16 colours, 3 match colours
     // Sizes beyond any screen: a larger request is clamped, since every cell costs memory in the
     // screen, the alternate screen and each scrollback row.
@@ -72,16 +72,15 @@ public:
 
     // What the user's keys, pastes and the emulator's replies send to the remote side (UTF-8).
     void setOutputCallback(OutputCallback callback);
-    // Called by resize() with the new size whenever it changes.
-    void setResizeCallback(ResizeCallback callback);
-    // Called at the first change after clearDamage() or after being set, so a view needs no
-    // clock while nothing changes.
-    void setChangeCallback(ChangeCallback callback);
-    // Listeners beside the change callback, each told on its own; a listener removes itself
-    // before it goes. A new or rearmed listener has heard of nothing yet.
+    // Listeners, each told on its own; a listener removes itself before it goes, and may add or
+    // remove listeners while it is told. A new or rearmed listener has heard of nothing yet.
     void addListener(TerminalEvents &listener);
     void removeListener(TerminalEvents &listener);
+    // Takes the listener's changes in: it hears of the next change, and its changed lines start empty.
     void rearm(TerminalEvents &listener);
+    // The text that changed since the listener was added or last rearmed; everything for a new
+    // listener, after a resize, a screen switch or a clear.
+    TermChangedLines changedLines(const TerminalEvents &listener) const;
     // Keeps the content: rows leaving the top go into scrollback, growing pulls them back. At a new
     // width, lines the terminal wrapped are wrapped again (main screen and scrollback), the cursor
     // stays on its character and the selection is cleared. Clamped to 2..MaxCols and 1..MaxRows.
@@ -164,9 +163,29 @@ public:
     QString textOf(const TermSelectionRange &range) const;
 
 private:
+    struct Listener
+    {
+        TerminalEvents *events;
+        bool announced;
+        TermChangedLines changed;
+    };
+    // What output may change that listeners are told of, taken before the output goes in.
+    struct OutputMark
+    {
+        bool alt;
+        bool mouseTracking;
+        uint64_t screenTopLine;
+    };
+
     void send(QByteArrayView bytes) const;
     TermText text() const;
-    void forgetSelectionOnScreenSwitch(bool wasAlt);
+    OutputMark mark() const;
+    uint64_t screenTopLine() const;
+    void takeOutput(const OutputMark &before);
+    void noteChangedLines(const OutputMark &before);
+    void noteEverythingChanged();
+    template <typename Tell>
+    void tell(Tell tell);
     void announceChange();
 
     std::unique_ptr<TermPalette> m_palette;
@@ -176,13 +195,5 @@ private:
     std::unique_ptr<KeyEncoder> m_keys;
     std::unique_ptr<MouseEncoder> m_mouse;
     OutputCallback m_output;
-    ResizeCallback m_resized;
-    ChangeCallback m_changed;
-    bool m_changeAnnounced = false;
-    struct Listener
-    {
-        TerminalEvents *events;
-        bool announced;
-    };
     std::vector<Listener> m_listeners;
 };

@@ -1,11 +1,16 @@
 #pragma once
 
-// What a terminal tells those who follow it. A listener is told of a change once, then not again
-// until the change has been taken in: after the emulator's clearDamage() or the listener's rearm(),
-// so a frame clock or a per-frame pass costs nothing per chunk.
+// What a terminal tells those who follow it. Output changes are told once, then not again until the
+// change has been taken in: after the emulator's clearDamage() or the listener's rearm(), so a frame
+// clock or a per-frame pass costs nothing per chunk. The other events are told as they happen.
+// A listener has no use for every event, hence the empty bodies.
 class TerminalEvents
 {
 public:
     virtual ~TerminalEvents() = default;
-    virtual void outputChanged() = 0;
+    virtual void outputChanged() {}
+    // resize() changed the size.
+    virtual void resized(int /*cols*/, int /*rows*/) {}
+    // The program asked for pointer events (9, 1000, 1002, 1003) or gave them up.
+    virtual void mouseTrackingChanged(bool /*tracking*/) {}
 };

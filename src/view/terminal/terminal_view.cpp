@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -31,7 +30,6 @@ TerminalView::TerminalView(TerminalEmulator &term, QWidget *parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
-    setCursor(Qt::IBeamCursor);
     // Moves without a button held reach a program that asked for every motion (1003).
     setMouseTracking(true);
     m_frameTimer.setInterval(kFrameMs);
@@ -41,7 +39,8 @@ TerminalView::TerminalView(TerminalEmulator &term, QWidget *parent)
         m_cache.setBlinkHidden(!m_cache.blinkHidden());
         update();
     });
-    listenForChanges();
+    m_term->addListener(*this);
+    showPointer(m_term->mouseTracking());
     m_scrollAnimation->setDuration(kAutoScrollMs);
     m_scrollAnimation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_scrollAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &row) { setTopRow(row.toInt()); });
@@ -58,14 +57,19 @@ TerminalView *TerminalView::createReadOnly(QWidget *parent)
     return view;
 }
 
-TerminalView::~TerminalView() = default;
+TerminalView::~TerminalView()
+{
+    m_term->removeListener(*this);
+}
 
 void TerminalView::setTerminal(TerminalEmulator &term)
 {
     if (&term == m_term)
         return;
+    m_term->removeListener(*this);
     m_term = &term;
-    listenForChanges();
+    m_term->addListener(*this);
+    showPointer(m_term->mouseTracking());
     m_scroll = TerminalScrollPosition();
     m_selection = TerminalSelectionController();
     if (m_hasTheme)
@@ -75,12 +79,21 @@ void TerminalView::setTerminal(TerminalEmulator &term)
 }
 
 // The frame clock runs from the first change until a frame finds nothing new.
-void TerminalView::listenForChanges()
+void TerminalView::outputChanged()
 {
-    m_term->setChangeCallback([view = QPointer<TerminalView>(this)] {
-        if (view && view->isVisible() && !view->m_frameTimer.isActive())
-            view->m_frameTimer.start();
-    });
+    if (isVisible() && !m_frameTimer.isActive())
+        m_frameTimer.start();
+}
+
+void TerminalView::mouseTrackingChanged(bool tracking)
+{
+    showPointer(tracking);
+}
+
+// As in xterm: an arrow while the program has the mouse, the I-beam of text selection otherwise.
+void TerminalView::showPointer(bool programHasMouse)
+{
+    setCursor(programHasMouse && !m_readOnly ? Qt::ArrowCursor : Qt::IBeamCursor);
 }
 
 void TerminalView::setTheme(const TermThemeColors &theme)
@@ -130,11 +143,7 @@ void TerminalView::fitTerminal()
         return;
     const int cols = (width() - m_padding.left() - m_padding.right()) / m_metrics.width();
     const int rows = (height() - m_padding.top() - m_padding.bottom()) / m_metrics.height();
-    const int oldCols = m_term->cols();
-    const int oldRows = m_term->rows();
     m_term->resize(cols, rows);
-    if ((m_term->cols() != oldCols || m_term->rows() != oldRows) && m_onResize)
-        m_onResize(m_term->cols(), m_term->rows());
 }
 
 int TerminalView::topRow() const

@@ -3,6 +3,7 @@
 #include "core/common/term_theme_colors.h"
 #include "core/term/term_cell_pos.h"
 #include "core/term/term_mouse.h"
+#include "core/term/terminal_events.h"
 #include "view/terminal/cell_metrics.h"
 #include "view/terminal/terminal_damage_tracker.h"
 #include "view/terminal/terminal_glyph_cache.h"
@@ -22,16 +23,18 @@
 class QVariantAnimation;
 class TerminalEmulator;
 
-// Paints a terminal emulator and feeds it the user's input. It polls the emulator's damage once
-// per frame (whoever writes into the emulator needs not tell the view) and lays out only rows
-// whose content changed. It binds no shortcut of its own: every key goes to the key callback
-// first, and what that passes on goes to the shell (Ctrl+C, Ctrl+V and Tab included).
+// Paints a terminal emulator and feeds it the user's input. It follows the emulator's events: the
+// first change after a frame starts its frame clock, which reads the damage once per frame and
+// lays out only rows whose content changed; the pointer is an arrow while the program has the
+// mouse. It binds no shortcut of its own: every key goes to the key callback first, and what that
+// passes on goes to the shell (Ctrl+C, Ctrl+V and Tab included). The terminal shown must outlive
+// the view, or be replaced by setTerminal() before it goes.
 //
 //   TerminalView view(session.terminal());
 //   view.setTheme(theme); view.setTextStyle({family, 16});
 //   view.setKeyCallback([&](QKeyEvent *e) { return handleKeyEvent(e); }); // true: consumed
 //   view.setSelectionFinishedCallback([](const QString &text) { ... });
-class TerminalView : public QWidget
+class TerminalView : public QWidget, private TerminalEvents
 {
     Q_OBJECT
 public:
@@ -50,7 +53,6 @@ public:
     using KeyCallback = std::function<bool(QKeyEvent *event)>;
     using InsertCallback = std::function<void(const QString &text, const QRect &caretInView, const QRect &caretInWindow)>;
     using TextCallback = std::function<void(const QString &text)>;
-    using ResizeCallback = std::function<void(int cols, int rows)>;
     using PointCallback = std::function<void(const QPoint &position)>;
 
     explicit TerminalView(TerminalEmulator &term, QWidget *parent = nullptr);
@@ -67,7 +69,8 @@ public:
     // 0 leaves the theme's background unpainted (a window picture shows through), 1 paints it.
     void setBackgroundOpacity(qreal opacity);
     void setPadding(const QMargins &padding);
-    // Re-measures the cell and gives the terminal the columns and rows that now fit; content stays.
+    // Re-measures the cell and gives the terminal the columns and rows that now fit (its listeners
+    // hear of the new size); content stays.
     void setTextStyle(const TerminalTextStyle &style);
     const TerminalTextStyle &textStyle() const { return m_style; }
     const CellMetrics &cellMetrics() const { return m_metrics; }
@@ -77,7 +80,6 @@ public:
     void setInsertCallback(InsertCallback callback) { m_onInsert = std::move(callback); }
     // The selected text when a selection drag ends; not for clicks or double-click words.
     void setSelectionFinishedCallback(TextCallback callback) { m_onSelectionFinished = std::move(callback); }
-    void setResizeCallback(ResizeCallback callback) { m_onResize = std::move(callback); }
     // The right button going down, at the pointer in view coordinates.
     void setRightClickCallback(PointCallback callback) { m_onRightClick = std::move(callback); }
 
@@ -94,7 +96,6 @@ public:
     bool frameClockRunning() const { return m_frameTimer.isActive(); }
     // Runs only while blinking text is on show.
     bool blinkClockRunning() const { return m_blinkTimer.isActive(); }
-    void listenForChanges();
     // Rows laid out since the view was made; unchanged rows never add to it.
     int laidOutRows() const { return m_cache.laidOutRows(); }
 
@@ -120,6 +121,9 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void outputChanged() override;
+    void mouseTrackingChanged(bool tracking) override;
+    void showPointer(bool programHasMouse);
     void fitTerminal();
     void typeText(const QString &text);
     void autoScroll(int y);
@@ -161,6 +165,5 @@ private:
     KeyCallback m_onKey;
     InsertCallback m_onInsert;
     TextCallback m_onSelectionFinished;
-    ResizeCallback m_onResize;
     PointCallback m_onRightClick;
 };

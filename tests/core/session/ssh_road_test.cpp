@@ -183,6 +183,9 @@ TEST_F(SshRoadTest, ReconnectReplacesTheWholeConnectionAndIgnoresCallsWhileConne
     EXPECT_TRUE(waitFor([&] { return clientsGone(target) > targetGone; }));
     EXPECT_TRUE(typeAndSee(model, QStringLiteral("echo one-'shell'\r"), QStringLiteral("one-shell\n")));
     EXPECT_EQ(model.terminal.bufferText().count(QStringLiteral("one-shell\n")), 1);
+    // The new shell follows the terminal's size; the first road's listener went with it.
+    model.terminal.resize(97, 31);
+    EXPECT_TRUE(typeAndSee(model, QStringLiteral("stty size\r"), QStringLiteral("31 97\n")));
 }
 
 TEST_F(SshRoadTest, EndOfTheShellDisconnectsTheSession)

@@ -1,4 +1,5 @@
 #include "core/term/terminal_emulator.h"
+#include "recording_events.h"
 
 #include <gtest/gtest.h>
 
@@ -89,8 +90,9 @@ TEST(TermBuffer, ClearEmptiesScreenAndScrollbackAndHomesTheCursor)
 TEST(TermBuffer, ResizeKeepsTheContent)
 {
     TerminalEmulator term(10, 4, 10);
-    QList<std::pair<int, int>> sizes;
-    term.setResizeCallback([&](int cols, int rows) { sizes.append({cols, rows}); });
+    RecordingEvents events;
+    term.addListener(events);
+    const QList<std::pair<int, int>> &sizes = events.sizes;
     term.write("a\r\nb\r\nc\r\nd");
 
     term.resize(10, 2);
@@ -252,8 +254,9 @@ TEST(TermBuffer, RepeatIsCappedAtOneScreenOfCells)
 TEST(TermBuffer, ResizeIsClampedToTheLargestScreen)
 {
     TerminalEmulator term(80, 24, 1000);
-    QList<std::pair<int, int>> sizes;
-    term.setResizeCallback([&](int cols, int rows) { sizes.append({cols, rows}); });
+    RecordingEvents events;
+    term.addListener(events);
+    const QList<std::pair<int, int>> &sizes = events.sizes;
     term.resize(100000, 100000);
     EXPECT_EQ(term.cols(), TerminalEmulator::MaxCols);
     EXPECT_EQ(term.rows(), TerminalEmulator::MaxRows);

@@ -1,4 +1,5 @@
 #include "core/term/terminal_emulator.h"
+#include "recording_events.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST(TermLineMarks, LineNumbersStayOnTheirTextWhileTheBufferDropsRows)
 
 } // namespace
 
-// The change callback wakes a view's frame clock: once per frame at most, for every kind of change.
+// Output events wake a view's frame clock: once per frame at most, for every kind of change.
 TEST(TermLineMarks, TheFirstChangeAfterAFrameIsAnnouncedOnce)
 {
     const struct
@@ -103,19 +104,19 @@ TEST(TermLineMarks, TheFirstChangeAfterAFrameIsAnnouncedOnce)
         {"clear", [](TerminalEmulator &t) { t.clear(); }},
     };
     for (const auto &c : cases) {
+        RecordingEvents view;
+        RecordingEvents next;
         TerminalEmulator term(20, 4, 100);
         settle(term);
-        int announced = 0;
-        term.setChangeCallback([&announced] { ++announced; });
+        term.addListener(view);
         c.change(term);
         term.write("more");
-        EXPECT_EQ(announced, 1) << c.name;
+        EXPECT_EQ(view.changes, 1) << c.name;
         term.clearDamage();
         term.write("z");
-        EXPECT_EQ(announced, 2) << c.name;
-        int heardByNext = 0;
-        term.setChangeCallback([&heardByNext] { ++heardByNext; });
+        EXPECT_EQ(view.changes, 2) << c.name;
+        term.addListener(next);
         term.write("w");
-        EXPECT_EQ(heardByNext, 1) << c.name << ": a new listener hears the next change";
+        EXPECT_EQ(next.changes, 1) << c.name << ": a new listener hears the next change";
     }
 }

@@ -211,4 +211,27 @@ TEST_F(TerminalViewMouse, FocusChangesReachProgramsThatAskForThem)
     EXPECT_EQ(sent, "\033[O\033[I");
 }
 
+// As in xterm: an arrow while a program has the mouse, the I-beam of selection otherwise; the view
+// follows the terminal it shows.
+TEST_F(TerminalViewMouse, ThePointerIsAnArrowWhileTheProgramHasTheMouse)
+{
+    EXPECT_EQ(view->cursor().shape(), Qt::IBeamCursor);
+    term.write("\033[?1000h");
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+    TerminalEmulator other(40, 10, 100);
+    view->setTerminal(other);
+    EXPECT_EQ(view->cursor().shape(), Qt::IBeamCursor);
+    term.write("\033[?1000l");
+    other.write("\033[?1003h");
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+    view->setTerminal(term);
+    EXPECT_EQ(view->cursor().shape(), Qt::IBeamCursor);
+    other.write("\033[?1003l");
+    EXPECT_EQ(view->cursor().shape(), Qt::IBeamCursor);
+
+    std::unique_ptr<TerminalView> replay(TerminalView::createReadOnly());
+    replay->terminal().write("\033[?1000h");
+    EXPECT_EQ(replay->cursor().shape(), Qt::IBeamCursor) << "a replay gives the mouse to no program";
+}
+
 } // namespace

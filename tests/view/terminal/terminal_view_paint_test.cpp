@@ -203,4 +203,22 @@ TEST_F(TerminalViewPaint, AnotherTerminalIsShownSizedToTheViewInTheViewsTheme)
     EXPECT_EQ(image.pixel(cellRect(5, 5).center()), theme().background());
 }
 
+// A view closed while output for its terminal is still queued is told nothing more, and the terminal
+// goes on for whoever shows it next.
+TEST_F(TerminalViewPaint, AViewClosedWhileOutputIsQueuedIsToldNothingMore)
+{
+    for (int i = 0; i < 3; ++i)
+        QMetaObject::invokeMethod(qApp, [this] { term.write("\r\nqueued"); }, Qt::QueuedConnection);
+    term.write("\033[1;1Hbefore");
+    ASSERT_TRUE(view->frameClockRunning());
+    view.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(term.rowText(term.cursorBufferRow()), "queued");
+
+    show(std::make_unique<TerminalView>(term));
+    term.write("\033[1;1Hafter");
+    EXPECT_TRUE(view->frameClockRunning());
+    EXPECT_GT(inkIn(picture(), cellRect(0, 0, 5)), 0);
+}
+
 } // namespace

@@ -9,6 +9,7 @@ CompiledHighlights &CompiledHighlights::of(const QList<std::shared_ptr<Highlight
     if (compiled.m_source == rules)
         return compiled;
     compiled.m_source = rules;
+    ++compiled.m_generation;
     compiled.rules.clear();
     for (const std::shared_ptr<HighlightModel> &rule : rules) {
         const std::optional<uint32_t> color = ColorText::parse(rule->color);

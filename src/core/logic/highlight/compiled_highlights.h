@@ -6,6 +6,7 @@
 #include <QList>
 #include <QRegularExpression>
 
+#include <cstdint>
 #include <memory>
 
 // The rules in force, ready for the pass: each usable rule's pattern compiled once and its colour
@@ -23,9 +24,12 @@ public:
 
     // Compiled again only when the rules changed since the last call (a reload gives new records).
     static CompiledHighlights &of(const QList<std::shared_ptr<HighlightModel>> &rules);
+    // Changes with every compilation, so a pass can tell rules it has not painted yet.
+    uint64_t generation() const { return m_generation; }
 
     QList<Rule> rules;
 
 private:
     QList<std::shared_ptr<HighlightModel>> m_source;
+    uint64_t m_generation = 0;
 };

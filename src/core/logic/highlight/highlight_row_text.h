@@ -8,8 +8,8 @@
 class TerminalEmulator;
 
 // The text of one buffer row with the cell of every UTF-16 unit, read into buffers that are kept from
-// row to row: the highlight pass reads every row of the buffer on every frame, and building a new
-// text per row costs more than matching it.
+// row to row: a highlight pass may read every row of the buffer, and building a new text per row
+// costs more than matching it.
 class HighlightRowText
 {
 public:

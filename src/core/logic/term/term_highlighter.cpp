@@ -3,11 +3,12 @@
 #include "core/common/locator.h"
 #include "core/logic/highlight/highlight_row_text.h"
 #include "core/logic/highlight/highlight_state.h"
-#include "core/model/term_model.h"
 #include "core/term/terminal_emulator.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,18 +52,37 @@ void paintMatches(TerminalEmulator &terminal, int row, const HighlightRowText &l
 
 } // namespace
 
-void TermHighlighter::apply(TermModel &model)
+void TermHighlighter::apply(const TermChangedLines &changed)
 {
-    if (const HighlightState *state = Locator::find<HighlightState>())
-        apply(model.terminal, CompiledHighlights::of(state->highlights.value()));
+    const HighlightState *state = Locator::find<HighlightState>();
+    if (!state)
+        return;
+    CompiledHighlights &highlights = CompiledHighlights::of(state->highlights.value());
+    const bool rulesChanged = highlights.generation() != m_rules;
+    m_rules = highlights.generation();
+    if (rulesChanged)
+        apply(m_terminal, highlights);
+    else if (!changed.isEmpty())
+        apply(m_terminal, highlights, firstRowOf(changed));
+}
+
+int TermHighlighter::firstRowOf(const TermChangedLines &changed) const
+{
+    const uint64_t dropped = m_terminal.droppedLines();
+    if (changed.everything || changed.firstLine <= dropped)
+        return 0;
+    return int(std::min(changed.firstLine - dropped, uint64_t(m_terminal.totalRows())));
 }
 
 // Newest rows first, so what is on screen is coloured before the rule that sits out is found.
-void TermHighlighter::apply(TerminalEmulator &terminal, CompiledHighlights &highlights)
+void TermHighlighter::apply(TerminalEmulator &terminal, CompiledHighlights &highlights, int firstRow)
 {
+    const auto takesPart = [](const CompiledHighlights::Rule &rule) { return !rule.tooSlow; };
+    if (std::none_of(highlights.rules.cbegin(), highlights.rules.cend(), takesPart))
+        return;
     QList<qint64> spentNs(highlights.rules.size(), 0);
     HighlightRowText line;
-    for (int row = terminal.totalRows() - 1; row >= 0; --row) {
+    for (int row = terminal.totalRows() - 1; row >= firstRow; --row) {
         line.read(terminal, row);
         if (line.text().isEmpty())
             continue;

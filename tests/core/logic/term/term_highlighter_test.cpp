@@ -2,6 +2,7 @@
 
 #include "core/logic/highlight/color_text.h"
 #include "core/logic/highlight/highlight_service_logic.h"
+#include "core/logic/highlight/highlight_state.h"
 #include "core/logic/term/term_highlighter.h"
 #include "core/model/term_model.h"
 #include "core/term/terminal_emulator.h"
@@ -10,6 +11,8 @@
 #include <QDeadlineTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -60,6 +63,15 @@ protected:
     static void apply(TerminalEmulator &terminal, const QList<std::shared_ptr<HighlightModel>> &rules)
     {
         TermHighlighter::apply(terminal, CompiledHighlights::of(rules));
+    }
+
+    // Whether the condition holds within a generous time while the event loop turns.
+    static bool soon(const std::function<bool()> &condition)
+    {
+        const QDeadlineTimer deadline(30000);
+        while (!condition() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return condition();
     }
 
     TerminalEmulator term{40, 5, 100};
@@ -146,8 +158,34 @@ TEST_F(TermHighlighterTest, SessionOutputIsColouredByTheStoredRules)
     start<HighlightServiceLogic>();
     TermModel model(std::make_unique<TerminalEmulator>(40, 5, 100), std::make_shared<HostModel>(), "s", nullptr);
     model.terminal.writeText(QStringLiteral("ssh 10.0.0.1:22"));
-    const QDeadlineTimer deadline(30000);
-    while (model.terminal.cell(0, 4).fg != kIpBlue && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(soon([&] { return model.terminal.cell(0, 4).fg == kIpBlue; }));
     EXPECT_EQ(colouredColumns(model.terminal, 0, kIpBlue, 16), "....XXXXXXXXXXX.");
+}
+
+// A session's frames match the rows its output changed: a colour that only a pass would paint over
+// stays on a row left alone, until the rules change and the next frame goes over the whole buffer.
+TEST_F(TermHighlighterTest, FramesMatchOnlyChangedRowsUntilTheRulesChange)
+{
+    HighlightState &state = Locator::put<HighlightState>();
+    state.highlights.assign({rule(R"((\d+\.){3}\d+)", "#55A9D3")});
+    TermModel model(std::make_unique<TerminalEmulator>(40, 5, 100), std::make_shared<HostModel>(), "s", nullptr);
+    TerminalEmulator &terminal = model.terminal;
+    terminal.writeText(QStringLiteral("host 10.0.0.1\r\n"));
+    for (int line = 0; line < 10; ++line)
+        terminal.writeText(QStringLiteral("line %1\r\n").arg(line));
+    ASSERT_GT(terminal.screenTop(), 0);
+    ASSERT_TRUE(soon([&] { return terminal.cell(0, 5).fg == kIpBlue; }));
+
+    terminal.setCellColors(0, 5, kRed, TermColor());
+    terminal.writeText(QStringLiteral("next 10.0.0.2"));
+    const int newRow = terminal.cursorBufferRow();
+    ASSERT_TRUE(soon([&] { return terminal.cell(newRow, 5).fg == kIpBlue; }));
+    EXPECT_EQ(colouredColumns(terminal, 0, kIpBlue, 13), "......XXXXXXX") << "the scrollback row was not matched again";
+    EXPECT_EQ(terminal.cell(0, 5).fg, kRed);
+
+    state.highlights.assign({rule("host|line", "#0000FF")});
+    terminal.writeText(QStringLiteral("!"));
+    ASSERT_TRUE(soon([&] { return terminal.cell(0, 0).fg == kBlue; }));
+    for (int row = 0; row <= 10; ++row)
+        EXPECT_EQ(colouredColumns(terminal, row, kBlue, 5), "XXXX.") << row;
 }
