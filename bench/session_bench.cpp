@@ -11,7 +11,9 @@
 #include "vt_payloads.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -31,13 +33,15 @@ constexpr char kUsage[] =
     "  and their ratio. The session's figure runs from the typed command to the last byte in the emulator;\n"
     "  OpenSSH's is the run of `ssh cat` less a run of `ssh true`, so both leave the login out; openssh_pty\n"
     "  is the same with a pty (ssh -tt), which the session's shell always has. Then, on the idle session:\n"
-    "  idle_wakeups, the worker's service rounds a second over 10 s, and key_latency, the median of 200\n"
+    "  idle_wakeups, how often a second its connection thread is woken over 10 s (the server monitor's\n"
+    "  probes included), and key_latency, the median of 200\n"
     "  key presses from typing to their echo arriving.\n";
 const QByteArray kReadyMarker = "bench-ready-marker";
 const QByteArray kDoneMarker = "bench-done-marker";
 constexpr int kTimeoutMs = BenchSessionWorld::kTimeoutMs;
 constexpr int kIdleMs = 10000;
 constexpr int kKeyPresses = 200;
+constexpr int kLoginRuns = 3;
 
 bool fail(const QString &why)
 {
@@ -50,12 +54,31 @@ bool waitFor(const std::function<bool()> &condition)
     return BenchSessionWorld::waitFor(condition);
 }
 
-// Service rounds a second of the worker of a session that nobody types into.
-double idleWakeups(const TermModel &model)
+// How often the connection threads of this process went to sleep and were woken, from Linux's count.
+quint64 workerWakeups()
 {
-    const quint64 before = model.sshClient->serviceRounds();
+    quint64 total = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        QFile status(tasks.filePath(task + QStringLiteral("/status")));
+        if (!name.open(QIODevice::ReadOnly) || name.readAll().trimmed() != SshConnection::kWorkerThreadName ||
+            !status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                total += line.mid(line.indexOf(':') + 1).trimmed().toULongLong();
+        }
+    }
+    return total;
+}
+
+// Wake-ups a second of the worker of a session that nobody types into.
+double idleWakeups()
+{
+    const quint64 before = workerWakeups();
     BenchSessionWorld::runEventsFor(kIdleMs);
-    return double(model.sshClient->serviceRounds() - before) * 1000.0 / kIdleMs;
+    return double(workerWakeups() - before) * 1000.0 / kIdleMs;
 }
 
 // Milliseconds from a typed key to its echo, the median of many; the line is wiped afterwards.
@@ -112,15 +135,25 @@ bool run(int mebibytes)
     const double sessionSeconds = timer.nsecsElapsed() / 1e9;
 
     const double session = VtPayloads::megabytesPerSecond(size, sessionSeconds);
-    const auto opensshRate = [&](bool pty) {
-        const double login = OpensshClient::seconds(sshd, QStringLiteral("true"), pty);
-        return VtPayloads::megabytesPerSecond(size, OpensshClient::seconds(sshd, QStringLiteral("cat ") + payload, pty) - login);
+    // The quickest of a few logins, so a slow one never leaves the copy less than no time.
+    const auto opensshRate = [&](bool pty) -> std::optional<double> {
+        double login = OpensshClient::seconds(sshd, QStringLiteral("true"), pty);
+        for (int run = 1; run < kLoginRuns; ++run)
+            login = std::min(login, OpensshClient::seconds(sshd, QStringLiteral("true"), pty));
+        const double copy = OpensshClient::seconds(sshd, QStringLiteral("cat ") + payload, pty) - login;
+        if (copy <= 0)
+            return std::nullopt;
+        return VtPayloads::megabytesPerSecond(size, copy);
     };
-    const double openssh = opensshRate(false);
-    const double opensshPty = opensshRate(true);
+    const std::optional<double> measuredOpenssh = opensshRate(false);
+    const std::optional<double> measuredPty = opensshRate(true);
+    if (!measuredOpenssh || !measuredPty)
+        return fail(QStringLiteral("the payload is too small to time beside OpenSSH's login"));
+    const double openssh = *measuredOpenssh;
+    const double opensshPty = *measuredPty;
     std::printf("session: %.1f MB/s\nopenssh: %.1f MB/s\nratio: %.2f x\nopenssh_pty: %.1f MB/s\nratio_pty: %.2f x\n",
                 session, openssh, session / openssh, opensshPty, session / opensshPty);
-    std::printf("idle_wakeups: %.1f /s\n", idleWakeups(model));
+    std::printf("idle_wakeups: %.1f /s\n", idleWakeups());
     const std::optional<double> latency = keyLatency(model);
     if (!latency)
         return fail(QStringLiteral("a typed key was not echoed"));

@@ -18,6 +18,7 @@ SshConnection::SshConnection(QString knownHostsPath, SshPrompts prompts, QObject
     : QObject(parent), m_thread(new QThread), m_inbox(new QObject),
       m_worker(new SshWorker(std::move(knownHostsPath), std::move(prompts), m_inbox, m_abandoned, m_shellFlow))
 {
+    m_thread->setObjectName(QString::fromLatin1(kWorkerThreadName));
     m_worker->moveToThread(m_thread);
     connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
     connectWorker();
@@ -34,10 +35,6 @@ SshConnection::~SshConnection()
     });
 }
 
-quint64 SshConnection::serviceRounds() const
-{
-    return m_worker->rounds();
-}
 
 QString SshConnection::knownHostsPathIn(const QString &dataFolder)
 {

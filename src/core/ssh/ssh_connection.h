@@ -87,10 +87,10 @@ public:
     // Closes the forward's listener (or cancels it on the server) and every connection it carries.
     void stopForward(quint64 id);
 
+    // The name the system gives the connection's thread, so it can be told apart when measured.
+    static constexpr char kWorkerThreadName[] = "ssh-worker";
     // The connection's thread, which deletes itself once it has finished (watch it with a QPointer).
     QThread *workerThread() const { return m_thread; }
-    // How often the worker has woken to serve the session, for measuring an idle one.
-    quint64 serviceRounds() const;
 
 signals:
     // The handshake and the host-key check are done; the login follows.

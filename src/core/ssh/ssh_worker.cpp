@@ -383,7 +383,6 @@ void SshWorker::service()
     m_roundAsked = false;
     if (!m_session)
         return;
-    m_rounds.fetch_add(1, std::memory_order_relaxed);
     if (ssh_event_dopoll(m_event, 0) == SSH_ERROR || !ssh_is_connected(m_session)) {
         end();
         return;

@@ -71,8 +71,6 @@ public:
     void shutdown();
     // Asks for a service round soon; several asks before it runs make one round.
     void wake();
-    // How many service rounds have run, read from any thread.
-    quint64 rounds() const { return m_rounds.load(std::memory_order_relaxed); }
 
 signals:
     void transportReady();
@@ -120,7 +118,6 @@ private:
     std::unique_ptr<QSocketNotifier> m_writable;
     QTimer m_deadlineTick;
     bool m_roundAsked = false;
-    std::atomic<quint64> m_rounds{0};
     ChannelBudget m_budget;
     ChannelBudget m_forwardBudget{ChannelBudget::kMaxForwardConnections};
     std::vector<std::unique_ptr<ChannelOpener>> m_openings;
