@@ -177,7 +177,7 @@ Status openSession(const ScreenshotOptions &options)
         LiveSession::type(*split.value(), options.splitTyped);
     }
     if (options.panel >= 0)
-        Locator::get<TermLogic>().openRight(options.panel);
+        Locator::get<TermLogic>().openRight(PanelView(options.panel));
     if (!options.tunnelPort.isEmpty())
         return addTunnel(session.value(), options.tunnelPort);
     static SftpSample transfers;

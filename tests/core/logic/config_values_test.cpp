@@ -40,7 +40,7 @@ TEST_F(ConfigValuesTest, EveryKeyStartsAtItsDefaultWithItsType)
 TEST_F(ConfigValuesTest, ValuesFollowEveryWriteAndSurviveARestart)
 {
     ConfigServiceLogic &configs = start<ConfigServiceLogic>();
-    const Observable<qint64> &fontSize = configs.state.values.observe(config_key::termFontSize);
+    const Observable<double> &fontSize = configs.state.values.observe(config_key::termFontSize);
     int changes = 0;
     QObject::connect(&fontSize, &ObservableBase::changed, [&changes] { ++changes; });
 

@@ -175,7 +175,7 @@ TEST_F(TermPageTest, DraggingTheHandleResizesThePanelAndOpenRightReopensToTheWid
         EXPECT_EQ(state().panelTargetWidth.value(), c.width);
     }
 
-    const int view = state().panelView.value();
+    const PanelView view = state().panelView.value();
     logic().openRight(view);
     EXPECT_EQ(state().panelWidth.value(), 0);
     logic().openRight(view);
@@ -220,7 +220,7 @@ TEST_F(TermPageTest, ASerialMainSessionHasNoToolPanelAndABarOfItsOwn)
     TermPage *page = showPage();
     const QString ssh = open(deadHost);
     open(serialHost);
-    state().panelView.set(TermState::kSftpView);
+    state().panelView.set(PanelView::Sftp);
     state().panelWidth.set(420);
     frames();
 
@@ -235,7 +235,7 @@ TEST_F(TermPageTest, ASerialMainSessionHasNoToolPanelAndABarOfItsOwn)
     ASSERT_NE(page->statusBar(), nullptr);
     EXPECT_NE(page->statusBar(), serialBar.data());
     EXPECT_TRUE(page->statusBar()->isVisible());
-    EXPECT_EQ(state().panelView.value(), TermState::kSftpView);
+    EXPECT_EQ(state().panelView.value(), PanelView::Sftp);
     EXPECT_EQ(page->toolPanel()->boxWidth(), 420);
 }
 
