@@ -14,8 +14,8 @@ class HomeWindow;
 class ThemeColorController;
 
 // The root view: builds the command-hint index, shows the window background settings and follows
-// their changes, sends the start-up request, puts the window frame into the window and dresses the UI in the theme that
-// follows the terminal theme.
+// their changes, sends the start-up request, puts the window frame into the window and dresses
+// the UI in the theme that follows the terminal theme.
 class MyApp : public QObject
 {
     Q_OBJECT

@@ -2,8 +2,8 @@
 
 #include "core/common/current_term_theme.h"
 #include "core/common/locator.h"
-#include "core/model/term_model.h"
 #include "core/logic/config/config_service_logic.h"
+#include "core/model/term_model.h"
 #include "view/desktop/ai/ai_logic.h"
 #include "view/desktop/home/app_globals.h"
 #include "view/desktop/term/term_clipboard.h"
