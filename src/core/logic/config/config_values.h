@@ -14,8 +14,9 @@ class ConfigItem;
 
 // Every setting of the default table as a typed observable value. Each starts at the table's
 // default and follows the stored setting once that is read; it notifies when the stored value
-// changes. A stored value of another kind than the setting's leaves the value as it was, and
-// read() then fails until a value of the setting's kind is stored.
+// changes. A number is read from a stored whole or decimal number or from text that holds one;
+// the other kinds only from their own. A stored value of another kind leaves the value as it
+// was, and read() then fails until a value of the setting's kind is stored.
 class ConfigValues
 {
 public:
