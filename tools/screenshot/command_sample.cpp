@@ -79,7 +79,7 @@ Status open(const QString &view)
 {
     CommandLogic &logic = Locator::getOrPut<CommandLogic>();
     if (view == kPanel) {
-        Locator::get<TermLogic>().openRight(TermState::kCommandView);
+        Locator::get<TermLogic>().openRight(PanelView::Commands);
     } else if (view == kEditor || view == kNew) {
         logic.editCommand.set(view == kEditor ? sampleWithParams() : nullptr);
         logic.changeAddSelectedTab(CommandLogic::kCommandTab);

@@ -152,6 +152,14 @@ Status addTunnel(const std::shared_ptr<TermModel> &session, const QString &port)
     return started ? Status() : Status::failure(QStringLiteral("the tunnel did not start"));
 }
 
+// openRight closes the panel when it already shows the view; a new session may open it on the monitor.
+void openPanel(PanelView view)
+{
+    TermLogic &logic = Locator::get<TermLogic>();
+    if (logic.state.panelView.value() != view || logic.state.panelWidth.value() == 0)
+        logic.openRight(view);
+}
+
 Status openSession(const ScreenshotOptions &options)
 {
     if (options.connect.isEmpty())
@@ -177,7 +185,7 @@ Status openSession(const ScreenshotOptions &options)
         LiveSession::type(*split.value(), options.splitTyped);
     }
     if (options.panel >= 0)
-        Locator::get<TermLogic>().openRight(options.panel);
+        openPanel(PanelView(options.panel));
     if (!options.tunnelPort.isEmpty())
         return addTunnel(session.value(), options.tunnelPort);
     static SftpSample transfers;

@@ -3,24 +3,12 @@
 #include "session_services.h"
 #include "ssh_road.h"
 #include "term_output_pipeline.h"
-#include "core/common/error_hook.h"
 #include "core/common/locator.h"
 #include "core/logic/config/config_service_logic.h"
 #include "core/model/term_model.h"
 #include "core/serial/serial_port.h"
 #include "core/session/info_timer.h"
 #include "core/term/terminal_emulator.h"
-
-#include <QPointer>
-
-namespace {
-
-bool isOn(const ConfigServiceLogic::Ptr &setting)
-{
-    return setting && setting->value.kind() == StoreValue::Kind::Bool && setting->value.toBool();
-}
-
-} // namespace
 
 SessionConnector::SessionConnector(TermModel &model) : m_model(model)
 {
@@ -32,21 +20,10 @@ void SessionConnector::reConnect(DataWrittenSink &dataWritten)
 {
     if (m_attempting)
         return;
-    m_attempting = true;
-    QPointer<TermModel> model(&m_model);
-    Locator::get<ConfigServiceLogic>().loadConfig(QLatin1String(kAutoStartLogSetting),
-                                                  [this, model, &dataWritten](Result<ConfigServiceLogic::Ptr> setting) {
-                                                      if (!model)
-                                                          return;
-                                                      if (!setting) {
-                                                          m_attempting = false;
-                                                          ErrorHook::report(setting.error());
-                                                          return;
-                                                      }
-                                                      if (isOn(setting.value()))
-                                                          m_model.startTermLog();
-                                                      connect(dataWritten);
-                                                  });
+    const Result<bool> autoStartLog = Locator::get<ConfigServiceLogic>().state.values.read(config_key::termAutoStartLog);
+    if (autoStartLog && autoStartLog.value())
+        m_model.startTermLog();
+    connect(dataWritten);
 }
 
 void SessionConnector::connect(DataWrittenSink &dataWritten)

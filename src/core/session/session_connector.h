@@ -12,8 +12,6 @@ class TermModel;
 class SessionConnector
 {
 public:
-    static constexpr char kAutoStartLogSetting[] = "term_auto_start_log";
-
     explicit SessionConnector(TermModel &model);
     ~SessionConnector();
 

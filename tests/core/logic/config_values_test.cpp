@@ -5,6 +5,10 @@
 #include "support/is_ok.h"
 
 #include <QStandardPaths>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -40,7 +44,7 @@ TEST_F(ConfigValuesTest, EveryKeyStartsAtItsDefaultWithItsType)
 TEST_F(ConfigValuesTest, ValuesFollowEveryWriteAndSurviveARestart)
 {
     ConfigServiceLogic &configs = start<ConfigServiceLogic>();
-    const Observable<qint64> &fontSize = configs.state.values.observe(config_key::termFontSize);
+    const Observable<double> &fontSize = configs.state.values.observe(config_key::termFontSize);
     int changes = 0;
     QObject::connect(&fontSize, &ObservableBase::changed, [&changes] { ++changes; });
 
@@ -75,6 +79,50 @@ TEST_F(ConfigValuesTest, AStoredValueOfAnotherKindLeavesTheValueAsItWas)
     ASSERT_TRUE(isOk(wait([&](auto done) { configs.set(config_key::selectCopy, false, done); })));
     EXPECT_EQ(configs.state.values.get(config_key::backgroundOpa), 0);
     EXPECT_FALSE(configs.state.values.get(config_key::selectCopy));
+}
+
+// A number is read from any stored number or from text that holds one; an option's id and a
+// switch only from their own kind. read() fails while the stored value is of another kind.
+TEST_F(ConfigValuesTest, EachKeyReadsTheKindsItTakes)
+{
+    ConfigServiceLogic &configs = start<ConfigServiceLogic>();
+    const ConfigValues &values = configs.state.values;
+    struct Case
+    {
+        const char *name;
+        StoreValue stored;
+        std::function<std::optional<QString>()> read;
+        std::optional<QString> expected;
+    };
+    const auto text = [&values](auto key) {
+        return [&values, key]() -> std::optional<QString> {
+            const auto read = values.read(key);
+            if (!read)
+                return std::nullopt;
+            return QVariant::fromValue(read.value()).toString();
+        };
+    };
+    const Case cases[] = {
+        {"term_font_size", qint64(17), text(config_key::termFontSize), QStringLiteral("17")},
+        {"term_font_size", 18.5, text(config_key::termFontSize), QStringLiteral("18.5")},
+        {"term_font_size", QStringLiteral(" 20 "), text(config_key::termFontSize), QStringLiteral("20")},
+        {"term_font_size", QStringLiteral("big"), text(config_key::termFontSize), std::nullopt},
+        {"term_font_size", qint64(16), text(config_key::termFontSize), QStringLiteral("16")},
+        {"sync_time", qint64(2), text(config_key::syncTime), QStringLiteral("2")},
+        {"sync_time", QStringLiteral("1"), text(config_key::syncTime), std::nullopt},
+        {"sync_time", 3.0, text(config_key::syncTime), std::nullopt},
+        {"select_copy", QStringLiteral("true"), text(config_key::selectCopy), std::nullopt},
+        {"select_copy", false, text(config_key::selectCopy), QStringLiteral("false")},
+        {"term_theme", qint64(1), text(config_key::termTheme), std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        SCOPED_TRACE(testing::Message() << c.name << " case " << (&c - cases));
+        ASSERT_TRUE(isOk(wait([&](auto done) { configs.updateConfig(name, c.stored, done); })));
+        EXPECT_EQ(c.read(), c.expected);
+    }
+    EXPECT_EQ(values.get(config_key::syncTime), 2) << "another kind leaves the last value";
+    EXPECT_EQ(values.read(config_key::termTheme).error(), ConfigValues::kOtherKind.arg(QStringLiteral("term_theme")));
 }
 
 } // namespace

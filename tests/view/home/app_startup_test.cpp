@@ -263,6 +263,25 @@ TEST_F(AppStartupTest, ASettingOfAnotherKindFailsOnlyItsOwnStep)
     EXPECT_TRUE(started());
 }
 
+TEST_F(AppStartupTest, ABackgroundChangedInTheSettingsReachesTheRunningWindow)
+{
+    start();
+    const AppGlobals &globals = AppGlobals::shared();
+    updateSetting(MyApp::kBackgroundImageSetting, QStringLiteral("/pictures/sea.png"));
+    updateSetting(MyApp::kBackgroundOpacitySetting, qint64(80));
+    EXPECT_EQ(globals.backGroundImg.value(), QStringLiteral("/pictures/sea.png"));
+    EXPECT_EQ(globals.backGroundOpa.value(), 80);
+    const quint32 transparent = 0x33000000u | (ThemeColorController::kInitialDarkBackground & 0x00FFFFFFu);
+    EXPECT_EQ(windowBackgroundOnceItIs(transparent), transparent);
+
+    updateSetting(MyApp::kBackgroundImageSetting, QString());
+    updateSetting(MyApp::kBackgroundOpacitySetting, qint64(0));
+    EXPECT_EQ(globals.backGroundImg.value(), QString());
+    EXPECT_EQ(windowBackgroundOnceItIs(ThemeColorController::kInitialDarkBackground),
+              ThemeColorController::kInitialDarkBackground);
+    EXPECT_TRUE(hookErrors.isEmpty()) << hookErrors.join('\n').toStdString();
+}
+
 TEST_F(AppStartupTest, ARepairedCollectionIsShownOnceInTheWindow)
 {
     start();

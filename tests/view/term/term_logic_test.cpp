@@ -295,20 +295,23 @@ TEST_F(TermLogicTest, OpenRightMovesThePanelBetweenClosedAndOpen)
     struct Case
     {
         const char *name;
-        int viewBefore;
+        PanelView viewBefore;
         double widthBefore;
-        int pressed;
+        PanelView pressed;
         double widthAtOnce;
-        int viewAfter;
+        PanelView viewAfter;
         double widthAfter;
     };
     const double target = 420;
+    constexpr PanelView kMonitor = PanelView::Monitor;
+    constexpr PanelView kSftp = PanelView::Sftp;
     const QList<Case> cases{
-        {"same view open closes", 0, target, 0, 0, 0, 0},
-        {"same view closed opens", 0, 0, 0, target, 0, target},
-        {"same view at another width takes the target", 0, TermState::kPanelWidth, 0, target, 0, target},
-        {"other view closed opens on it", 0, 0, 1, target, 1, target},
-        {"other view open closes and reopens on it", 0, target, 1, 0, 1, target},
+        {"same view open closes", kMonitor, target, kMonitor, 0, kMonitor, 0},
+        {"same view closed opens", kMonitor, 0, kMonitor, target, kMonitor, target},
+        {"same view at another width takes the target", kMonitor, TermState::kPanelWidth, kMonitor, target, kMonitor,
+         target},
+        {"other view closed opens on it", kMonitor, 0, kSftp, target, kSftp, target},
+        {"other view open closes and reopens on it", kMonitor, target, kSftp, 0, kSftp, target},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -338,9 +341,7 @@ TEST_F(TermLogicTest, FontSizeNeverGoesBelowSixAndTheFamilySettingIsRead)
     for (const auto &[stored, family] : families) {
         state().fontFamily.set(QStringLiteral("before"));
         storeSetting(QStringLiteral("font_family_term"), stored);
-        bool done = false;
-        logic->loadFontFamilyTerm([&] { done = true; });
-        ASSERT_TRUE(waitFor([&] { return done; }));
+        logic->loadFontFamilyTerm();
         EXPECT_EQ(state().fontFamily.value(), family);
     }
     EXPECT_GT(state().keyBindings.size(), 0);

@@ -3,7 +3,7 @@
 #include <QString>
 
 // A setting's name together with the type its value has in the program: bool for "switch",
-// qint64 for "number" and for the chosen option's id, QString for "text".
+// double for "number", qint64 for the chosen option's id, QString for "text".
 template <typename T>
 struct ConfigKey
 {
@@ -19,13 +19,13 @@ inline constexpr ConfigKey<bool> isImportOldData{"is_import_old_data"};
 inline constexpr ConfigKey<QString> synPwd{"syn_pwd"};
 inline constexpr ConfigKey<qint64> rightClickFunc{"right_click_func"};
 inline constexpr ConfigKey<qint64> syncTime{"sync_time"};
-inline constexpr ConfigKey<qint64> termFontSize{"term_font_size"};
+inline constexpr ConfigKey<double> termFontSize{"term_font_size"};
 inline constexpr ConfigKey<bool> selectCopy{"select_copy"};
 inline constexpr ConfigKey<bool> sftpAutoFollow{"sftp_auto_follow"};
 inline constexpr ConfigKey<bool> termCommandTips{"term_command_tips"};
 inline constexpr ConfigKey<bool> openSync{"open_sync"};
 inline constexpr ConfigKey<QString> backgroundImage{"background_image"};
-inline constexpr ConfigKey<qint64> backgroundOpa{"background_opa"};
+inline constexpr ConfigKey<double> backgroundOpa{"background_opa"};
 inline constexpr ConfigKey<QString> termTheme{"term_theme"};
 inline constexpr ConfigKey<bool> termAutoCloseMenu{"term_auto_close_menu"};
 inline constexpr ConfigKey<bool> termAutoOpenPanel{"term_auto_open_panel"};

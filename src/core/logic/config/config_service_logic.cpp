@@ -61,7 +61,7 @@ void ConfigServiceLogic::saveConfig(Ptr item, Done done)
     withBox([this, item, done](Result<RecordBox<ConfigItem>> box) {
         if (!box)
             return ErrorHook::deliver(done, Status::failure(box.error()));
-        box.value().put(item->name, item, [this, item] { state.values.take(*item); }, done);
+        write(box.value(), item, done);
     });
 }
 
@@ -74,7 +74,7 @@ void ConfigServiceLogic::updateConfig(const QString &name, StoreValue value, Don
         if (!stored)
             return ErrorHook::deliver(done, {});
         stored->value = value;
-        box.value().put(name, stored, [this, stored] { state.values.take(*stored); }, [this, done](Status written) {
+        write(box.value(), stored, [this, done](Status written) {
             if (!written)
                 return ErrorHook::deliver(done, written);
             state.fetchConfigs(m_box, [this, done](Status merged) {
@@ -84,4 +84,24 @@ void ConfigServiceLogic::updateConfig(const QString &name, StoreValue value, Don
             });
         });
     });
+}
+
+// The collection holds a written record at once, before the file has it, and so does the typed
+// value: a read right after a write sees it. A write that fails takes back what the collection
+// then holds.
+void ConfigServiceLogic::write(const RecordBox<ConfigItem> &box, const Ptr &item, Done done)
+{
+    const QString name = item->name;
+    box.put(name, item, {}, [this, box, name, done](Status written) {
+        if (!written)
+            takeHeld(box, name);
+        ErrorHook::deliver(done, written);
+    });
+    takeHeld(box, name);
+}
+
+void ConfigServiceLogic::takeHeld(const RecordBox<ConfigItem> &box, const QString &name)
+{
+    if (const Ptr held = box.get(name))
+        state.values.take(*held);
 }

@@ -10,10 +10,11 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 // The repository of the settings (collection "configs", keyed by name), merged with the
 // default table at every start. state.values holds every setting as a typed observable value
-// that follows each write.
+// that follows each write from the moment it is made.
 class ConfigServiceLogic
 {
 public:
@@ -36,7 +37,7 @@ public:
     void updateConfig(const QString &name, StoreValue value, Done done = {});
     // updateConfig for a typed key.
     template <typename T>
-    void set(ConfigKey<T> key, T value, Done done = {})
+    void set(ConfigKey<T> key, std::type_identity_t<T> value, Done done = {})
     {
         updateConfig(QString::fromLatin1(key.name), StoreValue(std::move(value)), std::move(done));
     }
@@ -50,6 +51,8 @@ private:
     void initBox();
     void withBox(std::function<void(Result<RecordBox<ConfigItem>>)> use);
     void takeStored();
+    void write(const RecordBox<ConfigItem> &box, const Ptr &item, Done done);
+    void takeHeld(const RecordBox<ConfigItem> &box, const QString &name);
 
     RecordBox<ConfigItem> m_box;
 };

@@ -2,41 +2,61 @@
 
 #include "core/common/error_hook.h"
 #include "core/logic/config/config_service_logic.h"
-#include "core/model/store_json.h"
 
 ShortcutStore::ShortcutStore(ConfigServiceLogic &configs, ObservableList<ShortcutModel> &keyBindings)
     : m_configs(configs), m_keyBindings(keyBindings)
 {
+    QObject::connect(&configs.state.values.observe(config_key::shortcuts), &ObservableBase::changed, &m_following,
+                     [this] {
+                         if (m_filled)
+                             take({});
+                     });
 }
 
 void ShortcutStore::createShortcutsModel(Done done)
 {
-    m_configs.loadConfig(QString(kSettingName), [this, done](Result<ConfigServiceLogic::Ptr> setting) {
-        if (!setting)
-            return ErrorHook::deliver(done, Status::failure(setting.error()));
-        const ConfigServiceLogic::Ptr &item = setting.value();
-        const QString text = item && !item->value.isNull() ? StoreJson::debugText(item->value) : QString();
-        if (text.isEmpty())
-            return useDefaults(done);
-        useStored(text, done);
+    m_configs.whenLoaded([this, done](Status loaded) {
+        if (!loaded)
+            return ErrorHook::deliver(done, loaded);
+        take(done);
     });
+}
+
+void ShortcutStore::take(const Done &done)
+{
+    const Result<QString> text = m_configs.state.values.read(config_key::shortcuts);
+    if (!text) {
+        show(ShortcutModel::defaults());
+        return ErrorHook::deliver(done, Status::failure(text.error()));
+    }
+    if (text.value().isEmpty())
+        return useDefaults(done);
+    useStored(text.value(), done);
 }
 
 void ShortcutStore::useStored(const QString &text, const Done &done)
 {
     Result<QList<ShortcutModel>> stored = ShortcutModel::listFromJson(text);
     if (stored) {
-        m_keyBindings.assign(std::move(stored).value());
+        show(std::move(stored).value());
         return ErrorHook::deliver(done, {});
     }
-    m_keyBindings.assign(ShortcutModel::defaults());
+    show(ShortcutModel::defaults());
     ErrorHook::deliver(done, Status::failure(stored.error()));
 }
 
 void ShortcutStore::useDefaults(const Done &done)
 {
-    m_keyBindings.assign(ShortcutModel::defaults());
+    show(ShortcutModel::defaults());
     store(done);
+}
+
+void ShortcutStore::show(QList<ShortcutModel> bindings)
+{
+    if (m_filled && bindings == m_keyBindings.value())
+        return;
+    m_filled = true;
+    m_keyBindings.assign(std::move(bindings));
 }
 
 void ShortcutStore::updateShortcutModel(qsizetype index, ShortcutModel binding, Done done)
@@ -50,5 +70,5 @@ void ShortcutStore::updateShortcutModel(qsizetype index, ShortcutModel binding, 
 void ShortcutStore::store(const Done &done)
 {
     const QString text = QString::fromUtf8(ShortcutModel::listToJson(m_keyBindings.value()));
-    m_configs.updateConfig(QString(kSettingName), text, done);
+    m_configs.set(config_key::shortcuts, text, done);
 }

@@ -75,7 +75,7 @@ void registerStatusBarTools()
     tools.highlights = [] { HighlightSettingsPage::showDialog(nullptr, HighlightSettingsPage::kHeightFromStatusBar); };
     tools.keyBindings = [] { ShortcutOverlay::show(nullptr); };
     tools.assistant = [] { Locator::getOrPut<AiLogic>().toggleVisible(); };
-    tools.commands = [] { Locator::getOrPut<TermLogic>().openRight(TermState::kCommandView); };
+    tools.commands = [] { Locator::getOrPut<TermLogic>().openRight(PanelView::Commands); };
     tools.recordings = [] { TermLog::showDialog(); };
 }
 

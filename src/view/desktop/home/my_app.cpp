@@ -18,8 +18,21 @@
 #include <QLocale>
 
 namespace {
-const QString kWrongKind = QStringLiteral("The setting %1 holds a value of another kind.");
+
+// Uses the setting now and at each change; one of another kind is reported once and not used.
+template <typename T, typename Use>
+void follow(QObject *context, const ConfigValues &values, ConfigKey<T> key, Use use)
+{
+    const Result<T> stored = values.read(key);
+    if (stored)
+        use(stored.value());
+    else
+        ErrorHook::report(stored.error());
+    QObject::connect(&values.observe(key), &ObservableBase::changed, context,
+                     [&values, key, use] { use(values.get(key)); });
 }
+
+} // namespace
 
 MyApp::MyApp(HomeWindow &window, QObject *parent)
     : QObject(parent)
@@ -34,12 +47,9 @@ MyApp::MyApp(HomeWindow &window, QObject *parent)
 void MyApp::start()
 {
     ShortcutSearchService::instance().init(ShortcutCommands::defaultShortcutCommands());
-    readSetting(kBackgroundImageSetting, StoreValue::Kind::Text,
-                [this](const StoreValue &value) { m_globals.backGroundImg.set(value.toText()); });
-    readSetting(kBackgroundOpacitySetting, StoreValue::Kind::Int, [this](const StoreValue &value) {
-        m_globals.backGroundOpa.set(int(value.toInt()));
-        m_colors.updateBackgroundOpacityPercent(m_globals.backGroundOpa.value());
-    });
+    const ConfigValues &values = m_configs.state.values;
+    follow(this, values, config_key::backgroundImage, [this](const QString &path) { m_globals.backGroundImg.set(path); });
+    follow(this, values, config_key::backgroundOpa, [this](double percent) { showBackgroundOpacity(percent); });
     // Only announces this client to the service; the reply is of no use.
     HttpService::shared().get(kStartRequestPath);
 
@@ -59,17 +69,10 @@ void MyApp::start()
     connect(&m_colors.darkBackground, &ObservableBase::changed, this, &MyApp::applyTheme);
 }
 
-void MyApp::readSetting(QLatin1StringView name, StoreValue::Kind kind, std::function<void(const StoreValue &)> use)
+void MyApp::showBackgroundOpacity(double percent)
 {
-    m_configs.loadConfig(name, [name, kind, use = std::move(use)](Result<ConfigServiceLogic::Ptr> item) {
-        if (!item)
-            return ErrorHook::report(item.error());
-        if (!item.value())
-            return;
-        if (item.value()->value.kind() != kind)
-            return ErrorHook::report(kWrongKind.arg(name));
-        use(item.value()->value);
-    });
+    m_globals.backGroundOpa.set(qRound(percent));
+    m_colors.updateBackgroundOpacityPercent(m_globals.backGroundOpa.value());
 }
 
 void MyApp::applyTheme()

@@ -1,31 +1,29 @@
 #pragma once
 
 #include "core/i18n/messages_translator.h"
-#include "core/storage/store_value.h"
+#include "core/logic/config/config_key.h"
 #include "view/desktop/home/theme_transition.h"
 
 #include <QString>
 #include <QObject>
 #include <QTranslator>
 
-#include <functional>
-
 class AppGlobals;
 class ConfigServiceLogic;
 class HomeWindow;
 class ThemeColorController;
 
-// The root view: builds the command-hint index, loads the window background settings, sends the
-// start-up request, puts the window frame into the window and dresses the UI in the theme that
-// follows the terminal theme.
+// The root view: builds the command-hint index, shows the window background settings and follows
+// their changes, sends the start-up request, puts the window frame into the window and dresses
+// the UI in the theme that follows the terminal theme.
 class MyApp : public QObject
 {
     Q_OBJECT
 public:
     static constexpr QLatin1StringView kTitle{"Ovrant"};
     static constexpr QLatin1StringView kStartRequestPath{"/download/19"};
-    static constexpr QLatin1StringView kBackgroundImageSetting{"background_image"};
-    static constexpr QLatin1StringView kBackgroundOpacitySetting{"background_opa"};
+    static constexpr QLatin1StringView kBackgroundImageSetting{config_key::backgroundImage.name};
+    static constexpr QLatin1StringView kBackgroundOpacitySetting{config_key::backgroundOpa.name};
     static constexpr QLatin1StringView kLocale{"zh_CN"};
 
     explicit MyApp(HomeWindow &window, QObject *parent = nullptr);
@@ -36,8 +34,7 @@ public:
     bool isChangingTheme() const;
 
 private:
-    // A missing setting leaves its value alone; one of another kind is reported.
-    void readSetting(QLatin1StringView name, StoreValue::Kind kind, std::function<void(const StoreValue &)> use);
+    void showBackgroundOpacity(double percent);
     void applyTheme();
     void applyPalette(const QPalette &palette);
 

@@ -10,12 +10,6 @@
 
 namespace {
 const QString kUploadFailed = QStringLiteral("The backup upload before quitting failed: %1");
-const QString kSettingUnread = QStringLiteral("The setting %1 could not be read: %2");
-
-bool asksForUpload(const ConfigServiceLogic::Ptr &item)
-{
-    return item && item->value.kind() == StoreValue::Kind::Int && item->value.toInt() == QuitFlow::kSyncBeforeQuit;
-}
 } // namespace
 
 QuitFlow::QuitFlow(ConfigServiceLogic &configs, Upload upload, Exit exit)
@@ -38,13 +32,12 @@ void QuitFlow::run()
     if (m_running)
         return;
     m_running = true;
-    m_configs.loadConfig(kSyncTimeSetting, [this](Result<ConfigServiceLogic::Ptr> item) {
-        if (!item)
-            qWarning().noquote() << kSettingUnread.arg(kSyncTimeSetting, item.error());
-        if (item && asksForUpload(item.value()))
-            return uploadThenExit();
-        finish();
-    });
+    const Result<qint64> syncTime = m_configs.state.values.read(config_key::syncTime);
+    if (!syncTime)
+        qWarning().noquote() << syncTime.error();
+    if (syncTime && syncTime.value() == kSyncBeforeQuit)
+        return uploadThenExit();
+    finish();
 }
 
 void QuitFlow::uploadThenExit()

@@ -2,8 +2,6 @@
 
 #include "core/common/result.h"
 
-#include <QLatin1StringView>
-
 #include <functional>
 
 class ConfigServiceLogic;
@@ -16,7 +14,6 @@ public:
     using Upload = std::function<void(std::function<void(Status)> done)>;
     using Exit = std::function<void()>;
 
-    static constexpr QLatin1StringView kSyncTimeSetting{"sync_time"};
     // The choice "软件关闭前": back up when the program closes.
     static constexpr qint64 kSyncBeforeQuit = 1;
 

@@ -9,22 +9,17 @@
 #include "view/desktop/index/index_logic.h"
 #include "view/desktop/menu/open_term_count.h"
 #include "view/desktop/term/term_clipboard.h"
-#include "view/desktop/term/term_setting.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QTimer>
 #include <QUuid>
 
-#include <optional>
 #include <utility>
 
 namespace {
 
 const QString kIdSeparator = QStringLiteral("&&");
-const QString kAutoOpenPanelSetting = QStringLiteral("term_auto_open_panel");
-const QString kAutoCloseMenuSetting = QStringLiteral("term_auto_close_menu");
-const QString kFontFamilySetting = QStringLiteral("font_family_term");
 const QString kDefaultFontFamily = QStringLiteral("默认");
 const QString kNotFoundBefore = QStringLiteral("Term with key ");
 const QString kNotFoundAfter = QStringLiteral(" not found.");
@@ -53,6 +48,7 @@ TermLogic::TermLogic(Clipboard clipboard)
     Locator::getOrPut<CertificateServiceLogic>();
     for (TermMap *pane : {&state.mainTerms, &state.splitTerms})
         connect(pane, &ObservableBase::changed, this, &TermLogic::countOpenTerms);
+    followFontSettings();
 }
 
 // Sessions go before the locator's other objects they use, so none outlives its services.
@@ -65,7 +61,18 @@ TermLogic::~TermLogic()
 
 void TermLogic::onInit()
 {
-    loadFontFamilyTerm([this] { createShortcutsModel(); });
+    loadFontFamilyTerm();
+    createShortcutsModel();
+}
+
+// The sessions share one font; a change on the settings page reaches the open ones.
+void TermLogic::followFontSettings()
+{
+    const ConfigValues &values = m_configService.state.values;
+    connect(&values.observe(config_key::termFontSize), &ObservableBase::changed, this,
+            [this, &values] { setFontSize(values.get(config_key::termFontSize)); });
+    connect(&values.observe(config_key::fontFamilyTerm), &ObservableBase::changed, this,
+            &TermLogic::loadFontFamilyTerm);
 }
 
 std::shared_ptr<TermModel> TermLogic::createTerm(std::shared_ptr<HostModel> host, int pane)
@@ -74,11 +81,11 @@ std::shared_ptr<TermModel> TermLogic::createTerm(std::shared_ptr<HostModel> host
     std::shared_ptr<TermModel> model = newTerm(stampLastConnection(std::move(host)), id);
     state.terms(pane).put(id, model);
     state.activeKey(pane).set(id);
-    if (!state.splitTerms.isEmpty()) {
-        connectTerm(id, pane);
-        return model;
-    }
-    applyPanelSettings([this, id, pane] { connectTerm(id, pane); });
+    if (state.splitTerms.isEmpty())
+        applyPanelSettings();
+    model->reConnect(*this);
+    // Storing it again tells the pane's views; its status is the connection's from here on.
+    state.terms(pane).put(id, model);
     return model;
 }
 
@@ -109,37 +116,15 @@ std::shared_ptr<HostModel> TermLogic::stampLastConnection(std::shared_ptr<HostMo
     return stamped;
 }
 
-void TermLogic::applyPanelSettings(std::function<void()> then)
+// A setting that holds no switch leaves the panel or the menu as it is.
+void TermLogic::applyPanelSettings()
 {
-    readSwitch(kAutoOpenPanelSetting, [this, then = std::move(then)](std::optional<bool> open) {
-        if (open)
-            state.panelWidth.set(*open ? TermState::kPanelWidth : 0);
-        readSwitch(kAutoCloseMenuSetting, [this, then](std::optional<bool> close) {
-            if (close.value_or(false))
-                m_indexState.menuWidth.set(0);
-            then();
-        });
-    });
-}
-
-// Empty when the record is missing or does not hold a switch.
-void TermLogic::readSwitch(const QString &name, std::function<void(std::optional<bool>)> use)
-{
-    TermSetting::read(name, this, [use = std::move(use)](const StoreValue *value) {
-        const bool present = value && value->kind() == StoreValue::Kind::Bool;
-        use(present ? std::optional<bool>(value->toBool()) : std::nullopt);
-    });
-}
-
-// Only a session still in its pane connects: one closed during the settings reads stays closed.
-// Storing it again tells the pane's views; its status is the connection's from here on.
-void TermLogic::connectTerm(const QString &id, int pane)
-{
-    std::shared_ptr<TermModel> model = state.terms(pane).find(id);
-    if (!model)
-        return;
-    model->reConnect(*this);
-    state.terms(pane).put(id, model);
+    const ConfigValues &values = m_configService.state.values;
+    if (const Result<bool> open = values.read(config_key::termAutoOpenPanel))
+        state.panelWidth.set(open.value() ? TermState::kPanelWidth : 0);
+    const Result<bool> close = values.read(config_key::termAutoCloseMenu);
+    if (close && close.value())
+        m_indexState.menuWidth.set(0);
 }
 
 void TermLogic::closeTerm(const QString &id)
@@ -239,7 +224,7 @@ void TermLogic::switchBy(int step, const QString &message)
     console(message + ids.at(next));
 }
 
-void TermLogic::openRight(int view)
+void TermLogic::openRight(PanelView view)
 {
     state.panelAnimating.set(true);
     QTimer::singleShot(kPanelAnimationMs, this, [this] { state.panelAnimating.set(false); });
@@ -265,14 +250,11 @@ void TermLogic::setFontSize(double size)
     state.fontSize.set(qMax(size, TermState::kMinFontSize));
 }
 
-void TermLogic::loadFontFamilyTerm(std::function<void()> done)
+// A setting that holds no text leaves the family as it is.
+void TermLogic::loadFontFamilyTerm()
 {
-    TermSetting::read(kFontFamilySetting, this, [this, done = std::move(done)](const StoreValue *value) {
-        if (value && value->kind() == StoreValue::Kind::Text)
-            useFontFamily(value->toText());
-        if (done)
-            done();
-    });
+    if (const Result<QString> family = m_configService.state.values.read(config_key::fontFamilyTerm))
+        useFontFamily(family.value());
 }
 
 void TermLogic::useFontFamily(const QString &family)

@@ -10,7 +10,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class ConfigServiceLogic;
 class HostModel;
@@ -41,9 +40,9 @@ public:
 
     TermState state;
 
-    // The session is in its pane and active at once; its connection starts after the panel and
-    // menu settings are read (right away while the split pane has sessions). It opens with the
-    // stored host of that id, stamped with the time; only a host that is gone opens from `host`.
+    // The session is in its pane, active and connecting at once; while the split pane is empty
+    // the panel and menu settings are applied first. It opens with the stored host of that id,
+    // stamped with the time; only a host that is gone opens from `host`.
     std::shared_ptr<TermModel> createTerm(std::shared_ptr<HostModel> host, int pane);
     void closeTerm(const QString &id);
     void closeOtherTerms(const QString &id);
@@ -52,9 +51,10 @@ public:
     void copyIp(const QString &id);
     void switchToNextTerm();
     void switchToPreviousTerm();
-    void openRight(int view);
+    void openRight(PanelView view);
     void setFontSize(double size);
-    void loadFontFamilyTerm(std::function<void()> done = {});
+    // Also follows every change of the setting, as fontSize does.
+    void loadFontFamilyTerm();
 
     void createShortcutsModel(ShortcutStore::Done done = {});
     void updateShortcutModel(qsizetype index, ShortcutModel binding, ShortcutStore::Done done = {});
@@ -69,9 +69,8 @@ private:
     std::shared_ptr<TermModel> newTerm(std::shared_ptr<HostModel> host, const QString &id);
     // Stores the stored host with the new time and returns the host the session opens with.
     std::shared_ptr<HostModel> stampLastConnection(std::shared_ptr<HostModel> host);
-    void applyPanelSettings(std::function<void()> then);
-    void readSwitch(const QString &name, std::function<void(std::optional<bool>)> use);
-    void connectTerm(const QString &id, int pane);
+    void applyPanelSettings();
+    void followFontSettings();
     void closeSession(TermModel &model);
     void moveActiveAfterClose(const QString &id, int pane);
     void useFontFamily(const QString &family);

@@ -5,6 +5,7 @@
 #include "core/logic/transfer/transfer_tasks.h"
 #include "core/model/watch_files.h"
 #include "core/model/shortcut_model.h"
+#include "view/desktop/term/panel_view.h"
 #include "view/desktop/term/term_map.h"
 
 #include <QString>
@@ -18,9 +19,6 @@ class TermState
 public:
     static constexpr int kMainPane = 0;
     static constexpr int kSplitPane = 1;
-    static constexpr int kMonitorView = 0;
-    static constexpr int kSftpView = 1;
-    static constexpr int kCommandView = 2;
     static constexpr double kPanelWidth = 350;
     static constexpr double kFontSize = 16.0;
     static constexpr double kMinFontSize = 6.0;
@@ -38,7 +36,7 @@ public:
     // The width the panel opens to; the drag handle changes it.
     Observable<double> panelTargetWidth{kPanelWidth};
     Observable<bool> panelDragging{false};
-    Observable<int> panelView{kMonitorView};
+    Observable<PanelView> panelView{PanelView::Monitor};
     // While true the terminal views show a placeholder instead of the live terminal.
     Observable<bool> panelAnimating{false};
     Observable<double> fontSize{kFontSize};

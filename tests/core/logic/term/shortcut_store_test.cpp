@@ -154,3 +154,25 @@ TEST_F(ShortcutStoreTest, UpdateReplacesOneBindingAndStoresTheWholeList)
     settle();
     EXPECT_EQ(reloaded.value(), expected);
 }
+
+TEST_F(ShortcutStoreTest, TheListFollowsTheSettingWhileTheStoreLives)
+{
+    ConfigServiceLogic &configs = start<ConfigServiceLogic>();
+    ObservableList<ShortcutModel> bindings;
+    const QString single = QString::fromUtf8(ShortcutModel::listToJson({altK()}));
+    {
+        ShortcutStore shortcuts(configs, bindings);
+        shortcuts.createShortcutsModel();
+        settle();
+        ASSERT_EQ(bindings.value(), ShortcutModel::defaults());
+
+        store(configs, single);
+        EXPECT_EQ(bindings.value(), QList<ShortcutModel>{altK()});
+        store(configs, QStringLiteral("Ctrl+C"));
+        EXPECT_EQ(bindings.value(), ShortcutModel::defaults()) << "as a restart would read it";
+        EXPECT_EQ(hookErrors.size(), 1);
+        hookErrors.clear();
+    }
+    store(configs, single);
+    EXPECT_EQ(bindings.value(), ShortcutModel::defaults()) << "a store that is gone changes nothing";
+}

@@ -4,7 +4,12 @@
 #include "view/desktop/term/page/empty_pane_state.h"
 #include "view/desktop/term/page/pane_divider.h"
 #include "view/desktop/term/page/panel_drag_handle.h"
+#include "view/desktop/term/command/command_page.h"
+#include "view/desktop/term/monitor/cpu_info_widget.h"
 #include "view/desktop/term/page/panel_drag_placeholder.h"
+#include "view/desktop/term/page/panel_tool_placeholder.h"
+#include "view/desktop/term/page/panel_tools.h"
+#include "view/desktop/term/sftp/sftp_widget.h"
 #include "view/desktop/term/page/term_page.h"
 #include "view/desktop/term/page/term_pane.h"
 #include "view/desktop/term/page/term_tab.h"
@@ -175,7 +180,7 @@ TEST_F(TermPageTest, DraggingTheHandleResizesThePanelAndOpenRightReopensToTheWid
         EXPECT_EQ(state().panelTargetWidth.value(), c.width);
     }
 
-    const int view = state().panelView.value();
+    const PanelView view = state().panelView.value();
     logic().openRight(view);
     EXPECT_EQ(state().panelWidth.value(), 0);
     logic().openRight(view);
@@ -215,12 +220,40 @@ TEST_F(TermPageTest, HoldingTheHandleShowsThePlaceholderUntilReleased)
 }
 
 // The serial session's bar is its own (which buttons it holds is the bar's business).
+TEST_F(TermPageTest, ThePanelShowsTheToolOfItsViewAndANoticeForAnyOther)
+{
+    TermPage *page = showPage();
+    open(deadHost);
+    state().panelWidth.set(350);
+    struct Case
+    {
+        PanelView view;
+        std::function<bool(QWidget *)> shows;
+    };
+    const QList<Case> cases{
+        {PanelView::Sftp, [](QWidget *tool) { return qobject_cast<SftpWidget *>(tool) != nullptr; }},
+        {PanelView::Commands, [](QWidget *tool) { return qobject_cast<CommandPage *>(tool) != nullptr; }},
+        {PanelView(3),
+         [](QWidget *tool) {
+             const auto *notice = qobject_cast<PanelToolPlaceholder *>(tool);
+             return notice && notice->name() == QString::fromUtf8(PanelTools::kNoView);
+         }},
+        {PanelView::Monitor, [](QWidget *tool) { return qobject_cast<CpuInfoWidget *>(tool) != nullptr; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.view));
+        state().panelView.set(c.view);
+        frames();
+        EXPECT_TRUE(c.shows(page->toolPanel()->content()));
+    }
+}
+
 TEST_F(TermPageTest, ASerialMainSessionHasNoToolPanelAndABarOfItsOwn)
 {
     TermPage *page = showPage();
     const QString ssh = open(deadHost);
     open(serialHost);
-    state().panelView.set(TermState::kSftpView);
+    state().panelView.set(PanelView::Sftp);
     state().panelWidth.set(420);
     frames();
 
@@ -235,7 +268,7 @@ TEST_F(TermPageTest, ASerialMainSessionHasNoToolPanelAndABarOfItsOwn)
     ASSERT_NE(page->statusBar(), nullptr);
     EXPECT_NE(page->statusBar(), serialBar.data());
     EXPECT_TRUE(page->statusBar()->isVisible());
-    EXPECT_EQ(state().panelView.value(), TermState::kSftpView);
+    EXPECT_EQ(state().panelView.value(), PanelView::Sftp);
     EXPECT_EQ(page->toolPanel()->boxWidth(), 420);
 }
 

@@ -261,13 +261,13 @@ TEST_F(SupervisoryControlTest, ReadoutsOpenTheirViewsOfTheToolPanel)
     SupervisoryControl bar(session(open(deadHost)));
     state().panelWidth.set(0);
     press(bar.readouts().at(0));
-    EXPECT_EQ(state().panelView.value(), TermState::kMonitorView);
+    EXPECT_EQ(state().panelView.value(), PanelView::Monitor);
     EXPECT_GT(state().panelWidth.value(), 0);
     // The memory readout on the open monitor closes it.
     press(bar.readouts().at(1));
     EXPECT_EQ(state().panelWidth.value(), 0);
     press(bar.readouts().at(2));
-    EXPECT_EQ(state().panelView.value(), TermState::kSftpView);
+    EXPECT_EQ(state().panelView.value(), PanelView::Sftp);
 }
 
 // Every tool goes through its entry; an unset entry does nothing.

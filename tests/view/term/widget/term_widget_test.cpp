@@ -1,5 +1,6 @@
 #include "term_widget_fixture.h"
 
+#include "core/logic/config/config_service_logic.h"
 #include "core/session/host_key_asker.h"
 #include "core/session/session_services.h"
 #include "core/term/terminal_emulator.h"
@@ -211,6 +212,26 @@ TEST_F(TermWidgetTest, FontStepTellsTheRemoteSideTheNewSize)
     EXPECT_EQ(after, std::pair(view().terminal().rows(), view().terminal().cols()));
     EXPECT_LT(after.first, before.first);
     EXPECT_LT(after.second, before.second);
+}
+
+TEST_F(TermWidgetTest, FontSettingsChangedElsewhereReachAnOpenView)
+{
+    putIdle(host);
+    showWidget();
+    ConfigServiceLogic &configs = Locator::get<ConfigServiceLogic>();
+    const auto update = [&](const QString &name, StoreValue value) {
+        EXPECT_TRUE(wait([&](auto done) { configs.updateConfig(name, std::move(value), done); }).ok()) << name.toStdString();
+    };
+    update(TermFontSetting::kName, qint64(22));
+    update(QStringLiteral("font_family_term"), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(state().fontSize.value(), 22);
+    EXPECT_EQ(view().textStyle().size, 22);
+    EXPECT_EQ(view().textStyle().family, QStringLiteral("DejaVu Sans Mono"));
+
+    // The session manager follows on without the view.
+    widget.reset();
+    update(TermFontSetting::kName, qint64(14));
+    EXPECT_EQ(state().fontSize.value(), 14);
 }
 
 TEST_F(TermWidgetTest, PlaceholderStandsInWhileThePanelMoves)

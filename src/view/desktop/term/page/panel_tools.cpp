@@ -5,22 +5,38 @@
 #include "view/desktop/term/page/panel_tool_placeholder.h"
 #include "view/desktop/term/sftp/sftp_widget.h"
 #include "view/desktop/term/status_bar/supervisory_control.h"
-#include "view/desktop/term/term_state.h"
 
 #include <QString>
 
-QWidget *PanelTools::toolFor(int view, const std::shared_ptr<TermModel> &session, QWidget *parent)
+namespace {
+
+struct Tool
 {
-    switch (view) {
-    case TermState::kMonitorView:
-        return new CpuInfoWidget(session, parent);
-    case TermState::kSftpView:
-        return new SftpWidget(session, parent);
-    case TermState::kCommandView:
-        return new CommandPage(parent);
-    default:
-        return new PanelToolPlaceholder(QString::fromUtf8(kNoView), parent);
+    PanelView view;
+    QWidget *(*make)(const std::shared_ptr<TermModel> &session, QWidget *parent);
+};
+
+constexpr Tool kTools[] = {
+    {PanelView::Monitor, [](const std::shared_ptr<TermModel> &session, QWidget *parent) -> QWidget * {
+         return new CpuInfoWidget(session, parent);
+     }},
+    {PanelView::Sftp, [](const std::shared_ptr<TermModel> &session, QWidget *parent) -> QWidget * {
+         return new SftpWidget(session, parent);
+     }},
+    // The command library is not bound to a session.
+    {PanelView::Commands,
+     [](const std::shared_ptr<TermModel> &, QWidget *parent) -> QWidget * { return new CommandPage(parent); }},
+};
+
+} // namespace
+
+QWidget *PanelTools::toolFor(PanelView view, const std::shared_ptr<TermModel> &session, QWidget *parent)
+{
+    for (const Tool &tool : kTools) {
+        if (tool.view == view)
+            return tool.make(session, parent);
     }
+    return new PanelToolPlaceholder(QString::fromUtf8(kNoView), parent);
 }
 
 QWidget *PanelTools::statusBarFor(const std::shared_ptr<TermModel> &session, QWidget *parent)

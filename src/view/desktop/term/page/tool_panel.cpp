@@ -54,7 +54,7 @@ void ToolPanel::follow()
 // Rebuilt only when the view or the session changes, so a tool keeps its own state otherwise.
 void ToolPanel::followContent(const std::shared_ptr<TermModel> &session)
 {
-    const int view = m_state.panelView.value();
+    const PanelView view = m_state.panelView.value();
     const QString id = session ? session->id : QString();
     if (bool(m_content) == bool(session) && id == m_contentSession && view == m_contentView)
         return;

@@ -5,7 +5,10 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include "view/desktop/term/panel_view.h"
+
 #include <memory>
+#include <optional>
 
 class PanelDragPlaceholder;
 class TermModel;
@@ -47,7 +50,7 @@ private:
     QWidget *m_box;
     QPointer<QWidget> m_content;
     QString m_contentSession;
-    int m_contentView = -1;
+    std::optional<PanelView> m_contentView;
     QVariantAnimation m_animation;
     int m_boxWidth = 0;
 };

@@ -210,16 +210,9 @@ void SftpWidgetLogic::follow()
 {
     const QString directory = m_session->currentDirectory.value();
     qInfo().noquote() << directory;
-    QPointer self(this);
-    Locator::get<ConfigServiceLogic>().loadConfig(
-        QString::fromLatin1(kAutoFollowSetting), [self, directory](Result<ConfigServiceLogic::Ptr> item) {
-            if (!self)
-                return;
-            if (!item)
-                return ErrorHook::report(item.error());
-            if (item.value() && item.value()->value.toBool())
-                self->navigateToFolder(directory, kPathMode);
-        });
+    const Result<bool> autoFollow = Locator::get<ConfigServiceLogic>().state.values.read(config_key::sftpAutoFollow);
+    if (autoFollow && autoFollow.value())
+        navigateToFolder(directory, kPathMode);
 }
 
 bool SftpWidgetLogic::canUse(const Done &done) const
@@ -251,24 +244,23 @@ QPointer<SshConnection> SftpWidgetLogic::client() const
     return m_session->hasSftp ? m_session->sshClient : nullptr;
 }
 
-void SftpWidgetLogic::getConfig(std::function<void()> done)
+void SftpWidgetLogic::getConfig()
 {
-    QPointer self(this);
-    Locator::get<ConfigServiceLogic>().loadConfig(
-        QString::fromLatin1(kDownloadPathSetting), [self, done](Result<ConfigServiceLogic::Ptr> item) {
-            if (!self)
-                return;
-            if (!item)
-                ErrorHook::report(item.error());
-            else if (item.value()) {
-                if (item.value()->value.kind() == StoreValue::Kind::Text)
-                    self->m_downloadPath = item.value()->value.toText();
-                if (Status made = FileUtil::ensureDirectoryExists(self->m_downloadPath); !made)
-                    ErrorHook::report(made.error());
-            }
-            if (done)
-                done();
-        });
+    const Observable<QString> &setting =
+        Locator::get<ConfigServiceLogic>().state.values.observe(config_key::sftpDownloadPath);
+    connect(&setting, &ObservableBase::changed, this, &SftpWidgetLogic::takeDownloadPath, Qt::UniqueConnection);
+    takeDownloadPath();
+}
+
+// A setting that holds no text is reported and leaves the folder as it was.
+void SftpWidgetLogic::takeDownloadPath()
+{
+    const Result<QString> path = Locator::get<ConfigServiceLogic>().state.values.read(config_key::sftpDownloadPath);
+    if (!path)
+        return ErrorHook::report(path.error());
+    m_downloadPath = path.value();
+    if (Status made = FileUtil::ensureDirectoryExists(m_downloadPath); !made)
+        ErrorHook::report(made.error());
 }
 
 void SftpWidgetLogic::upLoadFiles(const QStringList &paths)

@@ -25,8 +25,6 @@ class SftpWidgetLogic : public QObject
 
 public:
     static constexpr qint64 kRefreshIntervalUs = 300000;
-    static constexpr char kAutoFollowSetting[] = "sftp_auto_follow";
-    static constexpr char kDownloadPathSetting[] = "sftp_download_path";
     static constexpr int kNameMode = 0;
     static constexpr int kPathMode = 1;
 
@@ -57,8 +55,9 @@ public:
     void changeMode(const QString &path, const QString &digits, Done done = {});
 
     TransferTasks &transferTasks() const { return m_tasks; }
-    // Reads sftp_download_path into downloadPath and creates that folder; done once it is read.
-    void getConfig(std::function<void()> done = {});
+    // Reads sftp_download_path into downloadPath and creates that folder, now and at each change
+    // of the setting.
+    void getConfig();
     QString &downloadPath() { return m_downloadPath; }
     // Uploads each local file into the folder of the path field, all at once.
     void upLoadFiles(const QStringList &paths);
@@ -78,6 +77,7 @@ public:
 
 private:
     void follow();
+    void takeDownloadPath();
     // The session's client while it has SFTP; else done hears why not.
     bool canUse(const Done &done) const;
     // Refreshes after a change that succeeded; reports one that failed.

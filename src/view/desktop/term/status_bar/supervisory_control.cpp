@@ -122,9 +122,9 @@ void SupervisoryControl::addReadouts()
                                     [&monitor] { return StatusReadouts::rootFileSystem(monitor.fileSystem.value()); },
                                     this);
     m_network = new NetworkReadout(m_session, this);
-    connect(cpu, &StatusBarItem::pressed, this, [this] { m_logic.openRight(TermState::kMonitorView); });
-    connect(memory, &StatusBarItem::pressed, this, [this] { m_logic.openRight(TermState::kMonitorView); });
-    connect(files, &StatusBarItem::pressed, this, [this] { m_logic.openRight(TermState::kSftpView); });
+    connect(cpu, &StatusBarItem::pressed, this, [this] { m_logic.openRight(PanelView::Monitor); });
+    connect(memory, &StatusBarItem::pressed, this, [this] { m_logic.openRight(PanelView::Monitor); });
+    connect(files, &StatusBarItem::pressed, this, [this] { m_logic.openRight(PanelView::Sftp); });
     connect(m_network, &StatusBarItem::pressed, this, &SupervisoryControl::openInterfaceChooser);
     for (QWidget *readout : {static_cast<QWidget *>(cpu), static_cast<QWidget *>(memory), static_cast<QWidget *>(files),
                              static_cast<QWidget *>(m_network)})

@@ -5,12 +5,13 @@
 #include "view/desktop/ai/ai_logic.h"
 #include "view/desktop/term/term_clipboard.h"
 #include "view/desktop/term/term_logic.h"
+#include "view/desktop/term/widget/term_font_setting.h"
 #include "view/desktop/term/widget/shortcut_overlay.h"
 
 struct TermActions::Entry
 {
     QLatin1StringView name;
-    void (TermActions::*act)(TermModel &session, const Restyle &restyle) const;
+    void (TermActions::*act)(TermModel &session) const;
 };
 
 const TermActions::Entry TermActions::kEntries[] = {
@@ -32,11 +33,11 @@ TermActions::TermActions(TermLogic &logic, AiLogic &ai)
 {
 }
 
-void TermActions::run(const QString &name, const std::shared_ptr<TermModel> &session, const Restyle &restyle) const
+void TermActions::run(const QString &name, const std::shared_ptr<TermModel> &session) const
 {
     for (const Entry &entry : kEntries) {
         if (entry.name == name)
-            return (this->*entry.act)(*session, restyle);
+            return (this->*entry.act)(*session);
     }
 }
 
@@ -51,27 +52,27 @@ void TermActions::ask(const QString &question) const
 }
 
 // With nothing selected the emulator answers with the whole buffer, scrollback included.
-void TermActions::copy(TermModel &session, const Restyle &) const
+void TermActions::copy(TermModel &session) const
 {
     TermClipboard::copy(session.terminal.selectedText());
 }
 
-void TermActions::paste(TermModel &session, const Restyle &) const
+void TermActions::paste(TermModel &session) const
 {
     TermClipboard::pasteInto(session.terminal);
 }
 
-void TermActions::openHelp(TermModel &, const Restyle &) const
+void TermActions::openHelp(TermModel &) const
 {
     ShortcutOverlay::show(nullptr);
 }
 
-void TermActions::allSelect(TermModel &session, const Restyle &) const
+void TermActions::allSelect(TermModel &session) const
 {
     selectScreen(session.terminal);
 }
 
-void TermActions::ai(TermModel &session, const Restyle &) const
+void TermActions::ai(TermModel &session) const
 {
     if (!session.terminal.selection())
         return m_ai->toggleVisible();
@@ -79,32 +80,32 @@ void TermActions::ai(TermModel &session, const Restyle &) const
 }
 
 // Always into the main pane, also from the split one.
-void TermActions::copyTerm(TermModel &session, const Restyle &) const
+void TermActions::copyTerm(TermModel &session) const
 {
     m_logic->createTerm(session.host, TermState::kMainPane);
 }
 
-void TermActions::nextTerm(TermModel &, const Restyle &) const
+void TermActions::nextTerm(TermModel &) const
 {
     m_logic->switchToNextTerm();
 }
 
-void TermActions::previousTerm(TermModel &, const Restyle &) const
+void TermActions::previousTerm(TermModel &) const
 {
     m_logic->switchToPreviousTerm();
 }
 
-void TermActions::closeTerm(TermModel &session, const Restyle &) const
+void TermActions::closeTerm(TermModel &session) const
 {
     m_logic->closeTerm(session.id);
 }
 
-void TermActions::fontUp(TermModel &, const Restyle &restyle) const
+void TermActions::fontUp(TermModel &) const
 {
-    TermFontSetting(*m_logic).step(1, restyle);
+    TermFontSetting(*m_logic).step(1);
 }
 
-void TermActions::fontDown(TermModel &, const Restyle &restyle) const
+void TermActions::fontDown(TermModel &) const
 {
-    TermFontSetting(*m_logic).step(-1, restyle);
+    TermFontSetting(*m_logic).step(-1);
 }

@@ -1,10 +1,10 @@
 #include "view/desktop/term/widget/term_click_menu.h"
 
+#include "core/common/locator.h"
+#include "core/logic/config/config_service_logic.h"
 #include "core/model/term_model.h"
-#include "core/storage/store_value.h"
 #include "core/term/terminal_emulator.h"
 #include "view/desktop/term/term_clipboard.h"
-#include "view/desktop/term/term_setting.h"
 #include "view/desktop/term/widget/term_actions.h"
 
 #include <QMenu>
@@ -29,11 +29,10 @@ void TermClickMenu::press(QWidget *owner, const std::shared_ptr<TermModel> &sess
 {
     const TerminalEmulator &term = session->terminal;
     const QString text = term.selection() ? term.selectedText() : kNoSelection.toString();
-    TermSetting::read(kSetting, owner, [owner, session, globalPos, text, actions](const StoreValue *value) {
-        if (value && TermSetting::number(*value) == kPasteChoice)
-            return TermClipboard::pasteInto(session->terminal);
-        menu(owner, session, text, actions)->popup(globalPos);
-    });
+    const Result<qint64> choice = Locator::getOrPut<ConfigServiceLogic>().state.values.read(config_key::rightClickFunc);
+    if (choice && choice.value() == kPasteChoice)
+        return TermClipboard::pasteInto(session->terminal);
+    menu(owner, session, text, actions)->popup(globalPos);
 }
 
 QMenu *TermClickMenu::menu(QWidget *owner, const std::shared_ptr<TermModel> &session, const QString &text,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/logic/config/config_key.h"
+
 #include <QPoint>
 #include <QString>
 
@@ -15,7 +17,7 @@ class TermModel;
 class TermClickMenu
 {
 public:
-    static inline const QString kSetting = QStringLiteral("right_click_func");
+    static inline const QString kSetting = QString::fromLatin1(config_key::rightClickFunc.name);
     static constexpr int kPasteChoice = 1;
     static constexpr QStringView kCopy{u"复制"};
     static constexpr QStringView kPaste{u"粘贴"};

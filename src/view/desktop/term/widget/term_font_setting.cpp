@@ -4,45 +4,36 @@
 #include "core/common/locator.h"
 #include "core/logic/config/config_service_logic.h"
 #include "view/desktop/term/term_logic.h"
-#include "view/desktop/term/term_setting.h"
 
 #include <optional>
 
 namespace {
 
-// A record that holds no number is reported; a missing one is not.
-std::optional<double> storedSize(const StoreValue *value)
+std::optional<double> storedSize(const ConfigServiceLogic &configs)
 {
-    if (!value)
-        return std::nullopt;
-    const std::optional<double> size = TermSetting::number(*value);
-    if (!size)
+    const Result<double> size = configs.state.values.read(config_key::termFontSize);
+    if (!size) {
         ErrorHook::report(TermFontSetting::kNotANumber);
-    return size;
+        return std::nullopt;
+    }
+    return size.value();
 }
 
 } // namespace
 
-void TermFontSetting::load(QObject *context, Applied applied) const
+void TermFontSetting::load() const
 {
-    TermSetting::read(kName, context, [logic = m_logic, applied = std::move(applied)](const StoreValue *value) {
-        const std::optional<double> size = storedSize(value);
-        if (!size)
-            return;
-        logic->setFontSize(*size);
-        applied();
-    });
+    if (const std::optional<double> size = storedSize(Locator::getOrPut<ConfigServiceLogic>()))
+        m_logic->setFontSize(*size);
 }
 
-void TermFontSetting::step(int delta, Applied applied) const
+void TermFontSetting::step(int delta) const
 {
-    TermSetting::read(kName, m_logic, [logic = m_logic, delta, applied = std::move(applied)](const StoreValue *value) {
-        const std::optional<double> stored = storedSize(value);
-        if (!stored)
-            return;
-        const double size = qMax(*stored + delta, TermState::kMinFontSize);
-        Locator::getOrPut<ConfigServiceLogic>().updateConfig(kName, size);
-        logic->setFontSize(size);
-        applied();
-    });
+    ConfigServiceLogic &configs = Locator::getOrPut<ConfigServiceLogic>();
+    const std::optional<double> stored = storedSize(configs);
+    if (!stored)
+        return;
+    const double size = qMax(*stored + delta, TermState::kMinFontSize);
+    configs.set(config_key::termFontSize, size);
+    m_logic->setFontSize(size);
 }

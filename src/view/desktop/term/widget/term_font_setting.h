@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
+#include "core/logic/config/config_key.h"
 
-#include <functional>
+#include <QString>
 
 class TermLogic;
 
@@ -11,19 +10,16 @@ class TermLogic;
 class TermFontSetting
 {
 public:
-    static inline const QString kName = QStringLiteral("term_font_size");
+    static inline const QString kName = QString::fromLatin1(config_key::termFontSize.name);
     static inline const QString kNotANumber = QStringLiteral("term_font_size is not a number");
-
-    // Called once TermState.fontSize holds the new size, to restyle a mounted view.
-    using Applied = std::function<void()>;
 
     explicit TermFontSetting(TermLogic &logic) : m_logic(&logic) {}
 
-    // Takes the stored size; a missing record leaves the size as it is.
-    void load(QObject *context, Applied applied) const;
+    // Takes the stored size; one that is no number is reported and changes nothing.
+    void load() const;
     // One pixel up or down from the stored size (not from the size on screen), never below the
     // smallest size that lays out; stored back as a decimal number.
-    void step(int delta, Applied applied) const;
+    void step(int delta) const;
 
 private:
     TermLogic *m_logic;

@@ -2,22 +2,20 @@
 
 #include "core/common/current_term_theme.h"
 #include "core/common/locator.h"
+#include "core/logic/config/config_service_logic.h"
 #include "core/model/term_model.h"
-#include "core/storage/store_value.h"
 #include "view/desktop/ai/ai_logic.h"
 #include "view/desktop/home/app_globals.h"
 #include "view/desktop/term/term_clipboard.h"
 #include "view/desktop/term/term_logic.h"
-#include "view/desktop/term/term_setting.h"
 #include "view/terminal/terminal_view.h"
 #include "view/desktop/term/widget/disconnected_notice.h"
 #include "view/desktop/term/widget/new_features_carousel.h"
 #include "view/desktop/term/widget/term_click_menu.h"
+#include "view/desktop/term/widget/term_font_setting.h"
 #include "view/desktop/term/widget/term_font.h"
 #include "view/desktop/term/widget/term_hint_box.h"
 #include "view/desktop/term/widget/term_placeholder.h"
-
-#include <QPointer>
 
 namespace {
 
@@ -53,13 +51,15 @@ TermWidget::~TermWidget()
     delete m_view;
 }
 
-// The pane, panel, theme and background rebuild or restyle the view.
+// The pane, panel, font, theme and background rebuild or restyle the view.
 void TermWidget::subscribe()
 {
     TermState &state = m_logic.state;
     connect(&state.activeKey(m_pane), &ObservableBase::changed, this, &TermWidget::rebuild);
     connect(&state.terms(m_pane), &ObservableBase::changed, this, &TermWidget::rebuild);
     connect(&state.panelAnimating, &ObservableBase::changed, this, &TermWidget::rebuild);
+    connect(&state.fontSize, &ObservableBase::changed, this, &TermWidget::applyStyle);
+    connect(&state.fontFamily, &ObservableBase::changed, this, &TermWidget::applyStyle);
     connect(&AppGlobals::shared().backGroundImg, &ObservableBase::changed, this, &TermWidget::applyBackground);
     connect(&AppGlobals::shared().mainThemeModel, &ObservableBase::changed, this, [this] {
         if (m_notice)
@@ -73,11 +73,7 @@ void TermWidget::start()
     subscribe();
     rebuild();
     loadConfig();
-    QPointer<TermWidget> self(this);
-    m_logic.loadFontFamilyTerm([self] {
-        if (self)
-            self->applyStyle();
-    });
+    m_logic.loadFontFamilyTerm();
     connect(&m_logic, &TermLogic::dataWritten, this, [this] {
         if (!m_outputTimer.isActive())
             m_outputTimer.start();
@@ -92,7 +88,7 @@ std::shared_ptr<TermModel> TermWidget::session() const
 
 void TermWidget::loadConfig()
 {
-    TermFontSetting(m_logic).load(this, [this] { applyStyle(); });
+    TermFontSetting(m_logic).load();
 }
 
 void TermWidget::rebuild()
@@ -187,10 +183,9 @@ void TermWidget::copySelection(const QString &text)
 {
     if (text.isEmpty())
         return;
-    TermSetting::read(kSelectCopySetting, this, [text](const StoreValue *value) {
-        if (value && value->kind() == StoreValue::Kind::Bool && value->toBool())
-            TermClipboard::copy(text);
-    });
+    const Result<bool> selectCopy = Locator::getOrPut<ConfigServiceLogic>().state.values.read(config_key::selectCopy);
+    if (selectCopy && selectCopy.value())
+        TermClipboard::copy(text);
 }
 
 void TermWidget::rightClick(const QPoint &position)
@@ -200,19 +195,11 @@ void TermWidget::rightClick(const QPoint &position)
         TermClickMenu::press(this, active, m_view->mapToGlobal(position), m_actions);
 }
 
-// An action runs on after this view has gone; only the restyling needs the view.
+// An action runs on after this view has gone: it needs nothing of the view.
 void TermWidget::scheduleAction(const QString &name, const std::shared_ptr<TermModel> &session)
 {
-    QPointer<TermWidget> self(this);
     QMetaObject::invokeMethod(
-        &m_logic,
-        [actions = m_actions, name, session, self] {
-            actions.run(name, session, [self] {
-                if (self)
-                    self->applyStyle();
-            });
-        },
-        Qt::QueuedConnection);
+        &m_logic, [actions = m_actions, name, session] { actions.run(name, session); }, Qt::QueuedConnection);
 }
 
 void TermWidget::refreshNotice()

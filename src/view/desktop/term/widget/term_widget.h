@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/logic/config/config_key.h"
 #include "view/desktop/term/widget/term_actions.h"
 #include "view/desktop/term/widget/term_key_handler.h"
 
@@ -24,7 +25,7 @@ class TermWidget : public QWidget
 {
     Q_OBJECT
 public:
-    static inline const QString kSelectCopySetting = QStringLiteral("select_copy");
+    static inline const QString kSelectCopySetting = QString::fromLatin1(config_key::selectCopy.name);
 
     explicit TermWidget(int pane, QWidget *parent = nullptr);
     ~TermWidget() override;
