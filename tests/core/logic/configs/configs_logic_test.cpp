@@ -147,8 +147,9 @@ TEST_F(ConfigsLogicTest, TheUpdateCheckOffersOnlyANewerVersionThatIsNotSkipped)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.skip)
+        if (c.skip) {
             ASSERT_TRUE(wait([&](auto done) { status.updateSkipVersion(*c.skip, done); }).ok());
+        }
         fake.content().version = QJsonObject{{"versNum", c.versNum}, {"downUrl", c.downUrl}, {"note", "修复问题 <b>不是标记</b>"}};
         fake.clearRequests();
         toasts.clear();
