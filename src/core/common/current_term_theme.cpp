@@ -6,12 +6,6 @@
 #include "core/logic/config/config_key.h"
 #include "core/logic/config/config_service_logic.h"
 
-namespace {
-
-const QString kThemeSetting = QString::fromLatin1(config_key::termTheme.name);
-
-} // namespace
-
 CurrentTermTheme::CurrentTermTheme() : currentThemeName(TermTheme::kDefaultThemeName.toString()) {}
 
 const TermThemeColors &CurrentTermTheme::currentTheme() const
@@ -45,19 +39,12 @@ void CurrentTermTheme::saveName(const QString &name, std::function<void()> then)
     ConfigServiceLogic *configs = Locator::find<ConfigServiceLogic>();
     if (!configs)
         return then();
-    configs->loadConfig(kThemeSetting, [configs, name, then = std::move(then)](Result<ConfigServiceLogic::Ptr> stored) {
-        if (!stored) {
-            ErrorHook::report(stored.error());
-            return then();
-        }
-        const ConfigServiceLogic::Ptr item = stored.value();
-        if (!item || (item->value.kind() == StoreValue::Kind::Text && item->value.toText() == name))
-            return then();
-        item->value = StoreValue(name);
-        configs->saveConfig(item, [then](Status saved) {
-            if (!saved)
-                ErrorHook::report(saved.error());
-            then();
-        });
+    const Result<QString> stored = configs->state.values.read(config_key::termTheme);
+    if (stored && stored.value() == name)
+        return then();
+    configs->set(config_key::termTheme, name, [then = std::move(then)](Status saved) {
+        if (!saved)
+            ErrorHook::report(saved.error());
+        then();
     });
 }

@@ -57,24 +57,14 @@ void CloudSync::checkSynPwd(std::function<void(QString)> done)
     users.fetchUser([alive, done = std::move(done)](Status) {
         if (!alive)
             return;
-        Locator::getOrPut<ConfigServiceLogic>().loadConfig(
-            QString::fromLatin1(ConfigItem::backupPasswordName),
-            [alive, done](Result<ConfigServiceLogic::Ptr> item) {
-                if (!alive)
-                    return;
-                if (!item || !item.value())
-                    return done(QString());
-                const StoreValue &value = item.value()->value;
-                if (value.kind() == StoreValue::Kind::Text && !value.toText().isEmpty())
-                    return done(value.toText());
-                alive->askPassword([item = item.value(), done](QString password) {
-                    if (!password.isEmpty()) {
-                        item->value = password;
-                        Locator::getOrPut<ConfigServiceLogic>().saveConfig(item);
-                    }
-                    done(password);
-                });
-            });
+        const QString stored = Locator::getOrPut<ConfigServiceLogic>().state.values.get(config_key::synPwd);
+        if (!stored.isEmpty())
+            return done(stored);
+        alive->askPassword([done](QString password) {
+            if (!password.isEmpty())
+                Locator::getOrPut<ConfigServiceLogic>().set(config_key::synPwd, password);
+            done(password);
+        });
     });
 }
 

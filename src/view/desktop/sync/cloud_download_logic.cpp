@@ -1,5 +1,6 @@
 #include "view/desktop/sync/cloud_download_logic.h"
 
+#include "core/common/error_hook.h"
 #include "core/common/locator.h"
 #include "core/common/toast.h"
 #include "core/http/cloud_sync.h"
@@ -45,15 +46,12 @@ void CloudDownloadLogic::remove(const QString &id, std::function<void()> reloade
 
 void CloudDownloadLogic::resetSyncPassword(std::function<void()> done)
 {
-    m_configs.loadConfig(QString::fromLatin1(ConfigItem::backupPasswordName),
-                       [done](Result<ConfigServiceLogic::Ptr> item) {
-                           ConfigServiceLogic *configs = Locator::find<ConfigServiceLogic>();
-                           if (configs && item && item.value()) {
-                               item.value()->value = QString();
-                               configs->saveConfig(item.value());
-                               Toast::show(text(kResetTitle), text(kResetText), Toast::Kind::Success);
-                           }
-                           if (done)
-                               done();
-                       });
+    m_configs.set(config_key::synPwd, QString(), [done](Status written) {
+        if (written)
+            Toast::show(text(kResetTitle), text(kResetText), Toast::Kind::Success);
+        else
+            ErrorHook::report(written.error());
+        if (done)
+            done();
+    });
 }
