@@ -1,7 +1,6 @@
-#include "online_fixture.h"
-
-#include "core/common/locator.h"
 #include "view/desktop/menu/menu_logic.h"
+
+#include "core/http/online_fixture.h"
 
 using namespace online_test;
 
@@ -19,7 +18,7 @@ protected:
 
 TEST_F(NoticeTest, KeepsTheLatestNoticeUntilAGoodReplyBringsAnother)
 {
-    MenuLogic &menu = Locator::get<MenuLogic>();
+    MenuLogic menu;
     EXPECT_EQ(loadNotice(menu), m_fake.content().notice);
 
     const struct
