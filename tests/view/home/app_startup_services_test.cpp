@@ -1,7 +1,7 @@
 #include "view/desktop/home/app_startup.h"
 
 #include "core/common/locator.h"
-#include "core/http/online_fixture.h"
+#include "view/home/app_online_fixture.h"
 #include "core/logic/user/user_service_logic.h"
 #include "view/desktop/index/index_logic.h"
 #include "view/desktop/menu/menu_logic.h"
@@ -12,10 +12,8 @@ using namespace online_test;
 
 namespace {
 
-class AppStartupServicesTest : public OnlineFixture
+class AppStartupServicesTest : public AppOnlineFixture
 {
-protected:
-    HttpService &registerServices(const QUrl &serviceUrl) override { return AppStartup::registerServices(serviceUrl); }
 };
 
 TEST_F(AppStartupServicesTest, ASignOutTheServiceAsksForOpensTheSignInPage)

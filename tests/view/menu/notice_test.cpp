@@ -1,12 +1,13 @@
 #include "view/desktop/menu/menu_logic.h"
 
-#include "core/http/online_fixture.h"
+#include "core/common/locator.h"
+#include "view/home/app_online_fixture.h"
 
 using namespace online_test;
 
 namespace {
 
-class NoticeTest : public OnlineFixture
+class NoticeTest : public AppOnlineFixture
 {
 protected:
     std::optional<QJsonObject> loadNotice(MenuLogic &menu)
@@ -18,7 +19,7 @@ protected:
 
 TEST_F(NoticeTest, KeepsTheLatestNoticeUntilAGoodReplyBringsAnother)
 {
-    MenuLogic menu;
+    MenuLogic &menu = Locator::get<MenuLogic>();
     EXPECT_EQ(loadNotice(menu), m_fake.content().notice);
 
     const struct
