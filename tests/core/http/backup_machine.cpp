@@ -1,4 +1,5 @@
 #include "backup_machine.h"
+#include "online_services.h"
 
 #include "core/common/error_hook.h"
 #include "core/common/locator.h"
@@ -9,7 +10,6 @@
 #include "core/logic/user/user_service_logic.h"
 #include "core/model/record_adapters.h"
 #include "core/storage/store_helper.h"
-#include "view/desktop/home/app_startup.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -31,7 +31,7 @@ bool waitUntil(const std::function<bool()> &ready, int timeoutMs)
     return ready();
 }
 
-BackupMachine::BackupMachine(const QUrl &serviceUrl) : m_protection(m_folder.filePath(QStringLiteral("keys")))
+BackupMachine::BackupMachine(const QUrl &serviceUrl, const Services &registerServices) : m_protection(m_folder.filePath(QStringLiteral("keys")))
 {
     EXPECT_TRUE(registerRecordAdapters(m_engine.registry(), m_protection));
     StoreHelper &helper = Locator::put<StoreHelper>(m_engine, m_folder.path(), QString());
@@ -43,7 +43,10 @@ BackupMachine::BackupMachine(const QUrl &serviceUrl) : m_protection(m_folder.fil
         snackbars.append({title, message});
     });
     ErrorHook::setHandler([this](const QString &error) { hookErrors.append(error); });
-    AppStartup::registerServices(serviceUrl);
+    if (registerServices)
+        registerServices(serviceUrl);
+    else
+        online_test::registerOnlineServices(serviceUrl);
     cloud().setPasswordPrompt([this](auto reply) {
         ++prompts;
         reply(answer);

@@ -3,6 +3,7 @@
 #include "core/common/result.h"
 #include "core/common/toast.h"
 #include "core/http/cloud_sync.h"
+#include "core/http/http_service.h"
 #include "core/storage/store_engine.h"
 #include "platform/data_protection.h"
 #include "support/temp_data_folder.h"
@@ -32,7 +33,11 @@ public:
         QString message;
     };
 
-    explicit BackupMachine(const QUrl &serviceUrl);
+    // The services it starts with, on the service's URL.
+    using Services = std::function<HttpService &(const QUrl &)>;
+
+    // By default with the services the core alone registers.
+    explicit BackupMachine(const QUrl &serviceUrl, const Services &registerServices = {});
     ~BackupMachine();
 
     CloudSync &cloud();

@@ -12,7 +12,6 @@
 #include "core/logic/notes/notes_service_logic.h"
 #include "core/logic/user/sync_bundle.h"
 #include "support/fake_online_service.h"
-#include "view/desktop/home/quit_flow.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -335,17 +334,4 @@ TEST(SyncBundleTest, SizeIsKibibytesRoundedHalfUp)
     for (const auto &[bytes, size] : cases)
         EXPECT_EQ(SyncBundle::sizeOf(QString(bytes, u'A')), size) << bytes;
     EXPECT_EQ(SyncBundle::sizeOf(QString(171, u'密')), 1) << "UTF-8 bytes, not characters";
-}
-
-TEST_F(CloudSyncTest, QuittingWithBackupBeforeCloseAsksForThePasswordAndUploads)
-{
-    BackupMachine machine(m_fake.baseUrl());
-    machine.signIn(m_account);
-    machine.setSyncTime(QuitFlow::kSyncBeforeQuit);
-    bool exited = false;
-    QuitFlow quit(Locator::get<ConfigServiceLogic>(), QuitFlow::defaultUpload(), [&exited] { exited = true; });
-    quit.run();
-    ASSERT_TRUE(waitUntil([&exited] { return exited; }));
-    EXPECT_EQ(machine.prompts, 1);
-    EXPECT_EQ(uploadsSeen(), 1);
 }

@@ -3,9 +3,6 @@
 #include "core/common/locator.h"
 #include "core/http/connect_timeout.h"
 #include "core/logic/user/user_service_logic.h"
-#include "view/desktop/home/app_startup.h"
-#include "view/desktop/index/index_logic.h"
-#include "view/desktop/menu/menu_logic.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -111,20 +108,16 @@ TEST_F(HttpServiceTest, AFailingOnSuccessTurnsTheReplyIntoAFailure)
     EXPECT_EQ(journal.entries, QStringList({"success", "error: unreadable", "done"}));
 }
 
-TEST_F(HttpServiceTest, ACode401SignsOutAndOpensTheSignInPage)
+TEST_F(HttpServiceTest, ACode401SignsOutAndSaysWhy)
 {
-    auto &menu = Locator::get<MenuLogic>();
-    auto &index = Locator::get<IndexLogic>();
-    QStringList shown;
-    index.attachNavigator([&](const QString &route) { shown << route; });
+    int announced = 0;
+    QObject::connect(&service(), &HttpService::signedOut, [&announced] { ++announced; });
     for (const bool signedIn : {true, false}) {
         SCOPED_TRACE(signedIn ? "signed in" : "signed out");
         if (signedIn)
             signIn();
         m_toasts.clear();
-        menu.selectMenu("hosts");
-        index.navigate("/hosts");
-        shown.clear();
+        announced = 0;
         m_fake.route("GET", "/notice/new", [](const auto &) { return FakeOnlineReply::signedOut(); });
 
         Journal journal;
@@ -136,9 +129,7 @@ TEST_F(HttpServiceTest, ACode401SignsOutAndOpensTheSignInPage)
         EXPECT_EQ(m_toasts[0].kind, Toast::Kind::Error);
         EXPECT_FALSE(signedInUser());
         EXPECT_FALSE(hasStoredUser());
-        EXPECT_EQ(menu.state().selectedKey.value(), "login");
-        EXPECT_EQ(index.state().route.value(), "/login");
-        EXPECT_EQ(shown, QStringList{"/login"});
+        EXPECT_EQ(announced, 1);
     }
 }
 
@@ -156,16 +147,6 @@ TEST_F(HttpServiceTest, ASecondInstanceSendsForTheSameAccountAndAnnouncesItsSign
     await([&](auto done) { second.get("/friends", {}, done); });
     EXPECT_EQ(announced, 1);
     EXPECT_FALSE(users.isLogin());
-}
-
-TEST_F(HttpServiceTest, RegisteringTheServicesAgainKeepsEveryInstance)
-{
-    UserServiceLogic &users = Locator::get<UserServiceLogic>();
-    MenuLogic &menu = Locator::get<MenuLogic>();
-    HttpService &service = HttpService::shared();
-    EXPECT_EQ(&AppStartup::registerServices(m_fake.baseUrl()), &service);
-    EXPECT_EQ(&Locator::get<UserServiceLogic>(), &users);
-    EXPECT_EQ(&Locator::get<MenuLogic>(), &menu);
 }
 
 TEST_F(HttpServiceTest, TheUserRepositoryRefreshesTheAccountThroughTheService)

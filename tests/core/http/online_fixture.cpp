@@ -1,10 +1,10 @@
 #include "online_fixture.h"
+#include "online_services.h"
 
 #include "core/common/locator.h"
 #include "core/logic/user/user_service_logic.h"
 #include "core/model/record_adapters.h"
 #include "core/storage/store_helper.h"
-#include "view/desktop/home/app_startup.h"
 
 namespace online_test {
 
@@ -20,7 +20,12 @@ void OnlineFixture::SetUp()
     Toast::setHandler([this](const QString &title, const QString &message, Toast::Kind kind, int) {
         m_toasts.append({title, message, kind});
     });
-    AppStartup::registerServices(m_fake.baseUrl());
+    registerServices(m_fake.baseUrl());
+}
+
+HttpService &OnlineFixture::registerServices(const QUrl &serviceUrl)
+{
+    return registerOnlineServices(serviceUrl);
 }
 
 void OnlineFixture::TearDown()

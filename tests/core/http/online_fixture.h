@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,8 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // The services the tests talk to, on the fake's URL.
+    virtual HttpService &registerServices(const QUrl &serviceUrl);
 
     HttpService &service() { return HttpService::shared(); }
     // Waits for a request started with its completion.

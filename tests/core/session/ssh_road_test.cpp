@@ -4,6 +4,7 @@
 #include "core/session/connection_progress.h"
 #include "core/ssh/ssh_connection.h"
 #include "support/is_ok.h"
+#include "support/sshd_connections.h"
 
 #include <gtest/gtest.h>
 
@@ -173,14 +174,13 @@ TEST_F(SshRoadTest, ReconnectReplacesTheWholeConnectionAndIgnoresCallsWhileConne
     EXPECT_EQ(printed().count(ConnectionProgress::connecting()), 1);
     EXPECT_EQ(sessionsSeen(target), 1);
 
-    const int jump1Gone = clientsGone(jump1);
-    const int targetGone = clientsGone(target);
     model.reConnect(*this);
     ASSERT_TRUE(connects());
     EXPECT_EQ(sessionsSeen(target), 2);
-    // Every client of the first chain went away.
-    EXPECT_TRUE(waitFor([&] { return clientsGone(jump1) > jump1Gone; }));
-    EXPECT_TRUE(waitFor([&] { return clientsGone(target) > targetGone; }));
+    // Every client of the first chain went away, however each server logged its end: they serve
+    // the new chain alone.
+    for (const SshdFixture *sshd : {&jump1, &jump2, &target})
+        EXPECT_TRUE(waitFor([&] { return SshdConnections::count(*sshd) == 1; })) << sshd->log().toStdString();
     EXPECT_TRUE(typeAndSee(model, QStringLiteral("echo one-'shell'\r"), QStringLiteral("one-shell\n")));
     EXPECT_EQ(model.terminal.bufferText().count(QStringLiteral("one-shell\n")), 1);
     // The new shell follows the terminal's size; the first road's listener went with it.

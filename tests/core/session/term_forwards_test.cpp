@@ -5,7 +5,7 @@
 #include "core/logic/forward/forward_service_logic.h"
 #include "core/model/forward_model.h"
 #include "support/is_ok.h"
-#include "view/term/widget/sshd_connections.h"
+#include "support/sshd_connections.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
 #include "core/http/ai_api.h"
 #include "core/http/ai_stream.h"
 #include "view/desktop/ai/ai_logic.h"
-#include "../../core/http/online_fixture.h"
+#include "view/home/app_online_fixture.h"
 
 #include <QSignalSpy>
 
@@ -20,7 +20,7 @@ constexpr int kRetryCapMs = 200;
 
 // The assistant against the fake service, with a signed-in account whose token must stay home
 // and retries that come after milliseconds instead of seconds.
-class AiChatTest : public OnlineFixture
+class AiChatTest : public AppOnlineFixture
 {
 protected:
     void SetUp() override

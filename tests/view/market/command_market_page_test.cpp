@@ -6,7 +6,7 @@
 #include "view/desktop/market/command_market_pager_row.h"
 #include "view/desktop/market/command_preview_dialog.h"
 #include "view/desktop/term/command/command_code_editor.h"
-#include "../../core/http/online_fixture.h"
+#include "view/home/app_online_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -44,7 +44,7 @@ QStringList labelsOf(const QWidget &card)
 }
 
 // The page over the fake market of 45 shared commands, "cmd 00" being the signed-in user's own.
-class CommandMarketPageTest : public OnlineFixture
+class CommandMarketPageTest : public AppOnlineFixture
 {
 protected:
     void SetUp() override

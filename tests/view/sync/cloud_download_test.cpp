@@ -3,6 +3,7 @@
 #include "core/common/locator.h"
 #include "core/logic/user/user_service_logic.h"
 #include "support/fake_online_service.h"
+#include "view/desktop/home/app_startup.h"
 #include "view/desktop/hosts/hosts_logic.h"
 #include "view/desktop/sync/cloud_card.h"
 #include "view/desktop/sync/cloud_download.h"
@@ -32,7 +33,7 @@ protected:
     {
         ASSERT_TRUE(m_fake.isListening());
         m_account = m_fake.accounts().add(QStringLiteral("bob"), QStringLiteral("pw"), QStringLiteral("b@x"));
-        m_machine.emplace(m_fake.baseUrl());
+        m_machine.emplace(m_fake.baseUrl(), &AppStartup::registerServices);
         m_machine->signIn(m_account);
     }
     void TearDown() override { m_machine.reset(); }

@@ -3,6 +3,7 @@
 #include "core/common/locator.h"
 #include "core/logic/user/user_service_logic.h"
 #include "support/fake_online_service.h"
+#include "view/desktop/home/app_startup.h"
 #include "view/desktop/index/index_logic.h"
 #include "view/desktop/menu/menu_logic.h"
 #include "core/http/user_api.h"
@@ -31,7 +32,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_fake.isListening());
-        m_machine.emplace(m_fake.baseUrl());
+        m_machine.emplace(m_fake.baseUrl(), &AppStartup::registerServices);
     }
     void TearDown() override { m_machine.reset(); }
 

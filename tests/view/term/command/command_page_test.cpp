@@ -1,4 +1,3 @@
-#include "../../../core/http/online_fixture.h"
 #include "command_views.h"
 
 #include "core/common/locator.h"
@@ -6,6 +5,7 @@
 #include "core/logic/command/command_params.h"
 #include "core/logic/user/user_service_logic.h"
 #include "support/fake_online_reply.h"
+#include "view/home/app_online_fixture.h"
 #include "view/desktop/term/command/command_class_dialog.h"
 #include "view/desktop/term/command/command_logic.h"
 #include "view/desktop/term/command/command_page.h"
@@ -26,7 +26,7 @@ using namespace online_test;
 
 namespace {
 
-class CommandPageTest : public OnlineFixture
+class CommandPageTest : public AppOnlineFixture
 {
 protected:
     void SetUp() override

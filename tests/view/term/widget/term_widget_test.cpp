@@ -4,7 +4,7 @@
 #include "core/session/host_key_asker.h"
 #include "core/session/session_services.h"
 #include "core/term/terminal_emulator.h"
-#include "sshd_connections.h"
+#include "support/sshd_connections.h"
 #include "view/desktop/ai/ai_logic.h"
 #include "view/desktop/home/app_globals.h"
 #include "view/terminal/terminal_view.h"

@@ -1,13 +1,13 @@
-#include "online_fixture.h"
+#include "view/desktop/menu/menu_logic.h"
 
 #include "core/common/locator.h"
-#include "view/desktop/menu/menu_logic.h"
+#include "view/home/app_online_fixture.h"
 
 using namespace online_test;
 
 namespace {
 
-class NoticeTest : public OnlineFixture
+class NoticeTest : public AppOnlineFixture
 {
 protected:
     std::optional<QJsonObject> loadNotice(MenuLogic &menu)

@@ -59,18 +59,37 @@ QList<qint64> descendants(const QHash<qint64, Process> &all, qint64 root)
     return found;
 }
 
+// The fixture's listening sshd: started with its folder's config, by a process that was not.
+QList<qint64> listeners(const QHash<qint64, Process> &all, const SshdFixture &sshd)
+{
+    const QByteArray folder = QFileInfo(sshd.logPath()).absolutePath().toUtf8() + '/';
+    QList<qint64> found;
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        if (it->commandLine.contains(folder) && !all.value(it->parent).commandLine.contains(folder))
+            found.append(it.key());
+    }
+    return found;
+}
+
 } // namespace
 
 int SshdConnections::killAll(const SshdFixture &sshd)
 {
-    const QByteArray folder = QFileInfo(sshd.logPath()).absolutePath().toUtf8() + '/';
     const QHash<qint64, Process> all = processes();
     int killed = 0;
-    for (auto it = all.begin(); it != all.end(); ++it) {
-        if (!it->commandLine.contains(folder))
-            continue;
-        for (qint64 pid : descendants(all, it.key()))
+    for (qint64 listener : listeners(all, sshd)) {
+        for (qint64 pid : descendants(all, listener))
             killed += ::kill(pid_t(pid), SIGKILL) == 0 ? 1 : 0;
     }
     return killed;
+}
+
+int SshdConnections::count(const SshdFixture &sshd)
+{
+    const QHash<qint64, Process> all = processes();
+    const QList<qint64> found = listeners(all, sshd);
+    int connections = 0;
+    for (const Process &process : all)
+        connections += found.contains(process.parent) ? 1 : 0;
+    return connections;
 }

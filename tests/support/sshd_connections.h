@@ -9,4 +9,7 @@ public:
     // Kills them and everything they started (the shells), as a dropped network would end them;
     // returns how many processes went.
     static int killAll(const SshdFixture &sshd);
+    // How many connections it serves now, each a child process of the listening sshd, whatever
+    // it logged when one ended.
+    static int count(const SshdFixture &sshd);
 };
