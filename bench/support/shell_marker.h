@@ -15,15 +15,20 @@ public:
     static QString typedLine(const QString &command, const QByteArray &marker);
 };
 
-// Whether a stream has shown a marker yet, looking only at the end of each chunk.
+// Whether a stream has shown a marker yet, looking only at the end of the stream so far: what follows the
+// marker is its line end and the shell's prompt (with the escapes a prompt carries: bracketed paste, the
+// window title), which may come in the same chunk.
 class MarkerWatch
 {
 public:
+    static constexpr qsizetype kTrailing = 256;
+
     explicit MarkerWatch(QByteArray marker) : m_marker(std::move(marker)) {}
 
     void onChunk(const QByteArray &chunk)
     {
-        m_tail = (m_tail + chunk.right(m_marker.size() * 2)).right(m_marker.size() * 2);
+        const qsizetype window = m_marker.size() + kTrailing;
+        m_tail = (m_tail + chunk.right(window)).right(window);
         seen = seen || m_tail.contains(m_marker);
     }
 
