@@ -1,7 +1,5 @@
 #include "utf8_stream_decoder.h"
 
-#include <algorithm>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif

@@ -13,6 +13,7 @@ namespace {
 const QString kKnownHostsFile = QStringLiteral("known_hosts");
 // What one delivery hands on at most, so output the receiver fell behind on holds its event loop only briefly.
 constexpr qsizetype kDeliveryBytes = 1024 * 1024;
+constexpr qsizetype kSliceBytes = 64 * 1024;
 
 } // namespace
 
@@ -72,12 +73,16 @@ void SshConnection::deliverShellOutput()
     // A receiver may close and delete the connection on what it reads.
     const QPointer<SshConnection> alive(this);
     for (const ShellOutputQueue::Piece &piece : taken.pieces) {
-        if (!alive)
-            return;
-        if (piece.errorOutput)
-            emit shellErrorOutput(piece.data);
-        else
-            emit shellOutput(piece.data);
+        // In slices, so that what a receiver decodes from each still sits in the cache.
+        for (qsizetype at = 0; at < piece.data.size(); at += kSliceBytes) {
+            if (!alive)
+                return;
+            const QByteArray slice = piece.data.size() <= kSliceBytes ? piece.data : piece.data.mid(at, kSliceBytes);
+            if (piece.errorOutput)
+                emit shellErrorOutput(slice);
+            else
+                emit shellOutput(slice);
+        }
     }
 }
 

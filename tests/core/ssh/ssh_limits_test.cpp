@@ -64,10 +64,13 @@ TEST_F(SshLimitsTest, ShellFloodWhileTheUiThreadIsBusyKeepsMemoryBounded)
 TEST_F(SshLimitsTest, ShellOutputGatheredWhileTheUiThreadIsBusyArrivesWholeAndInOrder)
 {
     QByteArray received;
-    qsizetype largest = 0;
+    // What gathered while the UI thread was busy is handed on in slices of 64 KiB; a read of the worker
+    // (at most 256 KiB, as much as the channel held) is that size only by chance.
+    constexpr qsizetype kSlice = 64 * 1024;
+    int fullSlices = 0;
     QObject::connect(client.get(), &SshConnection::shellOutput, [&](const QByteArray &data) {
         received += data;
-        largest = std::max(largest, data.size());
+        fullSlices += data.size() == kSlice;
     });
     std::optional<Status> shell;
     client->openShell(QStringLiteral("xterm-256color"), 80, 24, [&](Status status) { shell = status; });
@@ -82,8 +85,7 @@ TEST_F(SshLimitsTest, ShellOutputGatheredWhileTheUiThreadIsBusyArrivesWholeAndIn
     for (int line = 1; line <= kLines; ++line)
         expected += QByteArray::number(line) + '\n';
     EXPECT_TRUE(received.contains(expected + "seq-done"));
-    // Far more than one read of the worker, which takes at most 256 KiB of the channel.
-    EXPECT_GT(largest, 512 * 1024);
+    EXPECT_GE(fullSlices, 8);
 }
 
 TEST_F(SshLimitsTest, ExecFailsPastItsCapWithBoundedMemory)
