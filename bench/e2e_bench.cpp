@@ -8,6 +8,7 @@
 #include "core/term/terminal_emulator.h"
 #include "openssh_client.h"
 #include "paint_counter.h"
+#include "timed_samples.h"
 #include "payload_generator.h"
 #include "shell_marker.h"
 #include "support/sshd_fixture.h"
@@ -27,16 +28,22 @@
 
 #include <cstdio>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace {
 
 constexpr char kUsage[] =
-    "usage: e2e_bench [MiB]   (under an X server: xvfb-run -s '-screen 0 1920x1080x24' build/bench/e2e_bench)\n"
+    "usage: e2e_bench [--runs N] [--xterm-runs N] [--payload NAME]... [MiB]\n"
+    "  (under an X server: xvfb-run -s '-screen 0 1920x1080x24' build/bench/e2e_bench)\n"
     "  Makes the payloads of shared/bench/vt_gen.py (100 MiB each by default), starts an sshd on 127.0.0.1 (run\n"
     "  as root: key login as root) and, for each payload, times `cat PAYLOAD; echo SENTINEL` typed into a session\n"
-    "  shown in a 1300x800 window until the sentinel is painted (e2e_<payload>, frames_<payload>), then alacritty\n"
-    "  and xterm running `ssh -tt ... cat PAYLOAD` at the same columns and rows, and `ssh -tt cat > /dev/null`\n"
+    "  shown in a 1300x800 window until the sentinel is painted (e2e_<payload>, frames_<payload>), alacritty and\n"
+    "  xterm running `ssh -tt ... cat PAYLOAD` at the same columns and rows, and `ssh -tt cat > /dev/null`\n"
     "  (ssh_tt_<payload>). Each peer's figure leaves its start and login out (a run of `true` is taken off).\n"
+    "  Each contender runs --runs times (5), xterm --xterm-runs times (1, 0 leaves it out), in rounds that each\n"
+    "  start with the next contender; every figure is the median of its runs. --payload picks payloads\n"
+    "  (scrolling, alt-random, unicode; all by default).\n"
     "  Rates in MB/s (10^6 bytes); ratios are the peer's time over ours; CPU in ms per MB, the peers' with ssh.\n";
 constexpr int kWindowWidth = 1300;
 constexpr int kWindowHeight = 800;
@@ -56,13 +63,6 @@ double cpuSeconds(int who)
     const auto seconds = [](const timeval &time) { return double(time.tv_sec) + time.tv_usec / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
-
-// Time and CPU of one run, the CPU of the process or of the children it waited for.
-struct Run
-{
-    double seconds = 0;
-    double cpu = 0;
-};
 
 // One session shown as the terminal page shows it: default theme and font, in a window of the given size.
 class ShownSession
@@ -98,7 +98,7 @@ public:
     int rows() const { return m_model.terminal.rows(); }
 
     // From typing the command to the first frame painted after the sentinel reached the terminal.
-    std::optional<Run> show(const QString &payload, const QByteArray &sentinel, int &frames)
+    std::optional<TimedRun> show(const QString &payload, const QByteArray &sentinel, int &frames)
     {
         MarkerWatch watch(sentinel);
         const QMetaObject::Connection tap =
@@ -119,7 +119,7 @@ public:
         if (!BenchSessionWorld::waitFor([&] { return m_frames.frames > framesAtArrival; }))
             return std::nullopt;
         frames = m_frames.frames - framesBefore;
-        return Run{timer.nsecsElapsed() / 1e9, cpuSeconds(RUSAGE_SELF) - cpuBefore};
+        return TimedRun{timer.nsecsElapsed() / 1e9, cpuSeconds(RUSAGE_SELF) - cpuBefore};
     }
 
     void close() { m_model.close(); }
@@ -140,8 +140,8 @@ private:
     PaintCounter m_frames;
 };
 
-// One run of a program to its end, with the CPU of it and its children.
-Run runProgram(const QString &program, const QStringList &arguments)
+// One run of a program to its end, with the CPU of it and its children; none when it did not finish.
+std::optional<TimedRun> runProgram(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
@@ -150,52 +150,91 @@ Run runProgram(const QString &program, const QStringList &arguments)
     QElapsedTimer timer;
     timer.start();
     process.start(program, arguments);
-    process.waitForFinished(BenchSessionWorld::kTimeoutMs);
-    return {timer.nsecsElapsed() / 1e9, cpuSeconds(RUSAGE_CHILDREN) - cpuBefore};
+    if (!process.waitForFinished(BenchSessionWorld::kTimeoutMs) || process.exitStatus() != QProcess::NormalExit)
+        return std::nullopt;
+    return TimedRun{timer.nsecsElapsed() / 1e9, cpuSeconds(RUSAGE_CHILDREN) - cpuBefore};
+}
+
+// The run of `PREFIX ssh -tt ... COMMAND` less its run of `PREFIX ssh -tt ... true`.
+std::optional<TimedRun> sshRun(const QStringList &prefix, const SshdFixture &sshd, const QString &command)
+{
+    const auto once = [&](const QString &remote) {
+        const QStringList line = prefix + (QStringList{OpensshClient::program()}
+                                           << OpensshClient::arguments(sshd, remote, true));
+        return runProgram(line.first(), line.mid(1));
+    };
+    const std::optional<TimedRun> start = once(QStringLiteral("true"));
+    const std::optional<TimedRun> whole = start ? once(command) : std::nullopt;
+    if (!whole)
+        return std::nullopt;
+    return TimedRun{whole->seconds - start->seconds, whole->cpu - start->cpu};
 }
 
 // A terminal emulator peer running OpenSSH's client at the session's size.
 struct Peer
 {
     const char *name;
-    QString program;
-    std::function<QStringList(int cols, int rows)> sizeArguments;
+    std::function<QStringList(int cols, int rows)> commandLine;
 };
 
 const Peer kPeers[] = {
-    {"alacritty", QStringLiteral("alacritty"),
+    {"alacritty",
      [](int cols, int rows) {
-         return QStringList{QStringLiteral("-o"), QStringLiteral("window.dimensions.columns=%1").arg(cols),
+         return QStringList{QStringLiteral("alacritty"),
+                            QStringLiteral("-o"), QStringLiteral("window.dimensions.columns=%1").arg(cols),
                             QStringLiteral("-o"), QStringLiteral("window.dimensions.lines=%1").arg(rows),
                             QStringLiteral("-e")};
      }},
-    {"xterm", QStringLiteral("xterm"),
+    {"xterm",
      [](int cols, int rows) {
-         return QStringList{QStringLiteral("-geometry"), QStringLiteral("%1x%2").arg(cols).arg(rows),
-                            QStringLiteral("-e")};
+         return QStringList{QStringLiteral("xterm"), QStringLiteral("-geometry"),
+                            QStringLiteral("%1x%2").arg(cols).arg(rows), QStringLiteral("-e")};
      }},
 };
+constexpr int kAlacritty = 0;
+constexpr int kXterm = 1;
+constexpr const char *kSshTt = "ssh_tt";
 
-// The peer's run of `ssh -tt ... COMMAND` less its run of `ssh -tt ... true`.
-Run peerRun(const Peer &peer, const SshdFixture &sshd, const QString &command, int cols, int rows)
+struct Options
 {
-    const auto once = [&](const QString &remote) {
-        return runProgram(peer.program, peer.sizeArguments(cols, rows) << OpensshClient::program()
-                                                                        << OpensshClient::arguments(sshd, remote, true));
-    };
-    const Run start = once(QStringLiteral("true"));
-    const Run whole = once(command);
-    return {whole.seconds - start.seconds, whole.cpu - start.cpu};
-}
+    int mebibytes = 100;
+    int runs = 5;
+    int xtermRuns = 1;
+    QStringList payloads;
+};
 
-Run sshTtRun(const SshdFixture &sshd, const QString &command)
+// One of the programs timed on a payload, with the runs it gets and what it measured so far.
+struct Contender
 {
-    const auto once = [&](const QString &remote) {
-        return runProgram(OpensshClient::program(), OpensshClient::arguments(sshd, remote, true));
-    };
-    const Run start = once(QStringLiteral("true"));
-    const Run whole = once(command);
-    return {whole.seconds - start.seconds, whole.cpu - start.cpu};
+    using Once = std::function<std::optional<TimedRun>()>;
+    Contender(const char *name, int runs, Once once) : name(name), runs(runs), once(std::move(once)) {}
+
+    const char *name;
+    int runs;
+    Once once;
+    TimedSamples samples;
+};
+
+// Every contender's runs in rounds, each round starting one contender further on, so a slow spell of the
+// machine falls on each of them in turn rather than always on the same one.
+bool runRounds(std::vector<Contender> &contenders)
+{
+    int rounds = 0;
+    for (const Contender &contender : contenders)
+        rounds = std::max(rounds, contender.runs);
+    const int count = int(contenders.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (int step = 0; step < count; ++step) {
+            Contender &contender = contenders[(round + step) % count];
+            if (round >= contender.runs)
+                continue;
+            const std::optional<TimedRun> run = contender.once();
+            if (!run)
+                return fail(QStringLiteral("%1 did not finish").arg(QLatin1String(contender.name)));
+            contender.samples.add(*run);
+        }
+    }
+    return true;
 }
 
 QString figureName(const char *payload)
@@ -203,10 +242,55 @@ QString figureName(const char *payload)
     return QString::fromLatin1(payload).replace(QLatin1Char('-'), QLatin1Char('_'));
 }
 
-bool run(int mebibytes)
+bool measure(ShownSession &session, const SshdFixture &sshd, const QString &payload, const QByteArray &sentinel,
+             const char *name, const Options &options)
+{
+    const double megabytes = QFileInfo(payload).size() / VtPayloads::kBytesPerMegabyte;
+    const QString command = QStringLiteral("cat ") + payload;
+    std::vector<double> frames;
+    int shown = 0;
+    const auto peer = [&](int which) {
+        return [&, which] { return sshRun(kPeers[which].commandLine(session.cols(), session.rows()), sshd, command); };
+    };
+    std::vector<Contender> contenders = {
+        {"e2e", options.runs,
+         [&]() -> std::optional<TimedRun> {
+             int painted = 0;
+             const std::optional<TimedRun> run = session.show(payload, sentinel + QByteArray::number(shown++), painted);
+             frames.push_back(painted);
+             return run;
+         }},
+        {kPeers[kAlacritty].name, options.runs, peer(kAlacritty)},
+        {kSshTt, options.runs, [&] { return sshRun({}, sshd, command); }},
+        {kPeers[kXterm].name, options.xtermRuns, peer(kXterm)},
+    };
+    if (!runRounds(contenders))
+        return false;
+
+    const QByteArray figure = figureName(name).toLatin1();
+    const TimedSamples &ours = contenders[0].samples;
+    std::printf("e2e_%s: %.1f MB/s\nframes_%s: %.0f frames\ne2e_cpu_per_mb_%s: %.2f ms\n", figure.constData(),
+                megabytes / ours.seconds(), figure.constData(), TimedSamples::median(frames), figure.constData(),
+                ours.cpu() * 1000 / megabytes);
+    for (const Contender &theirs : std::span(contenders).subspan(1)) {
+        if (theirs.samples.count() == 0)
+            continue;
+        std::printf("%s_%s: %.1f MB/s\n", theirs.name, figure.constData(), megabytes / theirs.samples.seconds());
+        // OpenSSH alone has no terminal whose CPU compares with ours.
+        if (theirs.name != kSshTt)
+            std::printf("%s_cpu_per_mb_%s: %.2f ms\n", theirs.name, figure.constData(),
+                        theirs.samples.cpu() * 1000 / megabytes);
+        std::printf("e2e_ratio_%s_%s: %.2f x\n", theirs.name, figure.constData(),
+                    theirs.samples.seconds() / ours.seconds());
+    }
+    std::fflush(stdout);
+    return true;
+}
+
+bool run(const Options &options)
 {
     QTemporaryDir folder;
-    if (!folder.isValid() || !PayloadGenerator::make(folder.path(), mebibytes))
+    if (!folder.isValid() || !PayloadGenerator::make(folder.path(), options.mebibytes))
         return fail(QStringLiteral("could not make the payloads with ") + PayloadGenerator::script());
     SshdFixture sshd;
     if (Status started = sshd.start(); !started)
@@ -218,34 +302,53 @@ bool run(int mebibytes)
     ShownSession session(host.value());
     if (Status connected = session.connect(); !connected)
         return fail(connected.error());
-    std::printf("size: %d x %d cells\n", session.cols(), session.rows());
+    std::printf("size: %d x %d cells\nruns: %d\nxterm_runs: %d\n", session.cols(), session.rows(), options.runs,
+                options.xtermRuns);
 
     int index = 0;
     for (const char *name : VtPayloads::kNames) {
+        if (!options.payloads.isEmpty() && !options.payloads.contains(QLatin1String(name)))
+            continue;
         const QString payload = folder.filePath(QStringLiteral("%1.vte").arg(QLatin1String(name)));
-        const double megabytes = QFileInfo(payload).size() / VtPayloads::kBytesPerMegabyte;
-        const QString figure = figureName(name);
-        int frames = 0;
-        const std::optional<Run> ours = session.show(payload, kSentinel + QByteArray::number(index++), frames);
-        if (!ours)
-            return fail(QStringLiteral("the sentinel after %1 was never painted").arg(QLatin1String(name)));
-        std::printf("e2e_%s: %.1f MB/s\nframes_%s: %d frames\ne2e_cpu_per_mb_%s: %.2f ms\n", qPrintable(figure),
-                    megabytes / ours->seconds, qPrintable(figure), frames, qPrintable(figure),
-                    ours->cpu * 1000 / megabytes);
-        const QString command = QStringLiteral("cat ") + payload;
-        for (const Peer &peer : kPeers) {
-            const Run theirs = peerRun(peer, sshd, command, session.cols(), session.rows());
-            std::printf("%s_%s: %.1f MB/s\n", peer.name, qPrintable(figure), megabytes / theirs.seconds);
-            std::printf("%s_cpu_per_mb_%s: %.2f ms\n", peer.name, qPrintable(figure), theirs.cpu * 1000 / megabytes);
-            std::printf("e2e_ratio_%s_%s: %.2f x\n", peer.name, qPrintable(figure), theirs.seconds / ours->seconds);
-        }
-        const Run ceiling = sshTtRun(sshd, command);
-        std::printf("ssh_tt_%s: %.1f MB/s\ne2e_ratio_ssh_tt_%s: %.2f x\n", qPrintable(figure),
-                    megabytes / ceiling.seconds, qPrintable(figure), ceiling.seconds / ours->seconds);
-        std::fflush(stdout);
+        if (!measure(session, sshd, payload, kSentinel + QByteArray::number(index++) + '-', name, options))
+            return false;
     }
     session.close();
     return true;
+}
+
+std::optional<Options> parse(const QStringList &arguments)
+{
+    Options options;
+    bool positional = false;
+    for (qsizetype at = 0; at < arguments.size(); ++at) {
+        const QString &argument = arguments[at];
+        const bool valued = argument == QLatin1String("--runs") || argument == QLatin1String("--xterm-runs")
+                         || argument == QLatin1String("--payload");
+        if (valued && ++at == arguments.size())
+            return std::nullopt;
+        bool isNumber = true;
+        if (argument == QLatin1String("--runs"))
+            options.runs = arguments[at].toInt(&isNumber);
+        else if (argument == QLatin1String("--xterm-runs"))
+            options.xtermRuns = arguments[at].toInt(&isNumber);
+        else if (argument == QLatin1String("--payload"))
+            options.payloads << arguments[at];
+        else if (!positional && !argument.startsWith(QLatin1Char('-'))) {
+            options.mebibytes = argument.toInt(&isNumber);
+            positional = true;
+        } else
+            return std::nullopt;
+        if (!isNumber)
+            return std::nullopt;
+    }
+    for (const QString &payload : options.payloads)
+        if (std::none_of(std::begin(VtPayloads::kNames), std::end(VtPayloads::kNames),
+                         [&](const char *name) { return payload == QLatin1String(name); }))
+            return std::nullopt;
+    if (options.mebibytes < 1 || options.runs < 1 || options.xtermRuns < 0)
+        return std::nullopt;
+    return options;
 }
 
 } // namespace
@@ -253,12 +356,10 @@ bool run(int mebibytes)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QStringList arguments = app.arguments().mid(1);
-    bool isNumber = true;
-    const int mebibytes = arguments.value(0, QStringLiteral("100")).toInt(&isNumber);
-    if (arguments.size() > 1 || !isNumber || mebibytes < 1 || QGuiApplication::platformName() != QStringLiteral("xcb")) {
+    const std::optional<Options> options = parse(app.arguments().mid(1));
+    if (!options || QGuiApplication::platformName() != QStringLiteral("xcb")) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    return run(mebibytes) ? 0 : 1;
+    return run(*options) ? 0 : 1;
 }

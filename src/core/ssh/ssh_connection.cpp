@@ -11,6 +11,9 @@
 namespace {
 
 const QString kKnownHostsFile = QStringLiteral("known_hosts");
+// What one delivery hands on at most, so output the receiver fell behind on holds its event loop only briefly.
+constexpr qsizetype kDeliveryBytes = 1024 * 1024;
+constexpr qsizetype kSliceBytes = 64 * 1024;
 
 } // namespace
 
@@ -46,25 +49,38 @@ void SshConnection::connectWorker()
     connect(m_worker, &SshWorker::transportReady, this, &SshConnection::transportReady, Qt::QueuedConnection);
     connect(m_worker, &SshWorker::authenticated, this, &SshConnection::onAuthenticated, Qt::QueuedConnection);
     connect(m_worker, &SshWorker::failed, this, &SshConnection::failed, Qt::QueuedConnection);
-    connect(m_worker, &SshWorker::shellOutput, this,
-            [this](const QByteArray &data) { deliverShellOutput(data, false); }, Qt::QueuedConnection);
-    connect(m_worker, &SshWorker::shellErrorOutput, this,
-            [this](const QByteArray &data) { deliverShellOutput(data, true); }, Qt::QueuedConnection);
+    connect(m_worker, &SshWorker::shellOutputWaiting, this, &SshConnection::deliverShellOutput, Qt::QueuedConnection);
     connect(m_worker, &SshWorker::shellClosed, this, &SshConnection::shellClosed, Qt::QueuedConnection);
     connect(m_worker, &SshWorker::forwardConnectionFailed, this, &SshConnection::forwardConnectionFailed,
             Qt::QueuedConnection);
     connect(m_worker, &SshWorker::closed, this, &SshConnection::onEnded, Qt::QueuedConnection);
 }
 
-void SshConnection::deliverShellOutput(const QByteArray &data, bool errorOutput)
+void SshConnection::deliverShellOutput()
 {
-    const qint64 queued = m_shellFlow->queued -= data.size();
+    ShellOutputQueue::Taken taken = m_shellFlow->output.take(kDeliveryBytes);
+    if (taken.more)
+        QMetaObject::invokeMethod(this, &SshConnection::deliverShellOutput, Qt::QueuedConnection);
+    qsizetype size = 0;
+    for (const ShellOutputQueue::Piece &piece : taken.pieces)
+        size += piece.data.size();
+    const qint64 queued = m_shellFlow->queued -= size;
     if (queued <= ShellFlow::kMaxQueued && m_shellFlow->held.exchange(false))
         post([](SshWorker &) {});
-    if (errorOutput)
-        emit shellErrorOutput(data);
-    else
-        emit shellOutput(data);
+    // A receiver may close and delete the connection on what it reads.
+    const QPointer<SshConnection> alive(this);
+    for (const ShellOutputQueue::Piece &piece : taken.pieces) {
+        // In slices, so that what a receiver decodes from each still sits in the cache.
+        for (qsizetype at = 0; at < piece.data.size(); at += kSliceBytes) {
+            if (!alive)
+                return;
+            const QByteArray slice = piece.data.size() <= kSliceBytes ? piece.data : piece.data.mid(at, kSliceBytes);
+            if (piece.errorOutput)
+                emit shellErrorOutput(slice);
+            else
+                emit shellOutput(slice);
+        }
+    }
 }
 
 template <typename... Args>

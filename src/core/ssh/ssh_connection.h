@@ -110,8 +110,8 @@ private:
     void sftpStatus(const SftpPacket &packet, std::function<void(Status)> done);
     void onAuthenticated();
     void onEnded();
-    // Shell output reaching this thread; what is delivered may let a held worker read again.
-    void deliverShellOutput(const QByteArray &data, bool errorOutput);
+    // Shell output the worker queued, taken on this thread; what is delivered may let a held worker read again.
+    void deliverShellOutput();
     void connectWorker();
     // Runs on the worker's thread.
     void post(std::function<void(SshWorker &)> call);

@@ -442,10 +442,13 @@ void SshWorker::advanceShell()
         QByteArray errors;
         const QByteArray output = m_shell->readAvailable(&errors);
         m_shellFlow->queued += output.size() + errors.size();
+        bool announce = false;
         if (!output.isEmpty())
-            emit shellOutput(output);
+            announce = m_shellFlow->output.push(output, false);
         if (!errors.isEmpty())
-            emit shellErrorOutput(errors);
+            announce = m_shellFlow->output.push(errors, true) || announce;
+        if (announce)
+            emit shellOutputWaiting();
     }
     if (m_shell->flush() && !m_shell->atEnd())
         return;

@@ -76,8 +76,8 @@ signals:
     void transportReady();
     void authenticated();
     void failed(const SshFailure &failure);
-    void shellOutput(const QByteArray &data);
-    void shellErrorOutput(const QByteArray &data);
+    // Output waits in the shell flow's queue, where no delivery was announced for it yet.
+    void shellOutputWaiting();
     void shellClosed();
     // One connection of a forward could not be carried; the forward goes on.
     void forwardConnectionFailed(quint64 id, const QString &reason);

@@ -29,7 +29,7 @@ void TermParserDriver::writeText(QStringView text)
     const char16_t *end = p + text.size();
     while (p != end) {
         if (m_parser.inGround() && m_highSurrogate == 0) {
-            const char16_t *next = m_screen.printAscii(p, end);
+            const char16_t *next = *p < 0x80 ? m_screen.printAscii(p, end) : printText(p, end);
             if (next != p) {
                 p = next;
                 continue;
@@ -53,6 +53,25 @@ void TermParserDriver::writeText(QStringView text)
         }
         feed(unit);
     }
+}
+
+const char16_t *TermParserDriver::printText(const char16_t *p, const char16_t *end)
+{
+    char32_t text[kTextRun];
+    int count = 0;
+    while (p != end && *p >= 0xA0 && count < kTextRun) {
+        if (!QChar::isSurrogate(*p)) {
+            text[count++] = *p++;
+            continue;
+        }
+        if (!QChar::isHighSurrogate(*p) || end - p < 2 || !QChar::isLowSurrogate(p[1]))
+            break;
+        text[count++] = QChar::surrogateToUcs4(p[0], p[1]);
+        p += 2;
+    }
+    if (count > 0)
+        m_screen.printText(text, count);
+    return p;
 }
 
 void TermParserDriver::feed(char32_t c)

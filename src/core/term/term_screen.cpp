@@ -10,45 +10,59 @@ TermScreen::TermScreen(int cols, int rows, int scrollbackLimit)
 void TermScreen::print(char32_t c)
 {
     c = m_charsets.translate(c);
-    const int width = CharWidth::of(c);
-    if (width == 0) {
-        combine(c);
-        return;
-    }
-    if (m_pendingWrap && m_modes.autowrap)
-        wrapLine();
-    if (width == 2 && m_col == cols() - 1) {
-        // A wide character never splits: the line wraps before it; without autowrap there is no
-        // room for it.
-        if (!m_modes.autowrap)
-            return;
-        wrapLine();
-    }
-    if (m_modes.insertMode)
-        m_active->insertCells(m_row, m_col, width, blank());
-    put(c, width);
+    printText(&c, 1);
 }
 
-void TermScreen::put(char32_t c, int width)
+void TermScreen::printText(const char32_t *text, int count)
 {
+    const int columns = cols();
     TermCell *cells = m_active->screenLine(m_row);
-    TermGrid::breakWide(cells, cols(), m_col, m_col + width);
-    TermCell cell = m_pen;
-    cell.ch = c;
-    if (width == 2) {
-        cell.attrs |= TermCell::Wide;
-        TermCell right = m_pen;
-        right.attrs |= TermCell::WideContinuation;
-        cells[m_col + 1] = right;
+    bool written = false;
+    // A wrap scrolls or moves to another row: the row left is marked before it goes.
+    const auto wrap = [&] {
+        if (written)
+            m_active->markDirty(m_row);
+        written = false;
+        wrapLine();
+        cells = m_active->screenLine(m_row);
+    };
+    for (int i = 0; i < count; ++i) {
+        const char32_t c = text[i];
+        const int span = CharWidth::of(c);
+        if (span == 0) {
+            combine(c);
+            continue;
+        }
+        if (m_pendingWrap && m_modes.autowrap)
+            wrap();
+        if (span == 2 && m_col == columns - 1) {
+            // A wide character never splits: the line wraps before it; without autowrap there is no
+            // room for it.
+            if (!m_modes.autowrap)
+                continue;
+            wrap();
+        }
+        if (m_modes.insertMode)
+            m_active->insertCells(m_row, m_col, span, blank());
+        TermGrid::breakWide(cells, columns, m_col, m_col + span);
+        TermCell &cell = cells[m_col];
+        cell = m_pen;
+        cell.ch = c;
+        if (span == 2) {
+            cell.attrs |= TermCell::Wide;
+            cells[m_col + 1] = m_pen;
+            cells[m_col + 1].attrs |= TermCell::WideContinuation;
+        }
+        m_lastChar = c;
+        written = true;
+        m_col += span;
+        if (m_col >= columns) {
+            m_col = columns - 1;
+            m_pendingWrap = true;
+        }
     }
-    cells[m_col] = cell;
-    m_lastChar = c;
-    m_active->markDirty(m_row);
-    m_col += width;
-    if (m_col < cols())
-        return;
-    m_col = cols() - 1;
-    m_pendingWrap = true;
+    if (written)
+        m_active->markDirty(m_row);
 }
 
 // A mark joins the character left of the cursor (the cursor's own cell while a wrap is pending).

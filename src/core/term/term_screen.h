@@ -72,6 +72,9 @@ public:
         return c >= 0x20 && c < 0x7F;
     }
     void print(char32_t c);
+    // Prints characters the character sets have already translated (text from U+00A0 on needs none),
+    // marking each row it writes once: the hot path of text beyond ASCII.
+    void printText(const char32_t *text, int count);
     void repeatLast(int count);
 
     void carriageReturn();
@@ -156,7 +159,6 @@ private:
             ++text;
         return text;
     }
-    void put(char32_t c, int width);
     void combine(char32_t mark);
     uint16_t internCluster(std::u32string_view cluster);
     void wrapLine();

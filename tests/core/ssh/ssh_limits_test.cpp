@@ -60,6 +60,34 @@ TEST_F(SshLimitsTest, ShellFloodWhileTheUiThreadIsBusyKeepsMemoryBounded)
     EXPECT_TRUE(SshTestContext::waitFor([&] { return received > afterBusy + 64 * 1024 * 1024; }));
 }
 
+// What the worker read while the UI thread was busy comes in few deliveries, whole and in order.
+TEST_F(SshLimitsTest, ShellOutputGatheredWhileTheUiThreadIsBusyArrivesWholeAndInOrder)
+{
+    QByteArray received;
+    // What gathered while the UI thread was busy is handed on in slices of 64 KiB; a read of the worker
+    // (at most 256 KiB, as much as the channel held) is that size only by chance.
+    constexpr qsizetype kSlice = 64 * 1024;
+    int fullSlices = 0;
+    QObject::connect(client.get(), &SshConnection::shellOutput, [&](const QByteArray &data) {
+        received += data;
+        fullSlices += data.size() == kSlice;
+    });
+    std::optional<Status> shell;
+    client->openShell(QStringLiteral("xterm-256color"), 80, 24, [&](Status status) { shell = status; });
+    ASSERT_TRUE(SshTestContext::waitFor([&] { return shell.has_value(); }, SshTestContext::kShellWaitMs));
+    ASSERT_TRUE(isOk(*shell));
+    constexpr int kLines = 300000;
+    client->writeShell(QByteArrayLiteral("stty -onlcr; seq ") + QByteArray::number(kLines) + "; echo seq-''done\n");
+    QThread::msleep(kBusyMs);
+    ASSERT_TRUE(SshTestContext::waitFor([&] { return received.contains("seq-done"); }, SshTestContext::kShellWaitMs));
+
+    QByteArray expected;
+    for (int line = 1; line <= kLines; ++line)
+        expected += QByteArray::number(line) + '\n';
+    EXPECT_TRUE(received.contains(expected + "seq-done"));
+    EXPECT_GE(fullSlices, 8);
+}
+
 TEST_F(SshLimitsTest, ExecFailsPastItsCapWithBoundedMemory)
 {
     const qint64 before = residentBytes();

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 
 namespace {
 
@@ -98,15 +97,8 @@ TEST(VtermDiff, StreamsMatchLibvterm)
 TEST(VtermDiff, SeededRandomStreamsMatchLibvterm)
 {
     constexpr int kStreamCount = 3000;
-    constexpr int kChoiceBytes = 300;
     for (int seed = 0; seed < kStreamCount; ++seed) {
-        std::mt19937 random(static_cast<uint32_t>(seed));
-        QByteArray choices(kChoiceBytes, Qt::Uninitialized);
-        for (char &byte : choices)
-            byte = static_cast<char>(random());
-        const int rows = 4 + seed % 7;
-        const int cols = 8 + seed % 23;
-        const QByteArray stream = VtermStreamGenerator(choices, rows, cols).generate();
+        const auto [stream, rows, cols] = VtermStreamGenerator::seeded(seed);
         const std::optional<QString> diff = vtermDivergence(stream, rows, cols, 1 + seed % 7);
         ASSERT_FALSE(diff) << "seed " << seed << " at " << cols << "x" << rows << ": \""
                            << qPrintable(vtermPrintable(stream)) << "\"\n" << qPrintable(*diff);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <random>
 
 namespace {
 
@@ -65,6 +66,18 @@ constexpr ScopedMode kScopedModes[] = {
 VtermStreamGenerator::VtermStreamGenerator(QByteArrayView choices, int rows, int cols)
     : m_choices(choices), m_rows(rows), m_cols(cols)
 {
+}
+
+VtermStreamGenerator::Seeded VtermStreamGenerator::seeded(int seed)
+{
+    constexpr int kChoiceBytes = 300;
+    std::mt19937 random(static_cast<uint32_t>(seed));
+    QByteArray choices(kChoiceBytes, Qt::Uninitialized);
+    for (char &byte : choices)
+        byte = static_cast<char>(random());
+    const int rows = 4 + seed % 7;
+    const int cols = 8 + seed % 23;
+    return {VtermStreamGenerator(choices, rows, cols).generate(), rows, cols};
 }
 
 QByteArray VtermStreamGenerator::generate()

@@ -16,6 +16,15 @@ public:
 
     QByteArray generate();
 
+    // The stream of a seed, at a size the seed picks: what the seeded tests run.
+    struct Seeded
+    {
+        QByteArray stream;
+        int rows;
+        int cols;
+    };
+    static Seeded seeded(int seed);
+
     // Modes that last for a few tokens, so that what parts the two engines inside them can be left out.
     enum Scope : uint8_t {
         ScrollRegion = 1 << 0,

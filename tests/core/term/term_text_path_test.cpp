@@ -1,0 +1,90 @@
+// Decoded text (what a session's decoder hands the emulator) must leave the same buffer as the same
+// output taken byte by byte, whatever the chunks: the text path prints runs beyond ASCII in bulk.
+#include "vterm_stream_generator.h"
+#include "core/term/terminal_emulator.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+
+namespace {
+
+constexpr int kScrollback = 20;
+
+// The first difference in cells, wraps, cursor or dirty rows, or an empty string.
+std::string difference(const TerminalEmulator &ours, const TerminalEmulator &reference)
+{
+    if (ours.totalRows() != reference.totalRows())
+        return "rows " + std::to_string(ours.totalRows()) + " vs " + std::to_string(reference.totalRows());
+    for (int row = 0; row < ours.totalRows(); ++row) {
+        const std::string at = "row " + std::to_string(row);
+        if (ours.wrapsToNext(row) != reference.wrapsToNext(row))
+            return at + " wraps";
+        for (int col = 0; col < ours.cols(); ++col) {
+            const TermCell &a = ours.cell(row, col);
+            const TermCell &b = reference.cell(row, col);
+            if (ours.cellChars(a) != reference.cellChars(b) || a.attrs != b.attrs || !(a.fg == b.fg) ||
+                !(a.bg == b.bg))
+                return at + " col " + std::to_string(col) + ": " + ours.rowText(row).toStdString() + " vs " +
+                       reference.rowText(row).toStdString();
+        }
+    }
+    for (int row = 0; row < ours.rows(); ++row)
+        if (ours.isRowDirty(row) != reference.isRowDirty(row))
+            return "dirty screen row " + std::to_string(row);
+    const TermCursor a = ours.cursor();
+    const TermCursor b = reference.cursor();
+    if (a.row != b.row || a.col != b.col)
+        return "cursor " + std::to_string(a.row) + "," + std::to_string(a.col) + " vs " + std::to_string(b.row) +
+               "," + std::to_string(b.col);
+    return {};
+}
+
+// The same output byte by byte and as decoded text in chunks of the given UTF-16 units.
+std::string textPathDifference(const QByteArray &stream, int rows, int cols, qsizetype chunk)
+{
+    TerminalEmulator bytewise(cols, rows, kScrollback);
+    for (const char byte : stream)
+        bytewise.write(&byte, 1);
+    TerminalEmulator decoded(cols, rows, kScrollback);
+    const QString text = QString::fromUtf8(stream);
+    for (qsizetype at = 0; at < text.size(); at += chunk)
+        decoded.writeText(QStringView(text).sliced(at, std::min(chunk, text.size() - at)));
+    return difference(decoded, bytewise);
+}
+
+TEST(TermTextPath, EdgesOfTheBulkPrintMatchTheBytewisePath)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray stream;
+    };
+    const Case cases[] = {
+        {"wide characters wrap before the margin", "ab中文测试终端宽字符한국어テスト😀✓αβγ中文测试"},
+        {"wide character at the margin without autowrap", "\033[?7l中文测试终端宽字符中文\033[?7h"},
+        {"pending wrap then a mark", "中文测试终\xCC\x81é\xCC\x81"},
+        {"mark on a wide character's left half", "中\xCC\x81文\xE2\x83\x9D"},
+        {"wide over the halves of wide characters", "中文测试\r\033[1C한국어\r\033[3Cé"},
+        {"insert mode", "中文测试\r\033[4h한국\033[4l"},
+        {"colours and scrolling through scrollback",
+         "\033[31;44m中文测试终端宽字符\r\n한국어テスト\033[0m\r\n😀✓αβγ\r\n中\r\n文\r\n测\r\n试"},
+        {"scroll region", "\033[2;3r\033[3;1H中文测试终端宽字符한국어テスト\033[r"},
+        {"C1 controls among text", "中\xC2\x84文\xC2\x85测\xC2\x8D试"},
+    };
+    for (const Case &c : cases)
+        for (const qsizetype chunk : {qsizetype(1), qsizetype(3), qsizetype(4096)})
+            EXPECT_EQ(textPathDifference(c.stream, 4, 9, chunk), "") << c.name << ", chunks of " << chunk;
+}
+
+TEST(TermTextPath, SeededRandomStreamsMatchTheBytewisePath)
+{
+    constexpr int kStreamCount = 500;
+    for (int seed = 0; seed < kStreamCount; ++seed) {
+        const auto [stream, rows, cols] = VtermStreamGenerator::seeded(seed);
+        ASSERT_EQ(textPathDifference(stream, rows, cols, 1 + seed % 7), "") << "seed " << seed;
+    }
+}
+
+} // namespace
