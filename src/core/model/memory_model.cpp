@@ -21,7 +21,7 @@ MemoryModel MemoryModel::fromJson(const QJsonObject &map)
     if (!memory.isObject()) {
         qWarning().noquote() << QStringLiteral("Error parsing MemoryModel: Missing 'memory' key in JSON");
         return MemoryModel{std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                           std::nullopt};
+                           std::nullopt, {}};
     }
     const QJsonObject values = memory.toObject();
     MemoryModel model;

@@ -50,7 +50,7 @@ void SshConnection::connectWorker()
     connect(m_worker, &SshWorker::authenticated, this, &SshConnection::onAuthenticated, Qt::QueuedConnection);
     connect(m_worker, &SshWorker::failed, this, &SshConnection::failed, Qt::QueuedConnection);
     connect(m_worker, &SshWorker::shellOutputWaiting, this, &SshConnection::deliverShellOutput, Qt::QueuedConnection);
-    connect(m_worker, &SshWorker::shellClosed, this, &SshConnection::shellClosed, Qt::QueuedConnection);
+    connect(m_worker, &SshWorker::shellClosed, this, &SshConnection::onShellClosed, Qt::QueuedConnection);
     connect(m_worker, &SshWorker::forwardConnectionFailed, this, &SshConnection::forwardConnectionFailed,
             Qt::QueuedConnection);
     connect(m_worker, &SshWorker::closed, this, &SshConnection::onEnded, Qt::QueuedConnection);
@@ -58,9 +58,29 @@ void SshConnection::connectWorker()
 
 void SshConnection::deliverShellOutput()
 {
-    ShellOutputQueue::Taken taken = m_shellFlow->output.take(kDeliveryBytes);
-    if (taken.more)
+    const QPointer<SshConnection> alive(this);
+    if (deliverSome() && alive)
         QMetaObject::invokeMethod(this, &SshConnection::deliverShellOutput, Qt::QueuedConnection);
+}
+
+// What the shell wrote before it or the connection ended comes first, however much of it still waits.
+void SshConnection::onShellClosed()
+{
+    if (deliverAll())
+        emit shellClosed();
+}
+
+bool SshConnection::deliverAll()
+{
+    const QPointer<SshConnection> alive(this);
+    while (deliverSome() && alive) {
+    }
+    return !alive.isNull();
+}
+
+bool SshConnection::deliverSome()
+{
+    ShellOutputQueue::Taken taken = m_shellFlow->output.take(kDeliveryBytes);
     qsizetype size = 0;
     for (const ShellOutputQueue::Piece &piece : taken.pieces)
         size += piece.data.size();
@@ -73,7 +93,7 @@ void SshConnection::deliverShellOutput()
         // In slices, so that what a receiver decodes from each still sits in the cache.
         for (qsizetype at = 0; at < piece.data.size(); at += kSliceBytes) {
             if (!alive)
-                return;
+                return false;
             const QByteArray slice = piece.data.size() <= kSliceBytes ? piece.data : piece.data.mid(at, kSliceBytes);
             if (piece.errorOutput)
                 emit shellErrorOutput(slice);
@@ -81,6 +101,7 @@ void SshConnection::deliverShellOutput()
                 emit shellOutput(slice);
         }
     }
+    return taken.more;
 }
 
 template <typename... Args>
@@ -146,6 +167,8 @@ void SshConnection::onAuthenticated()
 
 void SshConnection::onEnded()
 {
+    if (!deliverAll())
+        return;
     m_open = false;
     emit closed();
 }

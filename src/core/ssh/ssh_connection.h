@@ -112,6 +112,11 @@ private:
     void onEnded();
     // Shell output the worker queued, taken on this thread; what is delivered may let a held worker read again.
     void deliverShellOutput();
+    void onShellClosed();
+    // Hands on at most one delivery's worth of the queued shell output; answers whether more waits.
+    bool deliverSome();
+    // Hands on all of it; answers whether the connection is still there.
+    bool deliverAll();
     void connectWorker();
     // Runs on the worker's thread.
     void post(std::function<void(SshWorker &)> call);

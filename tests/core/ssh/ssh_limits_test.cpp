@@ -61,6 +61,15 @@ TEST_F(SshLimitsTest, ShellFloodWhileTheUiThreadIsBusyKeepsMemoryBounded)
 }
 
 // What the worker read while the UI thread was busy comes in few deliveries, whole and in order.
+// What `seq lines` prints on a terminal without output newline translation.
+QByteArray seqOutput(int lines)
+{
+    QByteArray expected;
+    for (int line = 1; line <= lines; ++line)
+        expected += QByteArray::number(line) + '\n';
+    return expected;
+}
+
 TEST_F(SshLimitsTest, ShellOutputGatheredWhileTheUiThreadIsBusyArrivesWholeAndInOrder)
 {
     QByteArray received;
@@ -81,11 +90,30 @@ TEST_F(SshLimitsTest, ShellOutputGatheredWhileTheUiThreadIsBusyArrivesWholeAndIn
     QThread::msleep(kBusyMs);
     ASSERT_TRUE(SshTestContext::waitFor([&] { return received.contains("seq-done"); }, SshTestContext::kShellWaitMs));
 
-    QByteArray expected;
-    for (int line = 1; line <= kLines; ++line)
-        expected += QByteArray::number(line) + '\n';
-    EXPECT_TRUE(received.contains(expected + "seq-done"));
+    EXPECT_TRUE(received.contains(seqOutput(kLines) + "seq-done"));
     EXPECT_GE(fullSlices, 8);
+}
+
+TEST_F(SshLimitsTest, AShellThatEndsWhileTheUiThreadIsBusyHandsOnAllItsOutputBeforeItsEnd)
+{
+    QByteArray received;
+    QByteArray receivedAtEnd;
+    bool ended = false;
+    QObject::connect(client.get(), &SshConnection::shellOutput, [&](const QByteArray &data) { received += data; });
+    QObject::connect(client.get(), &SshConnection::shellClosed, [&] {
+        receivedAtEnd = received;
+        ended = true;
+    });
+    std::optional<Status> shell;
+    client->openShell(QStringLiteral("xterm-256color"), 80, 24, [&](Status status) { shell = status; });
+    ASSERT_TRUE(SshTestContext::waitFor([&] { return shell.has_value(); }, SshTestContext::kShellWaitMs));
+    ASSERT_TRUE(isOk(*shell));
+    // More than one delivery's worth gathers while the UI thread is busy, and the shell ends behind it.
+    constexpr int kLines = 300000;
+    client->writeShell(QByteArrayLiteral("stty -onlcr; seq ") + QByteArray::number(kLines) + "; exit\n");
+    QThread::msleep(kBusyMs);
+    ASSERT_TRUE(SshTestContext::waitFor([&] { return ended; }, SshTestContext::kShellWaitMs));
+    EXPECT_TRUE(receivedAtEnd.contains(seqOutput(kLines)));
 }
 
 TEST_F(SshLimitsTest, ExecFailsPastItsCapWithBoundedMemory)

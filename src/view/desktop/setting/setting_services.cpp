@@ -34,8 +34,10 @@ ConfigsLogic &SettingServices::configsLogic()
     AppGlobals &globals = AppGlobals::shared();
     const auto offer = [](const QString &path, qint64 version, const QString &note) {
         QWidget *window = shownWindow();
-        if (!window)
-            return qWarning().noquote() << QStringLiteral("no window to offer version %1 in").arg(version);
+        if (!window) {
+            qWarning().noquote() << QStringLiteral("no window to offer version %1 in").arg(version);
+            return;
+        }
         OverlayService::showOverlay(window, new UpdateVersion(path, version, note));
     };
     ThemeColorController &colors = Locator::getOrPut<ThemeColorController>(Locator::getOrPut<CurrentTermTheme>(),

@@ -218,8 +218,9 @@ TEST_F(CommandPageTest, ShareAndDeleteCheckTheAccountAndReportTheService)
 
         if (c.action == Action::Delete) {
             page->deleteCommand(command);
-            if (c.requests)
+            if (c.requests) {
                 EXPECT_TRUE(QTest::qWaitFor([&] { return !m_fake.requestsTo(path).isEmpty(); }));
+            }
             EXPECT_EQ(service->getCommandById(command->id) == nullptr, c.signedIn);
         } else {
             press(Qt::RightButton, Qt::RightButton, rowCenter(page->commandList()->model()->rowCount() - 1));
@@ -240,8 +241,9 @@ TEST_F(CommandPageTest, ShareAndDeleteCheckTheAccountAndReportTheService)
                 categories->confirmButton()->click();
                 // Pressed again while the first share is under way: ignored.
                 categories->confirmButton()->click();
-                if (c.requests)
+                if (c.requests) {
                     EXPECT_TRUE(QTest::qWaitFor([&] { return !m_toasts.isEmpty(); }));
+                }
                 EXPECT_EQ(command_views::shownWindow<CommandClassDialog>() != nullptr, c.dialogOpen);
                 if (c.requests) {
                     const QJsonObject body{{"title", command->name}, {"content", command->code}, {"share", 1}, {"classId", 7},

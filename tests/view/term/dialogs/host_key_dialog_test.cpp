@@ -15,7 +15,7 @@
 namespace {
 
 const HostKeyQuestion kQuestion{QStringLiteral("127.0.0.1"), 2222, QStringLiteral("ssh-ed25519"),
-                                QStringLiteral("SHA256:47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU")};
+                                QStringLiteral("SHA256:47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU"), {}, {}};
 const HostKeyQuestion kChanged{kQuestion.address, kQuestion.port, kQuestion.keyType, kQuestion.fingerprint,
                                {QStringLiteral("SHA256:uNiVztksCsDhcc0u9e8BujQXVUpKZIDTMczCvj3tD2s")},
                                QStringLiteral("/data/Ovrant/known_hosts")};
