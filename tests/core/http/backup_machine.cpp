@@ -1,5 +1,5 @@
 #include "backup_machine.h"
-#include "online_services.h"
+#include "core/http/online_services.h"
 
 #include "core/common/error_hook.h"
 #include "core/common/locator.h"
@@ -46,7 +46,7 @@ BackupMachine::BackupMachine(const QUrl &serviceUrl, const Services &registerSer
     if (registerServices)
         registerServices(serviceUrl);
     else
-        online_test::registerOnlineServices(serviceUrl);
+        OnlineServices::registerAll(serviceUrl);
     cloud().setPasswordPrompt([this](auto reply) {
         ++prompts;
         reply(answer);

@@ -1,5 +1,5 @@
 #include "online_fixture.h"
-#include "online_services.h"
+#include "core/http/online_services.h"
 
 #include "core/common/locator.h"
 #include "core/logic/user/user_service_logic.h"
@@ -25,7 +25,7 @@ void OnlineFixture::SetUp()
 
 HttpService &OnlineFixture::registerServices(const QUrl &serviceUrl)
 {
-    return registerOnlineServices(serviceUrl);
+    return OnlineServices::registerAll(serviceUrl);
 }
 
 void OnlineFixture::TearDown()

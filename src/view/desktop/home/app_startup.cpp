@@ -1,24 +1,15 @@
 #include "view/desktop/home/app_startup.h"
 
-#include "core/common/auto_sync_cloud.h"
 #include "core/common/current_term_theme.h"
 #include "core/common/error_hook.h"
 #include "core/common/locator.h"
 #include "core/common/toast.h"
 #include "core/common/theme_color_controller.h"
 #include "core/logic/active_status/active_status_service_logic.h"
-#include "core/logic/certificate/certificate_service_logic.h"
-#include "core/logic/command/command_service_logic.h"
 #include "core/logic/config/config_service_logic.h"
 #include "core/logic/configs/configs_logic.h"
-#include "core/logic/forward/forward_service_logic.h"
-#include "core/logic/group/group_service_logic.h"
 #include "core/logic/highlight/highlight_service_logic.h"
-#include "core/logic/host/host_service_logic.h"
-#include "core/logic/note_groups/note_groups_service_logic.h"
-#include "core/logic/notes/notes_service_logic.h"
-#include "core/http/cloud_sync.h"
-#include "core/logic/user/user_service_logic.h"
+#include "core/http/online_services.h"
 #include "core/model/record_adapters.h"
 #include "core/session/session_services.h"
 #include "core/ssh/ssh_connection.h"
@@ -132,27 +123,16 @@ HttpService &AppStartup::registerServices(const QUrl &serviceUrl)
 {
     if (HttpService *kept = Locator::find<HttpService>())
         return *kept;
-    UserServiceLogic &users = Locator::getOrPut<UserServiceLogic>();
-    Locator::getOrPut<ConfigServiceLogic>();
-    Locator::getOrPut<HostServiceLogic>();
-    Locator::getOrPut<GroupServiceLogic>();
-    Locator::getOrPut<CertificateServiceLogic>();
-    Locator::getOrPut<CommandServiceLogic>();
-    Locator::getOrPut<NotesServiceLogic>();
-    Locator::getOrPut<NoteGroupsServiceLogic>();
-    Locator::getOrPut<ForwardServiceLogic>();
-    MenuLogic &menu = Locator::getOrPut<MenuLogic>();
-    IndexLogic &index = Locator::getOrPut<IndexLogic>();
-    // The locator ends the service before the controllers it was registered after.
-    HttpService &service = Locator::put<HttpService>(users, serviceUrl);
-    QObject::connect(&service, &HttpService::signedOut, &service, [&menu, &index] {
-        menu.selectMenu(MenuState::kLoginKey);
-        index.navigate(IndexState::kLoginRoute);
+    MenuLogic *menu = nullptr;
+    IndexLogic *index = nullptr;
+    // The service ends before the controllers its sign-out moves.
+    HttpService &service = OnlineServices::registerAll(serviceUrl, [&menu, &index] {
+        menu = &Locator::getOrPut<MenuLogic>();
+        index = &Locator::getOrPut<IndexLogic>();
     });
-    // Looked up at each change: the service may be gone and replaced (tests) while this stays.
-    AutoSyncCloud::setUpload([] {
-        if (HttpService *http = Locator::find<HttpService>())
-            http->cloudSync().requestUpload();
+    QObject::connect(&service, &HttpService::signedOut, &service, [menu, index] {
+        menu->selectMenu(MenuState::kLoginKey);
+        index->navigate(IndexState::kLoginRoute);
     });
     return service;
 }

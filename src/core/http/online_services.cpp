@@ -1,4 +1,4 @@
-#include "online_services.h"
+#include "core/http/online_services.h"
 
 #include "core/common/auto_sync_cloud.h"
 #include "core/common/locator.h"
@@ -13,9 +13,7 @@
 #include "core/logic/notes/notes_service_logic.h"
 #include "core/logic/user/user_service_logic.h"
 
-namespace online_test {
-
-HttpService &registerOnlineServices(const QUrl &serviceUrl)
+HttpService &OnlineServices::registerAll(const QUrl &serviceUrl, const std::function<void()> &beforeService)
 {
     if (HttpService *kept = Locator::find<HttpService>())
         return *kept;
@@ -28,13 +26,13 @@ HttpService &registerOnlineServices(const QUrl &serviceUrl)
     Locator::getOrPut<NotesServiceLogic>();
     Locator::getOrPut<NoteGroupsServiceLogic>();
     Locator::getOrPut<ForwardServiceLogic>();
+    if (beforeService)
+        beforeService();
     HttpService &service = Locator::put<HttpService>(users, serviceUrl);
-    // Each test's service replaces the last one, so the upload looks it up when it runs.
+    // Looked up at each change: the service may be gone and replaced (tests) while this stays.
     AutoSyncCloud::setUpload([] {
         if (HttpService *http = Locator::find<HttpService>())
             http->cloudSync().requestUpload();
     });
     return service;
-}
-
 }
