@@ -17,6 +17,8 @@
 #include "view/desktop/term/widget/term_hint_box.h"
 #include "view/desktop/term/widget/term_placeholder.h"
 
+#include <utility>
+
 namespace {
 
 const QList<FeatureItem> kNewFeatures{
@@ -114,7 +116,8 @@ void TermWidget::rebuild()
 void TermWidget::follow(std::shared_ptr<TermModel> session)
 {
     disconnect(m_statusWatch);
-    m_shown = std::move(session);
+    // The session left may go with its emulator once let go: the view leaves it first.
+    const std::shared_ptr<TermModel> left = std::exchange(m_shown, std::move(session));
     m_statusWatch = connect(&m_shown->status, &ObservableBase::changed, this, &TermWidget::rebuild);
     if (m_view)
         return m_view->setTerminal(m_shown->terminal);
