@@ -1,5 +1,7 @@
 #include "core/ssh/channel_pipe.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kReadSize = 64 * 1024;
@@ -8,30 +10,58 @@ constexpr int kShare = 256 * 1024;
 
 } // namespace
 
-thread_local quint64 ChannelPipe::s_moved = 0;
+thread_local quint64 ChannelPipe::s_followUps = 0;
+
+ChannelPipe::ChannelPipe(ssh_channel channel) : m_channel(channel)
+{
+    m_callbacks.userdata = this;
+    m_callbacks.channel_data_function = &ChannelPipe::onData;
+    ssh_callbacks_init(&m_callbacks);
+    ssh_add_channel_callbacks(m_channel, &m_callbacks);
+    // Output may have come with the channel's opening, before the callback was there to tell of it.
+    for (int stream : {0, 1})
+        m_held[stream] = uint32_t(std::max(0, ssh_channel_poll(m_channel, stream)));
+}
 
 ChannelPipe::~ChannelPipe()
 {
+    // A channel whose close is not yet answered outlives its free inside libssh, and must not call back here.
+    ssh_remove_channel_callbacks(m_channel, &m_callbacks);
     if (!ssh_channel_is_closed(m_channel))
         ssh_channel_close(m_channel);
     ssh_channel_free(m_channel);
+}
+
+int ChannelPipe::onData(ssh_session, ssh_channel, void *, uint32_t length, int isStderr, void *pipe)
+{
+    // libssh offers everything it holds of the stream each time; it stays there until read.
+    static_cast<ChannelPipe *>(pipe)->m_held[isStderr ? 1 : 0] = length;
+    return 0;
+}
+
+int ChannelPipe::read(int stream, char *buffer, int size)
+{
+    if (m_held[stream] == 0)
+        return 0;
+    const int count = ssh_channel_read_nonblocking(m_channel, buffer, uint32_t(size), stream);
+    if (count <= 0) {
+        m_failed = m_failed || count == SSH_ERROR;
+        m_held[stream] = 0;
+        return 0;
+    }
+    m_held[stream] -= std::min(m_held[stream], uint32_t(count));
+    return count;
 }
 
 QByteArray ChannelPipe::readAvailable(QByteArray *errors)
 {
     QByteArray output;
     char buffer[kReadSize];
-    while (output.size() < kShare) {
-        const int count = ssh_channel_read_nonblocking(m_channel, buffer, sizeof buffer, 0);
-        if (count <= 0) {
-            m_failed = m_failed || count == SSH_ERROR;
-            break;
-        }
+    for (int count; output.size() < kShare && (count = read(0, buffer, sizeof buffer)) > 0;)
         output.append(buffer, count);
-        s_moved += quint64(count);
-    }
-    for (int count; (count = ssh_channel_read_nonblocking(m_channel, buffer, sizeof buffer, 1)) > 0;) {
-        s_moved += quint64(count);
+    if (m_held[0] > 0)
+        ++s_followUps;
+    for (int count; (count = read(1, buffer, sizeof buffer)) > 0;) {
         if (errors)
             errors->append(buffer, count);
     }
@@ -48,7 +78,8 @@ bool ChannelPipe::flush()
         return false;
     }
     m_pending.remove(0, written);
-    s_moved += quint64(written);
+    if (written > 0)
+        ++s_followUps;
     return true;
 }
 

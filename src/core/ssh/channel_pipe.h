@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <libssh/callbacks.h>
 #include <libssh/libssh.h>
 
 // An open libssh channel read and written without blocking: output is taken as it comes, input waits in a
@@ -9,7 +10,7 @@
 class ChannelPipe
 {
 public:
-    explicit ChannelPipe(ssh_channel channel) : m_channel(channel) {}
+    explicit ChannelPipe(ssh_channel channel);
     ~ChannelPipe();
     ChannelPipe(const ChannelPipe &) = delete;
     ChannelPipe &operator=(const ChannelPipe &) = delete;
@@ -26,13 +27,20 @@ public:
     bool hasPending() const { return !m_pending.isEmpty(); }
     qsizetype pendingSize() const { return m_pending.size(); }
     bool failed() const { return m_failed; }
-    // Bytes read or written by every pipe of the calling thread: a service round that moved any may have
-    // left more in libssh's buffers, where no socket notifier sees them.
-    static quint64 bytesMovedOnThisThread() { return s_moved; }
+    // Writes, and reads that stopped at their share, by every pipe of the calling thread: a service round that
+    // made any may have left work that no socket notifier will announce.
+    static quint64 followUpsOnThisThread() { return s_followUps; }
 
 private:
+    static int onData(ssh_session, ssh_channel, void *data, uint32_t length, int isStderr, void *pipe);
+    int read(int stream, char *buffer, int size);
+
     ssh_channel m_channel;
+    ssh_channel_callbacks_struct m_callbacks{};
+    // What libssh holds of each stream (output, errors), as its data callback last told: a read goes no
+    // further, since reading an empty stream makes libssh poll the socket.
+    uint32_t m_held[2] = {};
     QByteArray m_pending;
     bool m_failed = false;
-    static thread_local quint64 s_moved;
+    static thread_local quint64 s_followUps;
 };

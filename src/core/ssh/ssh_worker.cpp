@@ -14,6 +14,10 @@ namespace {
 
 // While an answer is awaited, how often its deadline is looked at.
 constexpr int kDeadlineTickMs = 500;
+// libssh takes at most this much off the socket per poll: a poll that took less found the socket empty.
+constexpr uint64_t kSocketRead = 4096;
+// A round polls again while the socket gives whole reads, up to this much, before the channels have their turn.
+constexpr uint64_t kRoundBytes = 256 * 1024;
 const QString kNotConnected = QStringLiteral("the connection is not open");
 const QString kConnectionClosed = QStringLiteral("the connection was closed");
 const QString kListenRefused = QStringLiteral("the server refused to listen on %1:%2: %3");
@@ -383,12 +387,12 @@ void SshWorker::service()
     m_roundAsked = false;
     if (!m_session)
         return;
-    if (ssh_event_dopoll(m_event, 0) == SSH_ERROR || !ssh_is_connected(m_session)) {
+    if (!takeFromSocket()) {
         end();
         return;
     }
     const uint64_t received = m_socketCounter.in_bytes;
-    const quint64 moved = ChannelPipe::bytesMovedOnThisThread();
+    const quint64 followUps = ChannelPipe::followUpsOnThisThread();
     const int channelsUsed = m_budget.used() + m_forwardBudget.used();
     advanceOpenings();
     advanceGlobalRequests();
@@ -397,9 +401,9 @@ void SshWorker::service()
     m_sftp->advance();
     advanceForwards();
     advanceBridges();
-    // Whatever moved may be followed by more that is already in libssh's buffers, and a channel given back
-    // may be what a waiting connection needs.
-    if (m_socketCounter.in_bytes != received || ChannelPipe::bytesMovedOnThisThread() != moved ||
+    // Packets taken during the channel work, a read cut short and a write may each leave work in libssh's
+    // buffers that no notifier announces, and a channel given back may be what a waiting connection needs.
+    if (m_socketCounter.in_bytes != received || ChannelPipe::followUpsOnThisThread() != followUps ||
         m_budget.used() + m_forwardBudget.used() < channelsUsed)
         wake();
     m_writable->setEnabled((ssh_get_poll_flags(m_session) & SSH_WRITE_PENDING) != 0);
@@ -409,6 +413,18 @@ void SshWorker::service()
         else
             m_deadlineTick.start();
     }
+}
+
+bool SshWorker::takeFromSocket()
+{
+    const uint64_t start = m_socketCounter.in_bytes;
+    uint64_t before = 0;
+    do {
+        before = m_socketCounter.in_bytes;
+        if (ssh_event_dopoll(m_event, 0) == SSH_ERROR || !ssh_is_connected(m_session))
+            return false;
+    } while (m_socketCounter.in_bytes - before >= kSocketRead && m_socketCounter.in_bytes - start < kRoundBytes);
+    return true;
 }
 
 void SshWorker::advanceOpenings()

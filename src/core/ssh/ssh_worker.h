@@ -101,6 +101,8 @@ private:
     // True when the message opened a channel for one of our remote forwards, which took it.
     bool takeForwardedChannel(ssh_message message);
     void advanceForwards();
+    // False once the connection failed or closed.
+    bool takeFromSocket();
     bool awaitsAnswer() const;
     void end();
 
