@@ -7,14 +7,25 @@
 class CharWidth
 {
 public:
-    static int of(char32_t c)
+    // The widths of many characters in a row: the table is found once.
+    class Table
     {
-        if (c < 0x300)
-            return 1;
-        if (c < TableSize)
-            return table()[c];
-        return compute(c);
-    }
+    public:
+        Table() : m_widths(table()) {}
+        int of(char32_t c) const
+        {
+            if (c < 0x300)
+                return 1;
+            if (c < TableSize)
+                return m_widths[c];
+            return compute(c);
+        }
+
+    private:
+        const uint8_t *m_widths;
+    };
+
+    static int of(char32_t c) { return c < 0x300 ? 1 : Table().of(c); }
 
 private:
     static int compute(char32_t c);

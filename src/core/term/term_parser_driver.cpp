@@ -28,8 +28,10 @@ void TermParserDriver::writeText(QStringView text)
     const char16_t *p = text.utf16();
     const char16_t *end = p + text.size();
     while (p != end) {
-        if (m_parser.inGround() && m_highSurrogate == 0) {
-            const char16_t *next = *p < 0x80 ? m_screen.printAscii(p, end) : printText(p, end);
+        if (m_highSurrogate == 0) {
+            const char16_t *next = !m_parser.inGround() ? m_parser.feedParams(p, end)
+                                   : *p < 0x80          ? m_screen.printAscii(p, end)
+                                                        : printText(p, end);
             if (next != p) {
                 p = next;
                 continue;

@@ -10,7 +10,7 @@ class TermScreen;
 
 // Feeds remote output through the decoder and the parser to the screen and the dispatcher.
 // Runs of printable ASCII in the ground state skip the state machine and go to the screen whole, and so do
-// runs of decoded text beyond ASCII.
+// runs of decoded text beyond ASCII; the parameters of a control sequence go to the parser as one run.
 class TermParserDriver
 {
 public:

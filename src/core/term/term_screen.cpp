@@ -27,6 +27,13 @@ void TermScreen::printText(const char32_t *text, int count)
         cells = m_active->screenLine(m_row);
     };
     for (int i = 0; i < count; ++i) {
+        if (!m_pendingWrap && !m_modes.insertMode) {
+            if (const int put = putText(text + i, count - i); put > 0) {
+                written = true;
+                if ((i += put) == count)
+                    break;
+            }
+        }
         const char32_t c = text[i];
         const int span = CharWidth::of(c);
         if (span == 0) {
@@ -63,6 +70,47 @@ void TermScreen::printText(const char32_t *text, int count)
     }
     if (written)
         m_active->markDirty(m_row);
+}
+
+int TermScreen::putText(const char32_t *text, int count)
+{
+    const CharWidth::Table widths;
+    const int columns = cols();
+    const int start = m_col;
+    TermCell *cells = m_active->screenLine(m_row);
+    const TermCell pen = m_pen;
+    // Only the edges of the run can cut a wide character: what lies between is written over whole.
+    const bool cutsLeft = start > 0 && cells[start].isContinuation();
+    int col = start;
+    int i = 0;
+    for (; i < count; ++i) {
+        const char32_t c = text[i];
+        const int span = widths.of(c);
+        if (span == 0 || col + span > columns)
+            break;
+        TermCell *out = cells + col;
+        *out = pen;
+        out->ch = c;
+        if (span == 2) {
+            out->attrs |= TermCell::Wide;
+            out[1] = pen;
+            out[1].attrs |= TermCell::WideContinuation;
+        }
+        col += span;
+    }
+    if (i == 0)
+        return 0;
+    if (cutsLeft)
+        cells[start - 1].clearCharacter();
+    if (col < columns && cells[col].isContinuation())
+        cells[col].clearCharacter();
+    m_lastChar = text[i - 1];
+    m_col = col;
+    if (m_col >= columns) {
+        m_col = columns - 1;
+        m_pendingWrap = true;
+    }
+    return i;
 }
 
 // A mark joins the character left of the cursor (the cursor's own cell while a wrap is pending).

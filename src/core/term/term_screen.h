@@ -159,6 +159,9 @@ private:
             ++text;
         return text;
     }
+    // Writes the characters at the start of text that fit on the cursor's row, up to the first mark; answers
+    // how many it wrote. Neither insert mode nor a pending wrap is on.
+    int putText(const char32_t *text, int count);
     void combine(char32_t mark);
     uint16_t internCluster(std::u32string_view cluster);
     void wrapLine();

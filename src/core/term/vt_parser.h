@@ -16,16 +16,20 @@ public:
 
     // Takes the run of parameter digits and ';' at the start of [p, end) while a CSI collects its
     // parameters, which is most of what sequences are made of; answers where the run ended.
-    const uint8_t *feedParams(const uint8_t *p, const uint8_t *end)
+    template <typename Char>
+    const Char *feedParams(const Char *p, const Char *end)
     {
-        if (m_state != State::CsiParam)
+        if (m_state != State::CsiParam && m_state != State::CsiEntry)
             return p;
+        const Char *start = p;
         for (; p != end && *p >= '0' && *p <= ';' && *p != ':'; ++p) {
             if (*p == ';')
                 m_params.separator(false);
             else
                 m_params.addDigit(*p - '0');
         }
+        if (p != start)
+            m_state = State::CsiParam;
         return p;
     }
 

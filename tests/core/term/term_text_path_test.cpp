@@ -1,5 +1,6 @@
 // Decoded text (what a session's decoder hands the emulator) must leave the same buffer as the same
-// output taken byte by byte, whatever the chunks: the text path prints runs beyond ASCII in bulk.
+// output taken byte by byte, whatever the chunks: the text path prints runs beyond ASCII in bulk and takes
+// the parameters of sequences in runs.
 #include "vterm_stream_generator.h"
 #include "core/term/terminal_emulator.h"
 
@@ -72,6 +73,8 @@ TEST(TermTextPath, EdgesOfTheBulkPrintMatchTheBytewisePath)
          "\033[31;44m中文测试终端宽字符\r\n한국어テスト\033[0m\r\n😀✓αβγ\r\n中\r\n文\r\n测\r\n试"},
         {"scroll region", "\033[2;3r\033[3;1H中文测试终端宽字符한국어テスト\033[r"},
         {"C1 controls among text", "中\xC2\x84文\xC2\x85测\xC2\x8D试"},
+        {"parameters of sequences, cut anywhere",
+         "\033[2;3H中\033[38;5;196;48;2;1;2;3m文\033[;4H测\033[?7l试\033[m\033[3;H한\033[4:3m국\033[0;;1m어"},
     };
     for (const Case &c : cases)
         for (const qsizetype chunk : {qsizetype(1), qsizetype(3), qsizetype(4096)})
