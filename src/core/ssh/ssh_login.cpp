@@ -12,6 +12,10 @@ namespace {
 
 const QString kBadOption = QStringLiteral("the connection could not be set up: %1");
 const QString kHandshakeFailed = QStringLiteral("%1:%2: %3");
+// libssh's own ciphers with AES-GCM first: machines with AES instructions (nearly every server) encrypt it for
+// a fraction of ChaCha20-Poly1305's cost, and the server's share of that is what bulk output waits on.
+constexpr char kCiphers[] = "aes128-gcm@openssh.com,aes256-gcm@openssh.com,chacha20-poly1305@openssh.com,"
+                            "aes256-ctr,aes192-ctr,aes128-ctr";
 
 } // namespace
 
@@ -69,7 +73,9 @@ std::optional<SshFailure> SshLogin::configure(ssh_session session, const SshHop 
         && ssh_options_set(session, SSH_OPTIONS_PORT, &port) == SSH_OK
         && ssh_options_set(session, SSH_OPTIONS_USER, user.constData()) == SSH_OK
         && ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &timeoutSeconds) == SSH_OK
-        && ssh_options_set(session, SSH_OPTIONS_NODELAY, &noDelay) == SSH_OK;
+        && ssh_options_set(session, SSH_OPTIONS_NODELAY, &noDelay) == SSH_OK
+        && ssh_options_set(session, SSH_OPTIONS_CIPHERS_S_C, kCiphers) == SSH_OK
+        && ssh_options_set(session, SSH_OPTIONS_CIPHERS_C_S, kCiphers) == SSH_OK;
     if (!configured)
         return SshFailure(SshFailure::Kind::Network, kBadOption.arg(QString::fromUtf8(ssh_get_error(session))));
     if (transport != kNoTransport) {
