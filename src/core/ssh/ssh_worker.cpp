@@ -18,6 +18,11 @@ constexpr int kDeadlineTickMs = 500;
 constexpr uint64_t kSocketRead = 4096;
 // A round polls again while the socket gives whole reads, up to this much, before the channels have their turn.
 constexpr uint64_t kRoundBytes = 256 * 1024;
+// Shell output of this much since the socket last rested is streaming in.
+constexpr qint64 kStreamingBytes = 16 * 1024;
+// How long the socket rests while shell output streams: the packets gather in the kernel instead of waking
+// this thread, and through it the sender, once each.
+constexpr int kGatherMs = 1;
 const QString kNotConnected = QStringLiteral("the connection is not open");
 const QString kConnectionClosed = QStringLiteral("the connection was closed");
 const QString kListenRefused = QStringLiteral("the server refused to listen on %1:%2: %3");
@@ -39,10 +44,14 @@ SshWorker::SshWorker(QString knownHostsPath, SshPrompts prompts, QObject *uiCont
                      std::shared_ptr<std::atomic_bool> abandoned, std::shared_ptr<ShellFlow> shellFlow)
     : m_knownHostsPath(std::move(knownHostsPath)), m_uiContext(uiContext), m_abandoned(std::move(abandoned)),
       m_shellFlow(std::move(shellFlow)), m_questions(std::move(prompts), uiContext, *m_abandoned),
-      m_deadlineTick(this)
+      m_deadlineTick(this), m_gather(this)
 {
     m_deadlineTick.setInterval(kDeadlineTickMs);
     connect(&m_deadlineTick, &QTimer::timeout, this, &SshWorker::service);
+    m_gather.setSingleShot(true);
+    m_gather.setTimerType(Qt::PreciseTimer);
+    m_gather.setInterval(kGatherMs);
+    connect(&m_gather, &QTimer::timeout, this, &SshWorker::service);
 }
 
 SshWorker::~SshWorker()
@@ -387,6 +396,7 @@ void SshWorker::service()
     m_roundAsked = false;
     if (!m_session)
         return;
+    const uint64_t taken = m_socketCounter.in_bytes;
     if (!takeFromSocket()) {
         end();
         return;
@@ -406,6 +416,7 @@ void SshWorker::service()
     if (m_socketCounter.in_bytes != received || ChannelPipe::followUpsOnThisThread() != followUps ||
         m_budget.used() + m_forwardBudget.used() < channelsUsed)
         wake();
+    restOrWatch(received - taken);
     m_writable->setEnabled((ssh_get_poll_flags(m_session) & SSH_WRITE_PENDING) != 0);
     if (awaitsAnswer() != m_deadlineTick.isActive()) {
         if (m_deadlineTick.isActive())
@@ -413,6 +424,22 @@ void SshWorker::service()
         else
             m_deadlineTick.start();
     }
+}
+
+void SshWorker::restOrWatch(uint64_t taken)
+{
+    // A follow-up round comes first; the bytes it takes count towards this rest.
+    if (m_roundAsked)
+        return;
+    // A round that stopped at its share left the socket holding more, and a file transfer waits for each
+    // answer before it asks for more: neither gets a rest.
+    const bool rest = m_streamed >= kStreamingBytes && taken < kRoundBytes && !m_sftp->waiting();
+    m_streamed = 0;
+    m_readable->setEnabled(!rest);
+    if (rest)
+        m_gather.start();
+    else
+        m_gather.stop();
 }
 
 bool SshWorker::takeFromSocket()
@@ -458,6 +485,7 @@ void SshWorker::advanceShell()
         QByteArray errors;
         const QByteArray output = m_shell->readAvailable(&errors);
         m_shellFlow->queued += output.size() + errors.size();
+        m_streamed += output.size() + errors.size();
         bool announce = false;
         if (!output.isEmpty())
             announce = m_shellFlow->output.push(output, false);
@@ -506,6 +534,7 @@ void SshWorker::shutdown()
     if (!m_session)
         return;
     m_deadlineTick.stop();
+    m_gather.stop();
     m_readable.reset();
     m_writable.reset();
     for (const std::unique_ptr<ChannelOpener> &opener : m_openings)

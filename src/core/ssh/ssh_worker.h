@@ -103,6 +103,8 @@ private:
     void advanceForwards();
     // False once the connection failed or closed.
     bool takeFromSocket();
+    // Rests the socket for a moment after streaming rounds, or watches it; taken is what this round read.
+    void restOrWatch(uint64_t taken);
     bool awaitsAnswer() const;
     void end();
 
@@ -119,6 +121,10 @@ private:
     std::unique_ptr<QSocketNotifier> m_readable;
     std::unique_ptr<QSocketNotifier> m_writable;
     QTimer m_deadlineTick;
+    // While it runs the socket rests: its notifier is off and the timeout starts the next round.
+    QTimer m_gather;
+    // Shell output read since the socket last rested or was found quiet.
+    qint64 m_streamed = 0;
     bool m_roundAsked = false;
     ChannelBudget m_budget;
     ChannelBudget m_forwardBudget{ChannelBudget::kMaxForwardConnections};
