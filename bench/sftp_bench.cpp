@@ -119,13 +119,16 @@ public:
         sinceKey.start();
         bool forward = true;
         return waitFor([&] {
-            if (!m_sent.isValid() && sinceKey.elapsed() >= kKeyEveryMs) {
+            const bool done = finished();
+            if (!done && !m_sent.isValid() && sinceKey.elapsed() >= kKeyEveryMs) {
                 m_sent.start();
                 m_client.writeShell(forward ? QByteArray("x") : QByteArray("\x7f"));
                 forward = !forward;
                 sinceKey.restart();
             }
-            return finished();
+            // The last key's echo is waited for here: the event loop may not run again until after OpenSSH's
+            // turn, which would count as its delay.
+            return done && !m_sent.isValid();
         });
     }
 
@@ -184,8 +187,12 @@ bool run(qint64 mebibytes)
     EchoProbe probe(client);
     const auto copy = [&](bool up, const QString &from, const QString &to) {
         std::optional<Status> done;
-        const auto finished = [&](Status status) { done = status; };
         QElapsedTimer clock;
+        double seconds = 0;
+        const auto finished = [&](Status status) {
+            done = status;
+            seconds = clock.nsecsElapsed() / 1e9;
+        };
         clock.start();
         if (up)
             client.upload(from, to, [](qint64) {}, finished);
@@ -193,7 +200,7 @@ bool run(qint64 mebibytes)
             client.download(from, to, [](qint64) {}, finished);
         if (!probe.runUntil([&] { return done.has_value(); }) || !done->ok())
             return -1.0;
-        return megabytes / (clock.nsecsElapsed() / 1e9);
+        return megabytes / seconds;
     };
     const QString remote = folder.filePath(QStringLiteral("remote.bin"));
     if (!QFile::copy(source, remote))
