@@ -396,7 +396,7 @@ void SshWorker::service()
     m_roundAsked = false;
     if (!m_session)
         return;
-    const uint64_t taken = m_socketCounter.in_bytes;
+    const uint64_t before = m_socketCounter.in_bytes;
     if (!takeFromSocket()) {
         end();
         return;
@@ -416,7 +416,7 @@ void SshWorker::service()
     if (m_socketCounter.in_bytes != received || ChannelPipe::followUpsOnThisThread() != followUps ||
         m_budget.used() + m_forwardBudget.used() < channelsUsed)
         wake();
-    restOrWatch(received - taken);
+    restOrWatch(received - before);
     m_writable->setEnabled((ssh_get_poll_flags(m_session) & SSH_WRITE_PENDING) != 0);
     if (awaitsAnswer() != m_deadlineTick.isActive()) {
         if (m_deadlineTick.isActive())

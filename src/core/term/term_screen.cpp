@@ -2,6 +2,22 @@
 
 #include "core/term/char_width.h"
 
+namespace {
+
+// Writes c in the pen's attributes, and a wide character's right half after it.
+void place(TermCell *out, const TermCell &pen, char32_t c, int span)
+{
+    *out = pen;
+    out->ch = c;
+    if (span == 2) {
+        out->attrs |= TermCell::Wide;
+        out[1] = pen;
+        out[1].attrs |= TermCell::WideContinuation;
+    }
+}
+
+} // namespace
+
 TermScreen::TermScreen(int cols, int rows, int scrollbackLimit)
     : m_main(cols, rows, scrollbackLimit), m_alt(cols, rows, 0), m_tabs(cols), m_bottom(rows - 1)
 {
@@ -52,14 +68,7 @@ void TermScreen::printText(const char32_t *text, int count)
         if (m_modes.insertMode)
             m_active->insertCells(m_row, m_col, span, blank());
         TermGrid::breakWide(cells, columns, m_col, m_col + span);
-        TermCell &cell = cells[m_col];
-        cell = m_pen;
-        cell.ch = c;
-        if (span == 2) {
-            cell.attrs |= TermCell::Wide;
-            cells[m_col + 1] = m_pen;
-            cells[m_col + 1].attrs |= TermCell::WideContinuation;
-        }
+        place(cells + m_col, m_pen, c, span);
         m_lastChar = c;
         written = true;
         m_col += span;
@@ -88,14 +97,7 @@ int TermScreen::putText(const char32_t *text, int count)
         const int span = widths.of(c);
         if (span == 0 || col + span > columns)
             break;
-        TermCell *out = cells + col;
-        *out = pen;
-        out->ch = c;
-        if (span == 2) {
-            out->attrs |= TermCell::Wide;
-            out[1] = pen;
-            out[1].attrs |= TermCell::WideContinuation;
-        }
+        place(cells + col, pen, c, span);
         col += span;
     }
     if (i == 0)
