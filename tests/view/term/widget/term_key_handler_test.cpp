@@ -112,7 +112,7 @@ TEST_F(TermKeyHandlerTest, BindingsActAfterTheKeyAndOtherKeysPassOn)
         SCOPED_TRACE(c.name);
         c.before();
         EXPECT_EQ(press(c.key, c.modifiers, c.type), c.consumed);
-        EXPECT_TRUE(c.effect());
+        EXPECT_TRUE(waitFor(c.effect));
     }
 }
 
