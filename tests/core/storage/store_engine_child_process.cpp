@@ -27,6 +27,7 @@ ChildProcess::ChildProcess(const char *role, const QString &argument)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(variableFor(role), argument);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("TMPDIR"), m_temporary.path());
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.setStandardErrorFile(QProcess::nullDevice());

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace store_engine_test {
 
@@ -31,6 +32,8 @@ public:
 private:
     void collect();
 
+    // The child's temporary location: a killed child leaves its fixture's folder behind, and it goes with this.
+    QTemporaryDir m_temporary;
     QProcess m_process;
     QByteArray m_pending;
     QStringList m_lines;
