@@ -123,7 +123,7 @@ private:
     QTimer m_deadlineTick;
     // While it runs the socket rests: its notifier is off and the timeout starts the next round.
     QTimer m_gather;
-    // Shell output read since the socket last rested or was found quiet.
+    // Shell output read in this round and the follow-up rounds it asked for.
     qint64 m_streamed = 0;
     bool m_roundAsked = false;
     ChannelBudget m_budget;
