@@ -154,13 +154,9 @@ void AddLogic::saveHost(bool connect, std::function<void(bool saved)> done)
     const Ptr host = built.value();
     const bool editing = !m_state.id.value().isEmpty();
     saving.set(true);
-    // The backup check belongs to the stored edit, so it runs also when the editor is gone.
-    const auto stored = [this, alive = QPointer<QObject>(&m_alive), sync = editing ? autoSyncCloud : Action(),
-                         id = host->id, connect, report](Status status) {
+    const auto stored = [this, alive = QPointer<QObject>(&m_alive), id = host->id, connect, report](Status status) {
         if (!status)
             ErrorHook::report(status.error());
-        else if (sync)
-            sync();
         if (!alive)
             return;
         saving.set(false);
@@ -170,7 +166,7 @@ void AddLogic::saveHost(bool connect, std::function<void(bool saved)> done)
         report(true);
     };
     if (editing)
-        return m_hostService.updateHost(host, stored);
+        return m_hostService.editHost(host, stored);
     m_hostService.addHost(host, stored);
 }
 

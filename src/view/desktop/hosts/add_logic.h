@@ -56,8 +56,6 @@ public:
 
     // Closes the dialog; set by the view that shows it.
     Action close;
-    // The automatic backup check after an edit.
-    Action autoSyncCloud;
 
 private:
     void loadSsh(const HostModel &host);
