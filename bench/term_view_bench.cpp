@@ -12,6 +12,7 @@
 #include "core/session/utf8_stream_decoder.h"
 #include "core/storage/store_engine.h"
 #include "core/storage/store_helper.h"
+#include "core/term/term_frame_clock.h"
 #include "core/term/terminal_emulator.h"
 #include "paint_counter.h"
 #include "platform/data_protection.h"
@@ -93,7 +94,7 @@ double measureHighlighted(const QByteArray &payload)
     return secondsToFeed(payload, [&](QByteArrayView chunk) {
         term.write(chunk);
         QApplication::processEvents();
-        if (frame.elapsed() >= TermOutputPipeline::kFrameMs) {
+        if (frame.elapsed() >= TermFrameClock::kFrameMs) {
             TermHighlighter::apply(term, rules);
             frame.restart();
         }
@@ -205,12 +206,23 @@ std::unique_ptr<TermModel> openSession(const QList<std::shared_ptr<HighlightMode
     return session;
 }
 
+// The frame clock of a window showing the session, running the session's highlighting.
+std::unique_ptr<TermFrameClock> showSession(TermModel &session)
+{
+    auto clock = std::make_unique<TermFrameClock>(session.terminal);
+    clock->setPass(TermFrameClock::Stage::Highlight,
+                   [&session](const TermChangedLines &changed) { session.output().highlight(changed); });
+    clock->setRunning(true);
+    return clock;
+}
+
 // Seconds for the payload through a session's output pipeline, the event loop turning after each chunk as a
 // connection's reads do.
 double floodSession(const QByteArray &payload, const QList<std::shared_ptr<HighlightModel>> &rules)
 {
     return withSettings([&] {
         const std::unique_ptr<TermModel> session = openSession(rules);
+        const std::unique_ptr<TermFrameClock> clock = showSession(*session);
         return secondsToFeed(payload, [&session](QByteArrayView chunk) {
             session->output().write(chunk);
             QApplication::processEvents();
@@ -223,6 +235,7 @@ double pacedSession(const QByteArray &payload, const QList<std::shared_ptr<Highl
 {
     return withSettings([&] {
         const std::unique_ptr<TermModel> session = openSession(rules);
+        const std::unique_ptr<TermFrameClock> clock = showSession(*session);
         qsizetype at = 0;
         const auto feed = [&](qsizetype bytes) {
             for (qsizetype end = at + bytes; at < end; at += kChunkSize) {
@@ -235,7 +248,7 @@ double pacedSession(const QByteArray &payload, const QList<std::shared_ptr<Highl
         for (int frame = 0; frame < kPacedFrames; ++frame) {
             feed(kPacedBytes);
             QEventLoop wait;
-            QTimer::singleShot(TermOutputPipeline::kFrameMs + 1, &wait, &QEventLoop::quit);
+            QTimer::singleShot(TermFrameClock::kFrameMs + 1, &wait, &QEventLoop::quit);
             wait.exec();
         }
         return 1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC / kPacedFrames;

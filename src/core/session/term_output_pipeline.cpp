@@ -6,15 +6,6 @@
 TermOutputPipeline::TermOutputPipeline(TermModel &model)
     : m_model(model), m_recording(model), m_highlighter(model.terminal)
 {
-    m_frame.setSingleShot(true);
-    m_frame.setInterval(kFrameMs);
-    connect(&m_frame, &QTimer::timeout, this, &TermOutputPipeline::runFrame);
-    m_model.terminal.addListener(*this);
-}
-
-TermOutputPipeline::~TermOutputPipeline()
-{
-    m_model.terminal.removeListener(*this);
 }
 
 void TermOutputPipeline::open(std::unique_ptr<StreamDecoder> output, std::unique_ptr<StreamDecoder> errors,
@@ -55,15 +46,3 @@ void TermOutputPipeline::present(StreamDecoder &decoder, QByteArrayView chunk)
         m_announce(text);
 }
 
-void TermOutputPipeline::outputChanged()
-{
-    if (!m_frame.isActive())
-        m_frame.start();
-}
-
-// Rearmed after the passes, so what they change themselves starts no further frame.
-void TermOutputPipeline::runFrame()
-{
-    m_highlighter.apply(m_model.terminal.changedLines(*this));
-    m_model.terminal.rearm(*this);
-}

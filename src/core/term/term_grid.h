@@ -71,8 +71,6 @@ public:
         m_damage.lastRow = y > m_damage.lastRow ? y : m_damage.lastRow;
     }
     void markAllDirty();
-    // A recoloured scrollback row: no damage of the screen, but a view showing it must redraw.
-    void markScrollbackChanged() { ++m_redraws; }
     TermDamage damage() const { return m_damage; }
     bool isDirty(int y) const;
     // The row's own mark: a scroll of the whole screen moves rows without setting it.

@@ -69,15 +69,16 @@ void TerminalEmulator::takeOutput(const OutputMark &before)
     if (before.alt != altScreenActive())
         m_selection->clear();
     noteChangedLines(before);
+    noteChangedCells();
     const bool tracking = mouseTracking();
     if (tracking != before.mouseTracking)
         tell([tracking](Listener &entry) { entry.events->mouseTrackingChanged(tracking); });
     announceChange();
 }
 
-// Only the lowest changed line is kept: the first screen row with its own mark set (marks stay
-// until the view clears the damage, so this may name a row changed earlier), or the old screen
-// top when lines left the screen during the write, since they may have been written first.
+// Only the lowest changed line is kept: the first screen row with its own mark set by this
+// write, or the old screen top when lines left the screen during the write, since they may have
+// been written first.
 void TerminalEmulator::noteChangedLines(const OutputMark &before)
 {
     if (m_listeners.empty())
@@ -103,8 +104,44 @@ void TerminalEmulator::noteChangedLines(const OutputMark &before)
 
 void TerminalEmulator::noteEverythingChanged()
 {
-    for (Listener &entry : m_listeners)
+    for (Listener &entry : m_listeners) {
         entry.changed.everything = true;
+        entry.changed.redraw = true;
+    }
+}
+
+void TerminalEmulator::noteRedraw()
+{
+    for (Listener &entry : m_listeners)
+        entry.changed.redraw = true;
+}
+
+// Hands the grid's marks to every listener's record, then clears them: the grid keeps only what
+// the write in progress changed, and no listener's reading takes anything from another.
+void TerminalEmulator::noteChangedCells()
+{
+    TermGrid &grid = m_screen->grid();
+    if (&grid != m_redrawGrid || grid.redraws() != m_redraws) {
+        m_redrawGrid = &grid;
+        m_redraws = grid.redraws();
+        noteRedraw();
+    }
+    const TermDamage damage = grid.damage();
+    if (!m_listeners.empty() && !damage.isEmpty()) {
+        const uint64_t top = screenTopLine();
+        m_changedCells.clear();
+        const int last = std::min(damage.lastRow, rows() - 1);
+        for (int y = std::max(damage.firstRow, 0); y <= last; ++y) {
+            if (grid.isLineDirty(y))
+                m_changedCells.push_back(top + uint64_t(y));
+        }
+        for (Listener &entry : m_listeners) {
+            entry.changed.dropCellsBefore(top);
+            for (uint64_t line : m_changedCells)
+                entry.changed.addCells(line);
+        }
+    }
+    grid.clearDamage();
 }
 
 void TerminalEmulator::clear()
@@ -112,6 +149,7 @@ void TerminalEmulator::clear()
     m_screen->clearAll();
     m_selection->clear();
     noteEverythingChanged();
+    noteChangedCells();
     announceChange();
 }
 
@@ -122,7 +160,7 @@ void TerminalEmulator::setOutputCallback(OutputCallback callback)
 
 void TerminalEmulator::addListener(TerminalEvents &listener)
 {
-    m_listeners.push_back({&listener, false, {true, TermChangedLines::kNone}});
+    m_listeners.push_back({&listener, false, {true, TermChangedLines::kNone, true, {}}});
 }
 
 void TerminalEmulator::removeListener(TerminalEvents &listener)
@@ -146,7 +184,7 @@ TermChangedLines TerminalEmulator::changedLines(const TerminalEvents &listener) 
         if (entry.events == &listener)
             return entry.changed;
     }
-    return {true, TermChangedLines::kNone};
+    return {true, TermChangedLines::kNone, true, {}};
 }
 
 // By index, and without touching the entry after telling: a listener may add or remove listeners
@@ -184,6 +222,7 @@ void TerminalEmulator::resize(int cols, int rows)
         m_selection->clear();
     m_screen->resize(cols, rows);
     noteEverythingChanged();
+    noteChangedCells();
     announceChange();
     tell([cols, rows](Listener &entry) { entry.events->resized(cols, rows); });
 }
@@ -278,42 +317,15 @@ bool TerminalEmulator::alternateScroll() const
     return m_screen->modes().alternateScroll;
 }
 
-TermDamage TerminalEmulator::damage() const
-{
-    return m_screen->grid().damage();
-}
-
-bool TerminalEmulator::isRowDirty(int screenRow) const
-{
-    return m_screen->grid().isDirty(screenRow);
-}
-
-bool TerminalEmulator::isLineDirty(int screenRow) const
-{
-    return m_screen->grid().isLineDirty(screenRow);
-}
-
-uint64_t TerminalEmulator::redrawCount() const
-{
-    return m_screen->grid().redraws();
-}
-
 uint64_t TerminalEmulator::droppedLines() const
 {
     return m_screen->grid().droppedLines();
 }
 
-void TerminalEmulator::clearDamage()
-{
-    m_screen->grid().clearDamage();
-    for (Listener &entry : m_listeners)
-        entry.announced = false;
-}
-
 void TerminalEmulator::setTheme(const Theme &theme)
 {
     m_palette->setTheme(theme);
-    m_screen->grid().markAllDirty();
+    noteRedraw();
     announceChange();
 }
 
@@ -336,11 +348,13 @@ void TerminalEmulator::setCellColors(int row, int col, TermColor fg, TermColor b
     TermCell &cell = grid.line(row)[col];
     cell.fg = fg;
     cell.bg = bg;
-    const int screenRow = row - screenTop();
-    if (screenRow < 0)
-        grid.markScrollbackChanged();
-    else
-        grid.markDirty(screenRow);
+    if (row < screenTop()) {
+        noteRedraw();
+    } else {
+        const uint64_t line = droppedLines() + uint64_t(row);
+        for (Listener &entry : m_listeners)
+            entry.changed.addCells(line);
+    }
     announceChange();
 }
 

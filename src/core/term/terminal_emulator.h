@@ -13,7 +13,7 @@
 //       term.cell(r, c);                            // the screen is the last rows(): screenTop()...
 //   term.keyInput(TermKey::Up, {});                 // "\033[A", or "\033OA" in application mode
 //   term.paste(text);                               // bracketed while the remote asked for 2004
-//   TermDamage d = term.damage(); ...; term.clearDamage(); // repaint what changed, once per frame
+//   term.changedLines(events); term.rearm(events);  // what changed for this listener, once per frame
 //
 // While the alternate screen is shown, the buffer is that screen alone (no scrollback).
 // All of it runs on one thread (the UI thread); nothing allocates per byte.
@@ -22,7 +22,6 @@
 #include "core/term/term_cell_pos.h"
 #include "core/term/term_changed_lines.h"
 #include "core/term/term_cursor.h"
-#include "core/term/term_damage.h"
 #include "core/term/term_key.h"
 #include "core/term/term_line_text.h"
 #include "core/term/term_mouse.h"
@@ -41,6 +40,7 @@
 #include <string_view>
 #include <vector>
 
+class TermGrid;
 class TermScreen;
 class TermParserDriver;
 class TermSelection;
@@ -78,8 +78,9 @@ public:
     void removeListener(TerminalEvents &listener);
     // Takes the listener's changes in: it hears of the next change, and its changed lines start empty.
     void rearm(TerminalEvents &listener);
-    // The text that changed since the listener was added or last rearmed; everything for a new
-    // listener, after a resize, a screen switch or a clear.
+    // What changed since the listener was added or last rearmed: each listener keeps its own
+    // record, so no reader takes changes from another. Everything for a new listener, and after a
+    // resize, a screen switch or a clear.
     TermChangedLines changedLines(const TerminalEvents &listener) const;
     // Keeps the content: rows leaving the top go into scrollback, growing pulls them back. At a new
     // width, lines the terminal wrapped are wrapped again (main screen and scrollback), the cursor
@@ -120,17 +121,8 @@ public:
     // 1007: the wheel on the alternate screen stands for cursor keys.
     bool alternateScroll() const;
 
-    TermDamage damage() const;
-    bool isRowDirty(int screenRow) const;
-    // Whether the row's own content changed; a scroll of the whole screen moves rows without it,
-    // so a view that keys its row images by line number (droppedLines() + buffer row) reuses them.
-    bool isLineDirty(int screenRow) const;
-    // Changes when cells changed that no row mark covers: resize, screen switch, theme, reverse
-    // video, a recoloured scrollback row. A view then lays out every row again.
-    uint64_t redrawCount() const;
     // Rows that ever left the top of the current buffer.
     uint64_t droppedLines() const;
-    void clearDamage();
 
     void setTheme(const Theme &theme);
     const TermPalette &palette() const;
@@ -184,6 +176,8 @@ private:
     void takeOutput(const OutputMark &before);
     void noteChangedLines(const OutputMark &before);
     void noteEverythingChanged();
+    void noteRedraw();
+    void noteChangedCells();
     template <typename Tell>
     void tell(Tell tell);
     void announceChange();
@@ -196,4 +190,9 @@ private:
     std::unique_ptr<MouseEncoder> m_mouse;
     OutputCallback m_output;
     std::vector<Listener> m_listeners;
+    // The grid and its count of changes no line names, as the listeners last heard of them.
+    const TermGrid *m_redrawGrid = nullptr;
+    uint64_t m_redraws = 0;
+    // Scratch of noteChangedCells(), kept for its capacity.
+    std::vector<uint64_t> m_changedCells;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
 // What a terminal tells those who follow it. Output changes are told once, then not again until the
-// change has been taken in: after the emulator's clearDamage() or the listener's rearm(), so a frame
-// clock or a per-frame pass costs nothing per chunk. The other events are told as they happen.
+// listener's rearm() takes them in, so a frame clock costs nothing per chunk. The other events are
+// told as they happen.
 // A listener has no use for every event, hence the empty bodies.
 class TerminalEvents
 {

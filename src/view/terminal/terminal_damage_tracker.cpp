@@ -12,21 +12,21 @@ uint64_t TerminalDamageTracker::cursorLine(const TerminalEmulator &term)
     return term.droppedLines() + uint64_t(term.cursorBufferRow());
 }
 
-TerminalDamageTracker::Frame TerminalDamageTracker::take(const TerminalEmulator &term)
+TerminalDamageTracker::Frame TerminalDamageTracker::take(const TerminalEmulator &term, const TermChangedLines &changed)
 {
     Frame frame;
     const uint64_t top = screenTopLine(term);
-    frame.everything = !m_known || m_alt != term.altScreenActive() || m_redraws != term.redrawCount();
+    frame.everything = !m_known || m_alt != term.altScreenActive() || changed.redraw;
     frame.scrolled = m_known && top != m_screenTop;
     if (frame.scrolled && top > m_screenTop) {
         frame.leftFrom = m_screenTop;
         frame.leftTo = top;
     }
-    const TermDamage damage = term.damage();
-    for (int y = std::max(damage.firstRow, 0); y <= damage.lastRow && !frame.everything; ++y) {
-        if (term.isLineDirty(y))
-            frame.changedLines << top + uint64_t(y);
-    }
+    // Lines that scrolled off after the record last dropped them left with the range above.
+    const uint64_t bottom = top + uint64_t(term.rows());
+    for (auto line = std::lower_bound(changed.cellLines.begin(), changed.cellLines.end(), top);
+         !frame.everything && line != changed.cellLines.end() && *line < bottom; ++line)
+        frame.changedLines << *line;
     const TermCursor cursor = term.cursor();
     const uint64_t line = cursorLine(term);
     if (m_known && (line != m_cursorLine || cursor.col != m_cursor.col || cursor.visible != m_cursor.visible))
@@ -35,7 +35,6 @@ TerminalDamageTracker::Frame TerminalDamageTracker::take(const TerminalEmulator 
 
     m_known = true;
     m_alt = term.altScreenActive();
-    m_redraws = term.redrawCount();
     m_screenTop = top;
     m_cursorLine = line;
     m_cursor = cursor;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/term/term_changed_lines.h"
 #include "core/term/term_cursor.h"
 #include "core/term/term_selection_range.h"
 
@@ -31,8 +32,9 @@ public:
         }
     };
 
-    // Reads the emulator's damage and remembers where it stands; the caller clears the damage.
-    Frame take(const TerminalEmulator &term);
+    // Reads the view's record of changes against where the emulator stood at the last frame, and
+    // remembers where it stands now.
+    Frame take(const TerminalEmulator &term, const TermChangedLines &changed);
     // The next frame lays out everything (another terminal, another font).
     void reset() { m_known = false; }
 
@@ -42,7 +44,6 @@ private:
 
     bool m_known = false;
     bool m_alt = false;
-    uint64_t m_redraws = 0;
     uint64_t m_screenTop = 0;
     uint64_t m_cursorLine = 0;
     TermCursor m_cursor;

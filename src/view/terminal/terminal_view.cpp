@@ -26,20 +26,19 @@ constexpr int kWheelUnitsPerRow = kWheelUnitsPerNotch / TerminalView::kWheelRows
 } // namespace
 
 TerminalView::TerminalView(TerminalEmulator &term, QWidget *parent)
-    : QWidget(parent), m_term(&term), m_scrollAnimation(new QVariantAnimation(this))
+    : QWidget(parent), m_term(&term), m_clock(term), m_scrollAnimation(new QVariantAnimation(this))
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     // Moves without a button held reach a program that asked for every motion (1003).
     setMouseTracking(true);
-    m_frameTimer.setInterval(kFrameMs);
-    connect(&m_frameTimer, &QTimer::timeout, this, &TerminalView::updateFrame);
+    m_clock.setPass(TermFrameClock::Stage::Paint, [this](const TermChangedLines &changed) { paintFrame(changed); });
+    m_clock.setMouseTrackingCallback([this](bool tracking) { showPointer(tracking); });
     m_blinkTimer.setInterval(kBlinkMs);
     connect(&m_blinkTimer, &QTimer::timeout, this, [this] {
         m_cache.setBlinkHidden(!m_cache.blinkHidden());
         update();
     });
-    m_term->addListener(*this);
     showPointer(m_term->mouseTracking());
     m_scrollAnimation->setDuration(kAutoScrollMs);
     m_scrollAnimation->setEasingCurve(QEasingCurve::OutCubic);
@@ -57,18 +56,14 @@ TerminalView *TerminalView::createReadOnly(QWidget *parent)
     return view;
 }
 
-TerminalView::~TerminalView()
-{
-    m_term->removeListener(*this);
-}
+TerminalView::~TerminalView() = default;
 
 void TerminalView::setTerminal(TerminalEmulator &term)
 {
     if (&term == m_term)
         return;
-    m_term->removeListener(*this);
     m_term = &term;
-    m_term->addListener(*this);
+    m_clock.setTerminal(term);
     showPointer(m_term->mouseTracking());
     m_scroll = TerminalScrollPosition();
     m_selection = TerminalSelectionController();
@@ -76,18 +71,6 @@ void TerminalView::setTerminal(TerminalEmulator &term)
         setTheme(m_theme);
     fitTerminal();
     invalidateAll();
-}
-
-// The frame clock runs from the first change until a frame finds nothing new.
-void TerminalView::outputChanged()
-{
-    if (isVisible() && !m_frameTimer.isActive())
-        m_frameTimer.start();
-}
-
-void TerminalView::mouseTrackingChanged(bool tracking)
-{
-    showPointer(tracking);
 }
 
 // As in xterm: an arrow while the program has the mouse, the I-beam of text selection otherwise.
@@ -205,14 +188,11 @@ TermCellPos TerminalView::cellAt(const QPoint &position) const
     return {std::clamp(row, 0, m_term->totalRows() - 1), std::clamp(col, 0, m_term->cols() - 1)};
 }
 
-void TerminalView::updateFrame()
+void TerminalView::paintFrame(const TermChangedLines &changed)
 {
-    const TerminalDamageTracker::Frame frame = m_damage.take(*m_term);
-    m_term->clearDamage();
-    if (frame.isEmpty()) {
-        m_frameTimer.stop();
+    const TerminalDamageTracker::Frame frame = m_damage.take(*m_term, changed);
+    if (frame.isEmpty())
         return;
-    }
     if (frame.everything)
         m_cache.clear();
     for (uint64_t line : frame.changedLines)
@@ -274,7 +254,7 @@ void TerminalView::followBlinking()
 void TerminalView::paceFrames(qint64 paintNs)
 {
     const qint64 intervalMs = kPaintShareDivisor * paintNs / 1000000;
-    m_frameTimer.setInterval(int(std::clamp<qint64>(intervalMs, kFrameMs, kSlowestFrameMs)));
+    m_clock.setInterval(int(std::clamp<qint64>(intervalMs, TermFrameClock::kFrameMs, kSlowestFrameMs)));
 }
 
 void TerminalView::paintSelection(QPainter &painter, int top, int bottom) const
@@ -340,7 +320,7 @@ void TerminalView::resizeEvent(QResizeEvent *event)
 void TerminalView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    m_frameTimer.start();
+    m_clock.setRunning(true);
     fitTerminal();
     if (!m_readOnly)
         setFocus();
@@ -349,7 +329,7 @@ void TerminalView::showEvent(QShowEvent *event)
 void TerminalView::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    m_frameTimer.stop();
+    m_clock.setRunning(false);
     m_blinkTimer.stop();
 }
 

@@ -2,8 +2,8 @@
 
 #include "core/common/term_theme_colors.h"
 #include "core/term/term_cell_pos.h"
+#include "core/term/term_frame_clock.h"
 #include "core/term/term_mouse.h"
-#include "core/term/terminal_events.h"
 #include "view/terminal/cell_metrics.h"
 #include "view/terminal/terminal_damage_tracker.h"
 #include "view/terminal/terminal_glyph_cache.h"
@@ -23,10 +23,10 @@
 class QVariantAnimation;
 class TerminalEmulator;
 
-// Paints a terminal emulator and feeds it the user's input. It follows the emulator's events: the
-// first change after a frame starts its frame clock, which reads the damage once per frame and
-// lays out only rows whose content changed; the pointer is an arrow while the program has the
-// mouse. It binds no shortcut of its own: every key goes to the key callback first, and what that
+// Paints a terminal emulator and feeds it the user's input. Its frame clock is its window's: the
+// first change after a frame starts it, and the paint pass of each frame lays out only rows whose
+// content changed; the window puts its other passes on the same clock. The pointer is an arrow
+// while the program has the mouse. It binds no shortcut of its own: every key goes to the key callback first, and what that
 // passes on goes to the shell (Ctrl+C, Ctrl+V and Tab included). The terminal shown must outlive
 // the view, or be replaced by setTerminal() before it goes.
 //
@@ -34,13 +34,12 @@ class TerminalEmulator;
 //   view.setTheme(theme); view.setTextStyle({family, 16});
 //   view.setKeyCallback([&](QKeyEvent *e) { return handleKeyEvent(e); }); // true: consumed
 //   view.setSelectionFinishedCallback([](const QString &text) { ... });
-class TerminalView : public QWidget, private TerminalEvents
+class TerminalView : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int kReadOnlyScrollback = 10000;
     static constexpr QMargins kDefaultPadding{20, 10, 8, 10};
-    static constexpr int kFrameMs = 16;
     // Under a flood of output the frames space out to three times their painting time, so painting
     // never takes more than a third of the time the emulator could use.
     static constexpr int kPaintShareDivisor = 3;
@@ -91,9 +90,11 @@ public:
     QRect caretRectInWindow() const;
     TermCellPos cellAt(const QPoint &position) const;
 
-    // Brings the picture up to date with the emulator now instead of at the next frame.
-    void updateFrame();
-    bool frameClockRunning() const { return m_frameTimer.isActive(); }
+    // The window's frame clock; it runs while the view is shown.
+    TermFrameClock &frameClock() { return m_clock; }
+    // Runs the window's frame now instead of at the next tick.
+    void updateFrame() { m_clock.runFrame(); }
+    bool frameClockRunning() const { return m_clock.isActive(); }
     // Runs only while blinking text is on show.
     bool blinkClockRunning() const { return m_blinkTimer.isActive(); }
     // Rows laid out since the view was made; unchanged rows never add to it.
@@ -121,8 +122,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void outputChanged() override;
-    void mouseTrackingChanged(bool tracking) override;
+    void paintFrame(const TermChangedLines &changed);
     void showPointer(bool programHasMouse);
     void fitTerminal();
     void typeText(const QString &text);
@@ -157,7 +157,7 @@ private:
     TerminalScrollPosition m_scroll;
     TerminalSelectionController m_selection;
     TerminalInputMethod m_inputMethod;
-    QTimer m_frameTimer;
+    TermFrameClock m_clock;
     QTimer m_blinkTimer;
     QVariantAnimation *m_scrollAnimation;
     uint64_t m_shownTopLine = UINT64_MAX;

@@ -216,31 +216,33 @@ TEST(TermBuffer, WordSelection)
 TEST(TermBuffer, CellColourOverridesLastUntilTheCellIsWritten)
 {
     TerminalEmulator term(10, 2, 0);
+    RecordingEvents view;
+    term.addListener(view);
     term.write("\033[41mabc\033[m");
-    term.clearDamage();
+    term.rearm(view);
     term.setCellColors(0, 1, TermColor::fromArgb(0xFF55A9D3), TermColor::fromArgb(0));
     EXPECT_EQ(term.cell(0, 1).fg, TermColor::rgb(0x55A9D3));
     EXPECT_TRUE(term.cell(0, 1).bg.isDefault()) << "alpha 0 is the default background";
     EXPECT_EQ(term.cell(0, 1).ch, U'b');
-    EXPECT_TRUE(term.isRowDirty(0));
+    EXPECT_EQ(term.changedLines(view).cellLines, std::vector<uint64_t>{0});
+    EXPECT_FALSE(term.changedLines(view).textChanged()) << "a colour is no new text";
     term.write("\033[1;2H\033[32mB");
     EXPECT_EQ(term.cell(0, 1).fg, TermColor::indexed(2));
 }
 
-TEST(TermBuffer, DamageNamesTheChangedRows)
+// A listener's record names the lines whose cells changed, and keeps none that left the screen.
+TEST(TermBuffer, TheRecordNamesTheChangedLines)
 {
     TerminalEmulator term(10, 4, 10);
-    term.clearDamage();
-    EXPECT_TRUE(term.damage().isEmpty());
+    RecordingEvents view;
+    term.addListener(view);
+    term.rearm(view);
+    EXPECT_TRUE(term.changedLines(view).isEmpty());
     term.write("\033[3;1Hx\033[1;1Hy");
-    EXPECT_EQ(term.damage().firstRow, 0);
-    EXPECT_EQ(term.damage().lastRow, 2);
-    EXPECT_TRUE(term.isRowDirty(2));
-    EXPECT_FALSE(term.isRowDirty(1));
-    term.clearDamage();
-    term.write("\033[4;1H\n\n");
-    EXPECT_EQ(term.damage().scrolledLines, 2);
-    EXPECT_TRUE(term.isRowDirty(1));
+    EXPECT_EQ(term.changedLines(view).cellLines, (std::vector<uint64_t>{0, 2}));
+    term.write("\033[4;1H\n\n\n");
+    EXPECT_EQ(term.droppedLines() + uint64_t(term.screenTop()), 3u);
+    EXPECT_EQ(term.changedLines(view).cellLines, (std::vector<uint64_t>{4, 5, 6})) << "line 2 left the screen";
 }
 
 TEST(TermBuffer, RepeatIsCappedAtOneScreenOfCells)

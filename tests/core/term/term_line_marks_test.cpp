@@ -9,21 +9,23 @@
 
 namespace {
 
-QList<int> dirtyLines(const TerminalEmulator &term)
+// The screen rows whose cells the listener's record names.
+QList<int> dirtyLines(const TerminalEmulator &term, const TerminalEvents &view)
 {
     QList<int> rows;
-    for (int y = 0; y < term.rows(); ++y) {
-        if (term.isLineDirty(y))
-            rows << y;
+    const uint64_t top = term.droppedLines() + uint64_t(term.screenTop());
+    for (uint64_t line : term.changedLines(view).cellLines) {
+        if (line >= top)
+            rows << int(line - top);
     }
     return rows;
 }
 
-// A full screen of text with the marks cleared, as a view leaves it after a frame.
-void settle(TerminalEmulator &term)
+// A full screen of text, taken in by the listener as a view's frame leaves it.
+void settle(TerminalEmulator &term, TerminalEvents &view)
 {
     term.write("a\r\nb\r\nc\r\nd");
-    term.clearDamage();
+    term.rearm(view);
 }
 
 TEST(TermLineMarks, OnlyRowsWhoseContentChangedAreMarked)
@@ -42,13 +44,15 @@ TEST(TermLineMarks, OnlyRowsWhoseContentChangedAreMarked)
     };
     for (const Case &c : cases) {
         TerminalEmulator term(10, 4, 10);
-        settle(term);
+        RecordingEvents view;
+        term.addListener(view);
+        settle(term, view);
         term.write(c.bytes);
-        EXPECT_EQ(dirtyLines(term), c.dirty) << c.name;
+        EXPECT_EQ(dirtyLines(term, view), c.dirty) << c.name;
     }
 }
 
-TEST(TermLineMarks, RedrawCountMovesOnlyForChangesNoRowMarkCovers)
+TEST(TermLineMarks, ARedrawIsNotedOnlyForChangesNoLineCovers)
 {
     struct Case
     {
@@ -67,12 +71,13 @@ TEST(TermLineMarks, RedrawCountMovesOnlyForChangesNoRowMarkCovers)
     };
     for (const Case &c : cases) {
         TerminalEmulator term(10, 4, 10);
-        settle(term);
+        RecordingEvents view;
+        term.addListener(view);
+        settle(term, view);
         term.write("\r\ne\r\nf");
-        term.clearDamage();
-        const uint64_t before = term.redrawCount();
+        term.rearm(view);
         c.change(term);
-        EXPECT_EQ(term.redrawCount() != before, c.redraw) << c.name;
+        EXPECT_EQ(term.changedLines(view).redraw, c.redraw) << c.name;
     }
 }
 
@@ -107,12 +112,12 @@ TEST(TermLineMarks, TheFirstChangeAfterAFrameIsAnnouncedOnce)
         RecordingEvents view;
         RecordingEvents next;
         TerminalEmulator term(20, 4, 100);
-        settle(term);
+        term.write("a\r\nb\r\nc\r\nd");
         term.addListener(view);
         c.change(term);
         term.write("more");
         EXPECT_EQ(view.changes, 1) << c.name;
-        term.clearDamage();
+        term.rearm(view);
         term.write("z");
         EXPECT_EQ(view.changes, 2) << c.name;
         term.addListener(next);

@@ -1,6 +1,7 @@
 // Decoded text (what a session's decoder hands the emulator) must leave the same buffer as the same
 // output taken byte by byte, whatever the chunks: the text path prints runs beyond ASCII in bulk and takes
 // the parameters of sequences in runs.
+#include "recording_events.h"
 #include "vterm_stream_generator.h"
 #include "core/term/terminal_emulator.h"
 
@@ -13,8 +14,21 @@ namespace {
 
 constexpr int kScrollback = 20;
 
-// The first difference in cells, wraps, cursor or dirty rows, or an empty string.
-std::string difference(const TerminalEmulator &ours, const TerminalEmulator &reference)
+// The screen rows a listener's record names as changed.
+std::vector<int> changedRows(const TerminalEmulator &term, const TerminalEvents &listener)
+{
+    const uint64_t top = term.droppedLines() + uint64_t(term.screenTop());
+    std::vector<int> rows;
+    for (uint64_t line : term.changedLines(listener).cellLines) {
+        if (line >= top)
+            rows.push_back(int(line - top));
+    }
+    return rows;
+}
+
+// The first difference in cells, wraps, cursor or changed rows, or an empty string.
+std::string difference(const TerminalEmulator &ours, const TerminalEvents &ourListener, const TerminalEmulator &reference,
+                       const TerminalEvents &referenceListener)
 {
     if (ours.totalRows() != reference.totalRows())
         return "rows " + std::to_string(ours.totalRows()) + " vs " + std::to_string(reference.totalRows());
@@ -31,9 +45,8 @@ std::string difference(const TerminalEmulator &ours, const TerminalEmulator &ref
                        reference.rowText(row).toStdString();
         }
     }
-    for (int row = 0; row < ours.rows(); ++row)
-        if (ours.isRowDirty(row) != reference.isRowDirty(row))
-            return "dirty screen row " + std::to_string(row);
+    if (changedRows(ours, ourListener) != changedRows(reference, referenceListener))
+        return "changed screen rows";
     const TermCursor a = ours.cursor();
     const TermCursor b = reference.cursor();
     if (a.row != b.row || a.col != b.col)
@@ -46,13 +59,17 @@ std::string difference(const TerminalEmulator &ours, const TerminalEmulator &ref
 std::string textPathDifference(const QByteArray &stream, int rows, int cols, qsizetype chunk)
 {
     TerminalEmulator bytewise(cols, rows, kScrollback);
+    RecordingEvents bytewiseListener;
+    bytewise.addListener(bytewiseListener);
     for (const char byte : stream)
         bytewise.write(&byte, 1);
     TerminalEmulator decoded(cols, rows, kScrollback);
+    RecordingEvents decodedListener;
+    decoded.addListener(decodedListener);
     const QString text = QString::fromUtf8(stream);
     for (qsizetype at = 0; at < text.size(); at += chunk)
         decoded.writeText(QStringView(text).sliced(at, std::min(chunk, text.size() - at)));
-    return difference(decoded, bytewise);
+    return difference(decoded, decodedListener, bytewise, bytewiseListener);
 }
 
 TEST(TermTextPath, EdgesOfTheBulkPrintMatchTheBytewisePath)

@@ -7,8 +7,7 @@
 
 namespace {
 
-// Each listener hears of the first change until it is rearmed or the damage is cleared, apart from the
-// others.
+// Each listener hears of the first change until it is rearmed, apart from the others.
 TEST(TerminalEventsTest, EachListenerHearsOnceUntilRearmed)
 {
     RecordingEvents session;
@@ -27,7 +26,7 @@ TEST(TerminalEventsTest, EachListenerHearsOnceUntilRearmed)
     EXPECT_EQ(session.changes, 2);
     EXPECT_EQ(other.changes, 1);
 
-    term.clearDamage();
+    term.rearm(session);
     term.removeListener(other);
     term.writeText(u"d");
     EXPECT_EQ(session.changes, 3);
@@ -58,14 +57,13 @@ TEST(TerminalEventsTest, AListenerMayRemoveItselfWhileItIsTold)
     term.write("a");
     EXPECT_EQ(leaving.changes, 1);
     EXPECT_EQ(after.changes, 1);
-    term.clearDamage();
+    term.rearm(after);
     term.write("b");
     EXPECT_EQ(leaving.changes, 1);
     EXPECT_EQ(after.changes, 2);
 }
 
-// What a listener is told changed since its rearm, in line numbers; a view clears the damage between
-// writes as its frames do, so the rows' own marks are fresh.
+// What a listener is told changed since its rearm, in line numbers.
 TEST(TerminalEventsTest, ChangedLinesNameTheLowestLineWhoseTextChanged)
 {
     constexpr uint64_t kNone = TermChangedLines::kNone;
@@ -99,7 +97,6 @@ TEST(TerminalEventsTest, ChangedLinesNameTheLowestLineWhoseTextChanged)
             term.write(QByteArray("line ") + QByteArray::number(line) + "\r\n");
         if (QByteArrayView(c.name) == "back to the main screen")
             term.write("\033[?1049h");
-        term.clearDamage();
         term.rearm(pass);
         ASSERT_TRUE(term.changedLines(pass).isEmpty()) << c.name;
         const uint64_t top = term.droppedLines() + uint64_t(term.screenTop());

@@ -152,10 +152,37 @@ TEST_F(TerminalViewPaint, ManyWritesBetweenFramesLayOutARowOnce)
     const int settled = view->laidOutRows();
     for (int i = 0; i < 50; ++i)
         term.write("\033[1;1H" + QByteArray::number(i));
-    QTest::qWait(3 * TerminalView::kFrameMs);
+    QTest::qWait(3 * TermFrameClock::kFrameMs);
     view->grab();
     EXPECT_EQ(view->laidOutRows(), settled + 1);
     EXPECT_EQ(term.rowText(term.screenTop()), "49");
+}
+
+// Each view's clock keeps its own record of changes: the frames of one never take a change from the
+// other, whichever runs first.
+TEST_F(TerminalViewPaint, TwoViewsOnOneTerminalEachSeeEveryChange)
+{
+    TerminalView second(term);
+    second.setTheme(theme());
+    second.resize(view->size());
+    second.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+    term.write("\033[?25l");
+    writeRows(kRows);
+    second.updateFrame();
+    second.grab();
+    for (int row = 2; row < 7; ++row) {
+        term.write("\033[" + QByteArray::number(row) + ";1Hchanged " + QByteArray::number(row));
+        picture();
+    }
+    term.write("\033[24;1H\r\nscrolled");
+    picture();
+    second.updateFrame();
+    EXPECT_EQ(second.grab().toImage(), view->grab().toImage());
+    TerminalView fresh(term);
+    fresh.setTheme(theme());
+    fresh.resize(view->size());
+    EXPECT_EQ(second.grab().toImage(), fresh.grab().toImage()) << "what a new layout shows";
 }
 
 TEST_F(TerminalViewPaint, TheFrameClockRestsWhileNothingChanges)

@@ -62,7 +62,7 @@ void TermHighlighter::apply(const TermChangedLines &changed)
     m_rules = highlights.generation();
     if (rulesChanged)
         apply(m_terminal, highlights);
-    else if (!changed.isEmpty())
+    else if (changed.textChanged())
         apply(m_terminal, highlights, firstRowOf(changed));
 }
 

@@ -4,6 +4,7 @@
 #include "core/common/locator.h"
 #include "core/logic/config/config_service_logic.h"
 #include "core/model/term_model.h"
+#include "core/session/term_output_pipeline.h"
 #include "view/desktop/ai/ai_logic.h"
 #include "view/desktop/home/app_globals.h"
 #include "view/desktop/term/term_clipboard.h"
@@ -41,9 +42,6 @@ TermWidget::TermWidget(int pane, QWidget *parent)
       m_keys(m_logic, *m_hints, [this] { return session(); },
              [this](const QString &name, const std::shared_ptr<TermModel> &session) { scheduleAction(name, session); })
 {
-    m_outputTimer.setSingleShot(true);
-    m_outputTimer.setInterval(TerminalView::kFrameMs);
-    connect(&m_outputTimer, &QTimer::timeout, this, &TermWidget::refreshNotice);
     start();
 }
 
@@ -76,10 +74,6 @@ void TermWidget::start()
     rebuild();
     loadConfig();
     m_logic.loadFontFamilyTerm();
-    connect(&m_logic, &TermLogic::dataWritten, this, [this] {
-        if (!m_outputTimer.isActive())
-            m_outputTimer.start();
-    });
     NewFeaturesCarousel::show(kNewFeatures);
 }
 
@@ -133,6 +127,12 @@ void TermWidget::mountView(TerminalEmulator &term)
     });
     m_view->setSelectionFinishedCallback([this](const QString &text) { copySelection(text); });
     m_view->setRightClickCallback([this](const QPoint &position) { rightClick(position); });
+    TermFrameClock &clock = m_view->frameClock();
+    clock.setPass(TermFrameClock::Stage::Highlight, [this](const TermChangedLines &changed) {
+        if (m_shown)
+            m_shown->output().highlight(changed);
+    });
+    clock.setPass(TermFrameClock::Stage::Show, [this](const TermChangedLines &) { refreshNotice(); });
     m_notice = new DisconnectedNotice(m_view, this);
     applyTheme();
     applyBackground();

@@ -4,7 +4,6 @@
 #include "view/desktop/term/widget/term_actions.h"
 #include "view/desktop/term/widget/term_key_handler.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -20,7 +19,8 @@ class TerminalView;
 
 // The terminal of one tab pane: follows the pane's active session and shows its terminal, a
 // placeholder while the tool panel moves, a notice while the session is disconnected, and the
-// command-hint box. Keys go through the key handler first.
+// command-hint box. Keys go through the key handler first. Its view's frame clock runs, each frame,
+// the session's highlighting, the painting, then the notice's backdrop.
 class TermWidget : public QWidget
 {
     Q_OBJECT
@@ -72,6 +72,4 @@ private:
     TermPlaceholder *m_placeholder;
     TermHintBox *m_hints;
     TermKeyHandler m_keys;
-    // Output events come in bursts; the notice's backdrop follows at most once per frame.
-    QTimer m_outputTimer;
 };

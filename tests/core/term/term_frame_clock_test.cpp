@@ -1,0 +1,74 @@
+#include "core/term/term_frame_clock.h"
+#include "core/term/terminal_emulator.h"
+
+#include <QStringList>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Stage = TermFrameClock::Stage;
+
+// A frame runs the window's passes in order over one record: what the highlighting recolours is
+// painted in the same frame, and starts no frame of its own.
+TEST(TermFrameClockTest, PassesRunInOrderAndPaintWhatTheHighlightingRecoloured)
+{
+    TerminalEmulator term(20, 4, 10);
+    TermFrameClock clock(term);
+    QStringList ran;
+    std::vector<uint64_t> painted;
+    clock.setPass(Stage::Show, [&](const TermChangedLines &) { ran << "show"; });
+    clock.setPass(Stage::Paint, [&](const TermChangedLines &changed) {
+        ran << "paint";
+        painted = changed.cellLines;
+    });
+    clock.setPass(Stage::Highlight, [&](const TermChangedLines &changed) {
+        ran << "highlight";
+        if (changed.textChanged())
+            term.setCellColors(3, 0, TermColor::indexed(1), TermColor());
+    });
+    clock.runFrame();
+    ran.clear();
+
+    term.write("x");
+    EXPECT_FALSE(clock.isActive()) << "stopped, the changes wait";
+    clock.setRunning(true);
+    EXPECT_TRUE(clock.isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran.size() == 3; }, 2000));
+    EXPECT_EQ(ran, (QStringList{"highlight", "paint", "show"}));
+    EXPECT_EQ(painted, (std::vector<uint64_t>{0, 3}));
+    QTest::qWait(3 * TermFrameClock::kFrameMs);
+    EXPECT_EQ(ran.size(), 3) << "the recolouring started no further frame";
+    EXPECT_FALSE(clock.isActive());
+}
+
+// Two windows on one terminal: each clock's record holds every change, whichever frame runs first.
+TEST(TermFrameClockTest, TwoClocksOnOneTerminalEachSeeEveryChange)
+{
+    TerminalEmulator term(20, 4, 10);
+    TermFrameClock first(term);
+    TermFrameClock second(term);
+    std::vector<uint64_t> firstSaw;
+    std::vector<uint64_t> secondSaw;
+    const auto collect = [](std::vector<uint64_t> &into) {
+        return [&into](const TermChangedLines &changed) {
+            into.insert(into.end(), changed.cellLines.begin(), changed.cellLines.end());
+        };
+    };
+    first.setPass(Stage::Paint, collect(firstSaw));
+    second.setPass(Stage::Paint, collect(secondSaw));
+    first.runFrame();
+    second.runFrame();
+    firstSaw.clear();
+    secondSaw.clear();
+    for (int row = 1; row <= 3; ++row) {
+        term.write("\033[" + QByteArray::number(row) + ";1Hx");
+        first.runFrame();
+    }
+    second.runFrame();
+    EXPECT_EQ(firstSaw, (std::vector<uint64_t>{0, 1, 2}));
+    EXPECT_EQ(secondSaw, firstSaw);
+}
+
+} // namespace
