@@ -273,6 +273,13 @@ void SshConnection::replaceFile(const QString &from, const QString &to, std::fun
     post([from, to, done = here(std::move(done))](SshWorker &worker) { worker.replaceFile(from, to, done); });
 }
 
+void SshConnection::saveFile(const QString &localPath, const QString &remotePath, SftpSave::Done done)
+{
+    post([localPath, remotePath, done = here(std::move(done))](SshWorker &worker) {
+        worker.saveFile(localPath, remotePath, done);
+    });
+}
+
 void SshConnection::startLocalForward(const QString &listenHost, quint16 listenPort, const QString &targetHost,
                                       quint16 targetPort, std::function<void(Result<StartedForward>)> done)
 {

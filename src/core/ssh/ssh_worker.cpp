@@ -241,6 +241,15 @@ void SshWorker::replaceFile(const QString &from, const QString &to, std::functio
     SftpReplace::run(*m_sftp, from, to, std::move(done));
 }
 
+void SshWorker::saveFile(const QString &localPath, const QString &remotePath, SftpSave::Done done)
+{
+    if (!m_sftp) {
+        done(Result<SftpSave::Way>::failure(kNotConnected));
+        return;
+    }
+    SftpSave::run(*m_sftp, localPath, remotePath, std::move(done));
+}
+
 void SshWorker::startLocalForward(const QString &listenHost, quint16 listenPort, const QString &targetHost,
                                   quint16 targetPort, ForwardDone done)
 {
