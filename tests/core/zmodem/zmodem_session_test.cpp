@@ -130,6 +130,7 @@ TEST_F(ZmodemSessionTest, ReceivesOneFileThenThreeWhileTypingIsDropped)
     for (const auto &[name, bytes] : batch)
         EXPECT_EQ(readAll(localFile(name)), bytes) << name.toStdString();
     EXPECT_EQ(localNames(), (QStringList{"big.bin", "c.txt", "one.txt", "zero"}));
+    EXPECT_EQ(pickers->asked, 2) << "the folder is asked once per batch";
     EXPECT_TRUE(printed().contains(QStringLiteral("\r\nReceived zero")));
     EXPECT_TRUE(printed().contains(QStringLiteral("\r\033[Kbig.bin: 100.0%")));
     EXPECT_FALSE(session().terminal.bufferText().contains(QStringLiteral("typed-42")));
