@@ -96,6 +96,8 @@ TEST_F(RemoteEditingTest, FilesOfOneNameFromTwoSessionsKeepApart)
     handOver(remote("b"));
     write(remote("a/x.conf"), "a");
     write(remote("b/x.conf"), "b");
+    handOver(remote("a/x.conf"));
+    handOver(remote("b/x.conf"));
     std::unique_ptr<SshConnection> second = context.connection();
     ASSERT_FALSE(SshTestContext::open(*second, SshTestContext::hopTo(sshd)));
     std::optional<Status> opened;
