@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/result.h"
 #include "core/common/observable.h"
-#include "core/common/result.h"
 #include "core/ssh/sftp_entry.h"
 
 #include <QObject>
