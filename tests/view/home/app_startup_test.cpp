@@ -28,20 +28,35 @@
 #include "view/desktop/home/my_app.h"
 #include "view/desktop/hosts/hosts_logic.h"
 #include "view/desktop/index/index_logic.h"
+#include "view/desktop/hosts/page/hosts_page.h"
+#include "core/logic/configs/configs_logic.h"
+#include "view/desktop/setting/background_card.h"
+#include "view/desktop/setting/configs_page.h"
+#include "view/desktop/menu/menu_search_field.h"
+#include "view/common/ui_font.h"
 #include "view/desktop/setting/theme_tile.h"
+#include "core/logic/config/default_config_table.h"
 #include "view/desktop/term/status_bar/status_bar_tools.h"
 #include "view/home/registry_watching_backend.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 using app_startup_test::RegistryWatchingBackend;
@@ -67,6 +82,48 @@ public:
         return false;
     }
 };
+
+
+// Channel by channel, the largest difference.
+int distance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)),
+                     std::abs(qAlpha(a) - qAlpha(b))});
+}
+
+// The colour most pixels of `area` have: the background a page or a list is painted in.
+QRgb dominant(const QImage &image, const QRect &area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    QRgb most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(most))
+            most = it.key();
+    }
+    return most;
+}
+
+// The pixel of `area` that stands out most from `background`: the text drawn on it.
+QRgb farthest(const QImage &image, const QRect &area, QRgb background)
+{
+    QRgb far = background;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (distance(image.pixel(x, y), background) > distance(far, background))
+                far = image.pixel(x, y);
+        }
+    }
+    return far;
+}
+
+QString hex(QRgb colour)
+{
+    return QString::number(colour, 16);
+}
 
 class AppStartupTest : public ::testing::Test
 {
@@ -171,6 +228,34 @@ protected:
     }
 
     QString dataFolder() const { return m_folder.filePath(QStringLiteral("Ovrant")); }
+
+    // The window as the user sees it once the theme change running now has ended.
+    QImage shownOnceThemed(QRgb background)
+    {
+        EXPECT_EQ(hex(windowBackgroundOnceItIs(background)), hex(background));
+        settle();
+        return homeWindow()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+
+    // The first widget of its kind that `which` takes and that lies whole within the window.
+    template <typename W>
+    static W *shown(const std::function<bool(const W *)> &which)
+    {
+        for (W *widget : homeWindow()->findChildren<W *>()) {
+            if (widget->isVisible() && homeWindow()->rect().contains(inWindow(widget)) && which(widget))
+                return widget;
+        }
+        return nullptr;
+    }
+
+    static QRect inWindow(const QWidget *widget) { return QRect(widget->mapTo(homeWindow(), QPoint()), widget->size()); }
+
+    // A strip down the page's left margin, below the caption row: nothing but the page background.
+    static QRect marginOf(const QWidget *page)
+    {
+        const QRect area = inWindow(page);
+        return QRect(area.left() + 2, area.top() + 40, 10, area.height() - 60);
+    }
 
     QStringList hookErrors;
     TempDataFolder m_folder;
@@ -374,4 +459,104 @@ TEST_F(AppStartupTest, TheHostListStartsOneQuietUpdateCheck)
     EXPECT_EQ(m_fake.requestsTo(QStringLiteral("/versions/0")).size(), 1);
     for (const QLabel *label : homeWindow()->findChildren<QLabel *>())
         EXPECT_FALSE(label->isVisible() && label->text().contains(QStringLiteral("最新版本"))) << "an automatic check says nothing";
+}
+
+// Checked on a page that was built before the change: a page built after it would be right anyway.
+TEST_F(AppStartupTest, EveryThemeChangeShowsAtOnceOnTheOpenPageItsTitleAndItsDropDowns)
+{
+    start();
+    const struct
+    {
+        const char *route;
+        QString title;
+        std::function<QWidget *()> page;
+    } pages[] = {
+        {"/hosts", QString::fromUtf8(HostsPage::kTitle), [] { return homeWindow()->findChild<HostsPage *>(); }},
+        {"/setting", QString::fromUtf8(default_config::terminalGroup), [] { return homeWindow()->findChild<ConfigsPage *>(); }},
+    };
+    const char16_t *themes[] = {u"Nord Light", u"Dracula", u"Material Light", u"Dracula", u"One Dark"};
+    for (const auto &page : pages) {
+        Locator::get<IndexLogic>().navigate(QString::fromLatin1(page.route));
+        settle();
+        for (const char16_t *theme : themes) {
+            const QString name = QString::fromUtf16(theme);
+            SCOPED_TRACE(std::string(page.route) + " in " + name.toStdString());
+            Locator::get<CurrentTermTheme>().currentThemeName.set(name);
+            const bool dark = TermTheme::isDarkTerminalTheme(name);
+            const QRgb background = TermTheme::getThemeByName(name)->background() | 0xFF000000u;
+            const QRgb text = dark ? 0xFFFFFFFFu : 0xFF000000u;
+            const QImage window = shownOnceThemed(background);
+
+            ASSERT_NE(page.page(), nullptr);
+            EXPECT_EQ(hex(dominant(window, marginOf(page.page()))), hex(background)) << "the page background";
+            const QLabel *title = shown<QLabel>([&](const QLabel *label) { return label->text() == page.title; });
+            ASSERT_NE(title, nullptr);
+            EXPECT_LE(distance(farthest(window, inWindow(title), background), text), 40) << "the title's text";
+
+            QComboBox *combo = shown<QComboBox>([](const QComboBox *) { return true; });
+            ASSERT_NE(combo, nullptr);
+            const QRect field = inWindow(combo);
+            const QRgb fieldColour = dominant(window, field);
+            EXPECT_GE(distance(farthest(window, field, fieldColour), fieldColour), 120) << "the drop-down's text";
+            combo->showPopup();
+            settle();
+            const QImage list = combo->view()->window()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            const QRgb listColour = dark ? 0xFF121212u : 0xFFFFFFFFu;
+            EXPECT_EQ(hex(dominant(list, list.rect())), hex(listColour)) << "the open list";
+            EXPECT_GE(distance(farthest(list, list.rect(), listColour), listColour), 120) << "the open list's entries";
+            combo->hidePopup();
+            settle();
+        }
+    }
+}
+
+TEST_F(AppStartupTest, APictureShowsAtOnceAndClearingItLeavesTheWindowAsOpaqueAsItsSetting)
+{
+    start();
+    Locator::get<IndexLogic>().navigate(QStringLiteral("/setting"));
+    settle();
+    QImage red(64, 64, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString picture = m_folder.filePath(QStringLiteral("red.png"));
+    ASSERT_TRUE(red.save(picture));
+    const QRgb background = ThemeColorController::kInitialDarkBackground;
+
+    // What "选择背景图" does once the file is picked: the transparency rises from 0 to 80 %.
+    Locator::get<ConfigsLogic>().setBackGroundImage(picture);
+    const QImage withPicture = shownOnceThemed(0x33000000u | (background & 0x00FFFFFFu));
+    const QRgb blended = qRgb(qRound(0.8 * 255 + 0.2 * qRed(background)), qRound(0.2 * qGreen(background)),
+                              qRound(0.2 * qBlue(background)));
+    const QRect margin = marginOf(homeWindow()->findChild<ConfigsPage *>());
+    EXPECT_LE(distance(dominant(withPicture, margin), blended), 8)
+        << hex(dominant(withPicture, margin)).toStdString() << " for " << hex(blended).toStdString();
+
+    homeWindow()->findChild<ConfigsPage *>()->ensureWidgetVisible(homeWindow()->findChild<BackgroundCard *>());
+    settle();
+    QPushButton *clear = shown<QPushButton>([](const QPushButton *button) {
+        return button->text() == QCoreApplication::translate("BackgroundCard", BackgroundCard::kClear);
+    });
+    ASSERT_NE(clear, nullptr);
+    QTest::mouseClick(clear, Qt::LeftButton);
+    const QImage cleared = shownOnceThemed(background);
+    EXPECT_EQ(hex(dominant(cleared, margin)), hex(background)) << "opaque, as 0 % says";
+}
+
+TEST_F(AppStartupTest, TheUiFontSettingDressesTheOpenPageAtOnceAndTheNextStart)
+{
+    const auto familyOfTitle = [this] {
+        const QLabel *title = shown<QLabel>([](const QLabel *label) { return label->text() == QString::fromUtf8(HostsPage::kTitle); });
+        return title ? QFontInfo(title->font()).family() : QString();
+    };
+    start();
+    EXPECT_EQ(familyOfTitle(), QString(UiFont::kFamily));
+    updateSetting(QStringLiteral("font_family"), QStringLiteral("DejaVu Serif"));
+    settle();
+    EXPECT_EQ(familyOfTitle(), QStringLiteral("DejaVu Serif"));
+    const QLineEdit *menuSearch = homeWindow()->findChild<MenuSearchField *>()->edit();
+    EXPECT_EQ(QFontInfo(menuSearch->font()).family(), QStringLiteral("DejaVu Serif"));
+    restart();
+    EXPECT_EQ(familyOfTitle(), QStringLiteral("DejaVu Serif"));
+    updateSetting(QStringLiteral("font_family"), UiFont::kDefaultSetting.toString());
+    settle();
+    EXPECT_EQ(familyOfTitle(), QString(UiFont::kFamily));
 }

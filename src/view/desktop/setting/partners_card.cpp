@@ -5,6 +5,7 @@
 #include "platform/platform_opener.h"
 #include "view/desktop/home/app_globals.h"
 #include "view/desktop/setting/remote_picture.h"
+#include "view/look/custom_app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,13 +45,9 @@ QLabel *text(const QString &value, int pixels, bool bold, double opacity)
     font.setPixelSize(pixels);
     font.setBold(bold);
     label->setFont(font);
-    if (opacity < 1) {
-        QPalette faded = label->palette();
-        QColor colour = faded.color(QPalette::WindowText);
-        colour.setAlphaF(opacity);
-        faded.setColor(QPalette::WindowText, colour);
-        label->setPalette(faded);
-    }
+    // Built anew at each theme change, before the palette has blended into it.
+    const bool dark = AppGlobals::shared().mainThemeModel.value() == ThemeColorController::kDarkThemeModel;
+    label->setStyleSheet(CustomAppTheme::fadedTextSheet(dark, opacity));
     return label;
 }
 

@@ -5,6 +5,7 @@
 #include "core/logic/config/config_service_logic.h"
 #include "core/logic/config/config_value_text.h"
 #include "view/desktop/home/app_globals.h"
+#include "view/look/custom_app_theme.h"
 #include "view/look/icon_button.h"
 #include "view/desktop/setting/setting_value_form.h"
 #include "view/desktop/setting/toggle_switch.h"
@@ -52,18 +53,20 @@ SettingRow::SettingRow(std::shared_ptr<ConfigItem> item, QWidget *parent)
     title->setFont(titleFont);
     texts->addWidget(title);
     m_subtitle->setWordWrap(true);
-    if (AppGlobals::shared().mainThemeModel.value() == ThemeColorController::kDarkThemeModel) {
-        QPalette faded = m_subtitle->palette();
-        QColor text = faded.color(QPalette::WindowText);
-        text.setAlphaF(kDarkSubtitleOpacity);
-        faded.setColor(QPalette::WindowText, text);
-        m_subtitle->setPalette(faded);
-    }
+    fadeSubtitle();
+    connect(&AppGlobals::shared().mainThemeModel, &ObservableBase::changed, this, &SettingRow::fadeSubtitle);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
     m_control = makeControl();
     if (m_control)
         row->addWidget(m_control, 0, Qt::AlignVCenter);
+}
+
+// Dark pages fade the subtitle; light ones show it in the plain text colour.
+void SettingRow::fadeSubtitle()
+{
+    const bool dark = AppGlobals::shared().mainThemeModel.value() == ThemeColorController::kDarkThemeModel;
+    m_subtitle->setStyleSheet(CustomAppTheme::fadedTextSheet(dark, dark ? kDarkSubtitleOpacity : 1));
 }
 
 QString SettingRow::subtitle() const
