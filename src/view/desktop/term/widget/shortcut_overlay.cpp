@@ -1,6 +1,7 @@
 #include "view/desktop/term/widget/shortcut_overlay.h"
 
 #include "core/common/locator.h"
+#include "view/common/focus_return.h"
 #include "view/look/icon_button.h"
 #include "view/desktop/term/key_binding/shortcut_widget.h"
 #include "view/desktop/term/term_logic.h"
@@ -55,6 +56,7 @@ ShortcutOverlay::ShortcutOverlay(TermLogic &logic, QWidget *window)
     : QWidget(window), m_logic(logic), m_grid(new ShortcutWidget(logic))
 {
     setFocusPolicy(Qt::ClickFocus);
+    FocusReturn::markLayer(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 8, 16, 16);
     auto *top = new QHBoxLayout;
