@@ -2,6 +2,7 @@
 
 #include "core/common/error_hook.h"
 #include "core/common/locator.h"
+#include "core/common/off_thread.h"
 #include "core/common/theme_color_controller.h"
 #include "core/common/toast.h"
 #include "core/http/config_api.h"
@@ -52,7 +53,7 @@ ConfigsLogic::ConfigsLogic(Wiring wiring)
       m_verifier(std::move(wiring.verifier)),
       m_installerService(std::make_unique<HttpService>(Locator::getOrPut<UserServiceLogic>(),
                                                        HttpService::shared().client().service().base())),
-      m_installers(m_installerService->client(), std::move(wiring.installerSchemes))
+      m_installers(m_installerService->client(), std::move(wiring.installerSchemes), wiring.installerStallMs)
 {
     Locator::getOrPut<ActiveStatusServiceLogic>();
     m_opacityStore.setSingleShot(true);
@@ -170,15 +171,22 @@ void ConfigsLogic::offerNewer(const VersionReply &release, bool manual)
         });
 }
 
+void ConfigsLogic::verify(const QString &path, std::function<void(SignatureVerifier::Outcome)> checked)
+{
+    OffThread::run<SignatureVerifier::Outcome>(
+        this, [verifier = m_verifier, path] { return verifier->verify(path); }, std::move(checked));
+}
+
 void ConfigsLogic::verifyAndOffer(const QString &path, const VersionReply &release, bool manual)
 {
-    const SignatureVerifier::Outcome checked = m_verifier->verify(path);
-    if (checked.verdict != SignatureVerifier::Verdict::Valid) {
-        qWarning().noquote() << QString::fromUtf16(kDownloadFailedPrint) + checked.reason;
-        return warnManual(manual, QString::fromUtf16(kUnverifiedText));
-    }
-    if (m_offer)
-        m_offer(path, release.versNum, release.note);
+    verify(path, [this, path, release, manual](const SignatureVerifier::Outcome &checked) {
+        if (checked.verdict != SignatureVerifier::Verdict::Valid) {
+            qWarning().noquote() << QString::fromUtf16(kDownloadFailedPrint) + checked.reason;
+            return warnManual(manual, QString::fromUtf16(kUnverifiedText));
+        }
+        if (m_offer)
+            m_offer(path, release.versNum, release.note);
+    });
 }
 
 void ConfigsLogic::downloadFile(const QString &url, std::function<void(const QString &error)> onError,
@@ -191,13 +199,14 @@ void ConfigsLogic::downloadFile(const QString &url, std::function<void(const QSt
 // The file may have changed since it was offered; it is checked again right before it runs.
 void ConfigsLogic::install(const QString &path)
 {
-    const SignatureVerifier::Outcome checked = m_verifier->verify(path);
-    if (checked.verdict != SignatureVerifier::Verdict::Valid) {
-        qWarning().noquote() << QStringLiteral("Error: ") + checked.reason;
-        return;
-    }
-    PlatformOpener::instance().startProgram(path, [](const Status &started) {
-        if (!started)
-            qWarning().noquote() << QStringLiteral("Error: ") + started.error();
+    verify(path, [path](const SignatureVerifier::Outcome &checked) {
+        if (checked.verdict != SignatureVerifier::Verdict::Valid) {
+            qWarning().noquote() << QStringLiteral("Error: ") + checked.reason;
+            return;
+        }
+        PlatformOpener::instance().startProgram(path, [](const Status &started) {
+            if (!started)
+                qWarning().noquote() << QStringLiteral("Error: ") + started.error();
+        });
     });
 }
