@@ -6,7 +6,7 @@
 
 #include <QPushButton>
 
-RegisterPage::RegisterPage(QWidget *parent) : AccountPage(parent)
+RegisterPage::RegisterPage(QWidget *parent) : AccountPage(parent), m_logic([this] { showUnreachable(); })
 {
     m_fields = {addField(tr(kName)), addField(tr(kEmail)), addField(tr(kCode)), addField(tr(kPassword), true),
                 addField(tr(kConfirmation), true)};

@@ -6,7 +6,7 @@
 
 #include <QPushButton>
 
-UpdateEmail::UpdateEmail(QWidget *parent) : AccountPage(parent)
+UpdateEmail::UpdateEmail(QWidget *parent) : AccountPage(parent), m_logic([this] { showUnreachable(); })
 {
     m_fields = {addField(tr(kEmail)), addField(tr(kCode)), addField(tr(kNewEmail)), addField(tr(kCode))};
     m_codeButton = new EmailCodeButton(*m_fields[0]);

@@ -6,7 +6,7 @@
 
 #include <QPushButton>
 
-UpdatePwd::UpdatePwd(QWidget *parent) : AccountPage(parent)
+UpdatePwd::UpdatePwd(QWidget *parent) : AccountPage(parent), m_logic([this] { showUnreachable(); })
 {
     m_fields = {addField(tr(kEmail)), addField(tr(kCode)), addField(tr(kPassword), true),
                 addField(tr(kConfirmation), true)};
