@@ -165,7 +165,9 @@ void CloudSync::restoreWith(const QString &password, const QString &id, Finished
                                  done);
         alive->m_encryption.decode(password, content.toString(), [alive, done](Result<QByteArray> plain) {
             if (!plain) {
-                Toast::show(text(kDecryptTitle), text(kDecryptText), Toast::Kind::Warning);
+                // Only a backup that the password does not open is the password's fault.
+                const bool wrongPassword = plain.error() == SyncEncryption::kNotOpened;
+                Toast::show(text(kDecryptTitle), text(wrongPassword ? kDecryptText : kDamagedText), Toast::Kind::Warning);
                 return restoreFailed(plain.error(), done);
             }
             OffThread::run<Result<SyncBundleRecords>>(

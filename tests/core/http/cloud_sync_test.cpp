@@ -266,19 +266,26 @@ TEST_F(CloudSyncTest, DamagedBackupsWriteNothing)
                                       QStringLiteral("{}"))
                                  .value(QStringLiteral("id"))
                                  .toString();
+    const QString truncated = m_fake.backups()
+                                  .add(FakeOnlineAccounts::userIdOf(m_account), QString::fromLatin1(envelope.left(30).toBase64()),
+                                       QStringLiteral("{}"))
+                                  .value(QStringLiteral("id"))
+                                  .toString();
     struct Case
     {
         const char *name;
         QString id;
         bool decryptWarning;
+        bool damagedWarning;
     };
     const Case cases[] = {
-        {"tag flipped", tampered, true},
-        {"wrong password", storeBackup(QByteArrayLiteral("{}"), QStringLiteral("other")), true},
-        {"missing collections", good, false},
-        {"one bad element", storeBackup(oneBadElement), false},
-        {"not JSON", storeBackup(QByteArrayLiteral("garbage")), false},
-        {"no such backup", QStringLiteral("missing"), false},
+        {"tag flipped", tampered, true, false},
+        {"wrong password", storeBackup(QByteArrayLiteral("{}"), QStringLiteral("other")), true, false},
+        {"truncated", truncated, false, true},
+        {"missing collections", good, false, false},
+        {"one bad element", storeBackup(oneBadElement), false, false},
+        {"not JSON", storeBackup(QByteArrayLiteral("garbage")), false, false},
+        {"no such backup", QStringLiteral("missing"), false, false},
     };
     for (const Case &each : cases) {
         BackupMachine machine(m_fake.baseUrl());
@@ -287,6 +294,8 @@ TEST_F(CloudSyncTest, DamagedBackupsWriteNothing)
         EXPECT_FALSE(machine.restore(each.id)) << each.name;
         EXPECT_EQ(machine.collections(), before) << each.name;
         EXPECT_EQ(shown(machine.toasts, CloudSync::kDecryptTitle, CloudSync::kDecryptText), each.decryptWarning)
+            << each.name;
+        EXPECT_EQ(shown(machine.toasts, CloudSync::kDecryptTitle, CloudSync::kDamagedText), each.damagedWarning)
             << each.name;
         EXPECT_TRUE(shown(machine.snackbars, CloudSync::kErrorTitle, CloudSync::kRestoreFailed)) << each.name;
         EXPECT_FALSE(shown(machine.snackbars, CloudSync::kSuccessTitle, CloudSync::kRestored)) << each.name;

@@ -156,7 +156,6 @@ void CommandInfo::save()
     if (name.isEmpty())
         return;
     CommandServiceLogic &service = Locator::getOrPut<CommandServiceLogic>();
-    const QString groupId = m_group->currentIndex() < 0 ? QString(CommandLogic::kRootGroup) : m_group->currentData().toString();
     const auto done = [self = QPointer(this)](Status stored) {
         if (!stored)
             return ErrorHook::report(stored.error());
@@ -174,7 +173,12 @@ void CommandInfo::save()
     command->name = name;
     command->code = m_code->text();
     command->codeParams = m_params;
-    command->groupId = groupId;
+    // None picked: a new command goes to the root group, an edited one stays in its own, also when
+    // that group is gone, until the user picks another.
+    if (m_group->currentIndex() >= 0)
+        command->groupId = m_group->currentData().toString();
+    else if (creates)
+        command->groupId = QString(CommandLogic::kRootGroup);
     if (creates)
         service.addCommand(command, done);
     else

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -57,7 +58,7 @@ void NewFeaturesCarousel::show(const QList<FeatureItem> &items)
         asking = false;
         if (!shown)
             return ErrorHook::report(shown.error());
-        if (shown.value() == QString::fromUtf16(kVersion) || current())
+        if (shown.value().value_or(QString()) == kVersion || current())
             return;
         QWidget *window = workWindow();
         if (!window)
@@ -206,8 +207,14 @@ void NewFeaturesCarousel::reject() {}
 
 void NewFeaturesCarousel::fitWindow()
 {
-    const QWidget *window = parentWidget();
+    QWidget *window = parentWidget();
     setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
+    // Without a compositor the translucent dialog would dim black: the page itself lies under the
+    // dimming. A grab delivers a resize still pending, which lands here again.
+    if (!m_grabbing && m_backdrop.size() != window->size() * window->devicePixelRatio()) {
+        const QScopedValueRollback grabbing(m_grabbing, true);
+        m_backdrop = window->grab().toImage();
+    }
     const QSize outer = kBox + QSize(2 * kMargin, 2 * kMargin);
     m_box->setGeometry(QRect(QPoint((width() - outer.width()) / 2 + kMargin, (height() - outer.height()) / 2 + kMargin), kBox));
 }
@@ -254,7 +261,8 @@ void NewFeaturesCarousel::enter()
 void NewFeaturesCarousel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 0x8A));
+    painter.drawImage(rect(), m_backdrop);
+    painter.fillRect(rect(), QColor::fromRgba(kDim));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(palette().color(QPalette::Window));
