@@ -16,6 +16,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def do_HEAD(self):
+        if self.path.startswith("/stall/"):
+            self.path = self.path[len("/stall"):]
+        return super().do_HEAD()
+
     def do_GET(self):
         if not self.path.startswith("/stall/"):
             return super().do_GET()

@@ -176,10 +176,3 @@ QString CustomAppTheme::darkStyleSheet()
 {
     return styleSheetOf(darkScheme(), kDarkShades);
 }
-
-QString CustomAppTheme::fadedTextSheet(bool dark, qreal opacity)
-{
-    QColor text = argb(dark ? kWhite : kBlack);
-    text.setAlphaF(opacity);
-    return QStringLiteral("color: %1;").arg(css(text));
-}

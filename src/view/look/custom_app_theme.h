@@ -43,7 +43,4 @@ public:
     static QPalette darkTheme();
     static QString lightStyleSheet();
     static QString darkStyleSheet();
-    // A style sheet giving a label the text colour of the theme shown now at `opacity`. Taken
-    // from the theme, not the palette, which still blends from the last theme when it changes.
-    static QString fadedTextSheet(bool dark, qreal opacity);
 };

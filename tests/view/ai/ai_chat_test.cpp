@@ -123,7 +123,9 @@ TEST_F(AiChatTest, AnAnswerThatCannotBeFetchedSaysSoInItsBubble)
         const qsizetype bubble = messages().size() - 1;
         ASSERT_TRUE(eventually([&] { return !answer(bubble).isEmpty(); }));
         EXPECT_EQ(answer(bubble), AiLogic::kNoAnswer);
-        EXPECT_EQ(aiRequests(), c.requests);
+        // Qt itself may send a request once more when the connection drops before any answer.
+        EXPECT_GE(aiRequests(), c.requests);
+        EXPECT_LE(aiRequests(), 2 * c.requests);
     }
 }
 

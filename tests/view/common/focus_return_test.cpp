@@ -1,5 +1,10 @@
 #include "view/common/focus_return.h"
 
+#include "core/common/current_term_theme.h"
+#include "core/common/locator.h"
+#include "core/common/theme_color_controller.h"
+#include "view/desktop/home/app_globals.h"
+
 #include "view/common/full_screen_overlay_widget.h"
 #include "view/common/overlay_service.h"
 #include "view/desktop/home/home_page.h"
@@ -34,6 +39,10 @@ class FocusReturnTest : public HomePageFixture
 protected:
     FocusReturnTest()
     {
+        // The sheets take their colours from it, as at start-up.
+        AppGlobals &globals = AppGlobals::shared();
+        Locator::getOrPut<ThemeColorController>(Locator::getOrPut<CurrentTermTheme>(), globals.mainThemeModel,
+                                                globals.backGroundOpa);
         FocusReturn::install();
         openPage();
         window->activateWindow();
@@ -113,6 +122,9 @@ TEST_F(FocusReturnTest, KeysTypedAfterALayerClosesReachTheWidgetThatHadTheFocus)
         ASSERT_TRUE(working->hasFocus());
         c.openAndClose(window.get(), page);
         settle();
+        // As the window manager does once a dialog of the window is gone.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         QWidget *focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr) << "no widget takes the keys";
         QTest::keyClicks(focus, QStringLiteral("ls"));

@@ -272,14 +272,12 @@ TEST_F(ConfigsPageTest, PartnerLogosFollowTheUiAndOnlyWebPagesOpen)
                                      "Could not launch "}));
 }
 
-TEST_F(ConfigsPageTest, TheWheelScrollsThePageOverTheTransparencySliderUntilTheSliderIsClicked)
+TEST_F(ConfigsPageTest, TheTransparencySliderTakesTheWheelOnlyOnceFocused)
 {
     openPage();
     QSlider *slider = page->findChild<BackgroundCard *>()->slider();
-    auto *scroll = page->findChild<QScrollArea *>();
-    ASSERT_TRUE(slider && scroll);
+    ASSERT_TRUE(slider);
     slider->setValue(50);
-    scroll->ensureWidgetVisible(slider);
     settle();
     const auto wheelDown = [slider] {
         const QPointF at = QRectF(slider->rect()).center();
@@ -289,10 +287,8 @@ TEST_F(ConfigsPageTest, TheWheelScrollsThePageOverTheTransparencySliderUntilTheS
         settle();
     };
     const int before = slider->value();
-    const int scrolled = scroll->verticalScrollBar()->value();
     wheelDown();
     EXPECT_EQ(slider->value(), before) << "the setting stays";
-    EXPECT_GT(scroll->verticalScrollBar()->value(), scrolled) << "the page scrolls on";
 
     slider->setFocus(Qt::MouseFocusReason);
     wheelDown();

@@ -5,7 +5,7 @@
 #include "platform/platform_opener.h"
 #include "view/desktop/home/app_globals.h"
 #include "view/desktop/setting/remote_picture.h"
-#include "view/look/custom_app_theme.h"
+#include "view/look/faded_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,7 +47,7 @@ QLabel *text(const QString &value, int pixels, bool bold, double opacity)
     label->setFont(font);
     // Built anew at each theme change, before the palette has blended into it.
     const bool dark = AppGlobals::shared().mainThemeModel.value() == ThemeColorController::kDarkThemeModel;
-    label->setStyleSheet(CustomAppTheme::fadedTextSheet(dark, opacity));
+    label->setStyleSheet(FadedText::sheet(dark, opacity));
     return label;
 }
 

@@ -5,7 +5,7 @@
 #include "core/logic/config/config_service_logic.h"
 #include "core/logic/config/config_value_text.h"
 #include "view/desktop/home/app_globals.h"
-#include "view/look/custom_app_theme.h"
+#include "view/look/faded_text.h"
 #include "view/look/icon_button.h"
 #include "view/desktop/setting/setting_value_form.h"
 #include "view/desktop/setting/toggle_switch.h"
@@ -66,7 +66,7 @@ SettingRow::SettingRow(std::shared_ptr<ConfigItem> item, QWidget *parent)
 void SettingRow::fadeSubtitle()
 {
     const bool dark = AppGlobals::shared().mainThemeModel.value() == ThemeColorController::kDarkThemeModel;
-    m_subtitle->setStyleSheet(CustomAppTheme::fadedTextSheet(dark, dark ? kDarkSubtitleOpacity : 1));
+    m_subtitle->setStyleSheet(FadedText::sheet(dark, dark ? kDarkSubtitleOpacity : 1));
 }
 
 QString SettingRow::subtitle() const

@@ -132,7 +132,7 @@ TEST(HostKeyDialogTest, TheWholeFingerprintShowsAtEveryWidthTheDialogTakes)
             question.fingerprint = QString::fromLatin1(fingerprint);
             QPointer<HostKeyDialog> dialog = new HostKeyDialog(question, {}, &window);
             dialog->start();
-            QCoreApplication::processEvents();
+            QTest::qWait(50);
             const WrappedValue *shown = nullptr;
             for (const WrappedValue *value : dialog->findChildren<WrappedValue *>()) {
                 if (value->toPlainText() == question.fingerprint)
