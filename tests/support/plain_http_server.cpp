@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int kStartTimeoutMs = 10000;
+constexpr int kStartTimeoutMs = 60000; // python starts slowly on a busy machine
 
 // Ends on its own after a while, should its parent not end it.
 const char kScript[] = R"(
