@@ -2,8 +2,6 @@
 
 #include "core/term/terminal_emulator.h"
 
-#include <utility>
-
 namespace {
 
 // The nearest row above `below` that is not blank, or -1.
@@ -53,16 +51,15 @@ void TypedCommand::keyPressed(const TerminalEmulator &term)
         m_start = Start{term.droppedLines() + uint64_t(term.cursorBufferRow()), term.cursor().col};
 }
 
-QString TypedCommand::take(const TerminalEmulator &term)
+QString TypedCommand::command(const TerminalEmulator &term) const
 {
-    const std::optional<Start> start = std::exchange(m_start, std::nullopt);
     const int last = rowWithTextAbove(term, term.totalRows());
-    if (!start || start->line < term.droppedLines())
+    if (!m_start || m_start->line < term.droppedLines())
         return enteredRow(term);
-    const int first = int(start->line - term.droppedLines());
+    const int first = int(m_start->line - term.droppedLines());
     if (first > last)
         return enteredRow(term);
-    QString command = rowTextFrom(term, first, start->col);
+    QString command = rowTextFrom(term, first, m_start->col);
     for (int row = first + 1; row <= last; ++row)
         command += rowTextFrom(term, row, 0);
     return command.trimmed();

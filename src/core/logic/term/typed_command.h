@@ -15,10 +15,10 @@ class TypedCommand
 public:
     // A key on its way to the shell; the first one since the last Enter marks where the command starts.
     void keyPressed(const TerminalEmulator &term);
-    // Enter: the command, and the mark goes. Without a mark still on the buffer (no key since the last
+    // The command typed since the mark. Without a mark still on the buffer (no key since the last
     // Enter, or a paste), the entered row.
-    QString take(const TerminalEmulator &term);
-    // The shell drew a new prompt (Ctrl+C): the next key marks again.
+    QString command(const TerminalEmulator &term) const;
+    // The line was entered, or left for a new prompt (Ctrl+C): the next key marks again.
     void reset() { m_start.reset(); }
 
     // The last row that is not blank, its trailing blanks removed, and its leading ones too when it is

@@ -35,7 +35,7 @@ TEST(TypedCommand, TheCommandIsWhatFollowsThePromptWhateverItLooksLike)
         typed.keyPressed(term);
         shell("cd /var");
         typed.keyPressed(term);
-        const QString command = typed.take(term);
+        const QString command = typed.command(term);
         EXPECT_EQ(command, QStringLiteral("cd /var"));
         const QList<CdTarget> targets = CdCommand::targets(command);
         ASSERT_EQ(targets.size(), 1);
@@ -43,7 +43,7 @@ TEST(TypedCommand, TheCommandIsWhatFollowsThePromptWhateverItLooksLike)
     }
 }
 
-TEST(TypedCommand, AWrappedCommandIsReadWholeAndTheMarkGoesWithEnter)
+TEST(TypedCommand, AWrappedCommandIsReadWholeAndTheMarkGoesWithTheLine)
 {
     TerminalEmulator term(19, 4, 100);
     TermFeed shell(term);
@@ -52,11 +52,12 @@ TEST(TypedCommand, AWrappedCommandIsReadWholeAndTheMarkGoesWithEnter)
     typed.keyPressed(term);
     // A wide character that does not fit in the last column wraps first, leaving it empty.
     shell("cd /srv/\xe4\xb8\xad\xe6\x96\x87\xe7\x9b\xae\xe5\xbd\x95/a");
-    EXPECT_EQ(typed.take(term), QStringLiteral("cd /srv/中文目录/a"));
+    EXPECT_EQ(typed.command(term), QStringLiteral("cd /srv/中文目录/a"));
+    typed.reset();
 
     // Without a key since Enter (a paste, a recalled line) the entered row is read instead.
     shell("\r\n$ cd /tmp");
-    EXPECT_EQ(typed.take(term), QStringLiteral("$ cd /tmp"));
+    EXPECT_EQ(typed.command(term), QStringLiteral("$ cd /tmp"));
 
     // Ctrl+C leaves the line: the next key marks the new prompt.
     shell("\r\n$ ");
@@ -65,7 +66,7 @@ TEST(TypedCommand, AWrappedCommandIsReadWholeAndTheMarkGoesWithEnter)
     typed.reset();
     typed.keyPressed(term);
     shell("cd /opt");
-    EXPECT_EQ(typed.take(term), QStringLiteral("cd /opt"));
+    EXPECT_EQ(typed.command(term), QStringLiteral("cd /opt"));
 }
 
 TEST(TypedCommand, EnteredRowIsTheLastRowWithText)

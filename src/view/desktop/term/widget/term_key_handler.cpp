@@ -60,10 +60,11 @@ bool TermKeyHandler::enter(const std::shared_ptr<TermModel> &session)
         session->reConnect(m_logic);
         return false;
     }
+    WorkingDirectoryTracker::processCommand(*session, m_typed.command(session->terminal));
     // A chosen hint is typed into the line without running it: the line goes on.
     if (m_hints.insertSelectedHint(*session))
         return true;
-    WorkingDirectoryTracker::processCommand(*session, m_typed.take(session->terminal));
+    m_typed.reset();
     m_hints.resetCommand();
     return false;
 }
