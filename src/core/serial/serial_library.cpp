@@ -69,6 +69,11 @@ Result<std::shared_ptr<const SerialLibrary>> SerialLibrary::load()
     return Result<std::shared_ptr<const SerialLibrary>>::failure(kNotLoaded.arg(errors));
 }
 
+std::shared_ptr<const SerialLibrary> SerialLibrary::fromCalls(const Api &api)
+{
+    return std::shared_ptr<const SerialLibrary>(new SerialLibrary(api));
+}
+
 Status SerialLibrary::resolve()
 {
     const char *missing = nullptr;

@@ -2,6 +2,7 @@
 
 #include "serial_device_name.h"
 #include "serial_texts.h"
+#include "terminal_device_calls.h"
 
 namespace {
 
@@ -18,9 +19,18 @@ Result<std::unique_ptr<SerialPort>> SerialPort::open(std::shared_ptr<const Seria
                                                      const QString &name, int baudRate)
 {
     using Opened = Result<std::unique_ptr<SerialPort>>;
+    const QString device = serialDeviceName(name);
+    const QByteArray deviceName = device.toLocal8Bit();
     std::unique_ptr<SerialPort> port(new SerialPort(std::move(library), name));
+    int found = port->m_library->api().getPortByName(deviceName.constData(), &port->m_port);
+    // A device the library does not know but the system does (a pseudo-terminal) is opened directly.
+    if (found == SerialLibrary::kErrorArg && isCharacterDevice(device)) {
+        if (std::shared_ptr<const SerialLibrary> direct = terminalDeviceCalls()) {
+            port->m_library = std::move(direct);
+            found = port->m_library->api().getPortByName(deviceName.constData(), &port->m_port);
+        }
+    }
     const SerialLibrary::Api &api = port->m_library->api();
-    const int found = api.getPortByName(serialDeviceName(name).toLocal8Bit().constData(), &port->m_port);
     if (found != SerialLibrary::kOk) {
         port->m_port = nullptr;
         // The library calls a name it cannot find an invalid argument, which tells the user nothing.
