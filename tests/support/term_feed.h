@@ -22,5 +22,6 @@ private:
 // One chunk of whole characters as a stream of its own.
 inline void feedBytes(TerminalEmulator &term, QByteArrayView bytes)
 {
-    TermFeed(term)(bytes);
+    TermFeed feed(term);
+    feed(bytes);
 }

@@ -164,6 +164,8 @@ ps -eo pid=,ppid=,sid=,tty=,%cpu=,%mem=,comm= --sort=-%cpu | awk -v connection="
       shown++
     }
   }' | while read -r pid cpu mem name; do
+  # A process that ended since ps saw it has nothing left to show.
+  [ -d "/proc/$pid" ] || continue
   exe=""
   if [ -L "/proc/$pid/exe" ]; then
     exe=$(readlink -f "/proc/$pid/exe" 2>/dev/null | tr -cd '\40-\176')

@@ -56,7 +56,7 @@ QWidget *GlassDialog::hostWindow()
     if (QWidget *active = QApplication::activeWindow(); active && active->isVisible())
         return active;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && widget->isWindow() && !widget->parentWidget() && !(widget->windowFlags() & Qt::Popup))
+        if (widget->isVisible() && widget->windowType() == Qt::Window && !widget->parentWidget())
             return widget;
     }
     return nullptr;

@@ -47,21 +47,20 @@ class ShellLocaleSessionTest : public SessionFixture
 protected:
     void SetUp() override { ASSERT_TRUE(isOk(sshd.start())); }
 
-    // The screen rows from the one that starts with the prompt to the cursor's, blanks at their ends left out.
+    // The screen rows from the one that starts with the prompt to the cursor's, without blanks: a row may
+    // end in the command's own space or in the blank a wide character left when it wrapped.
     static QString rowsFrom(const TerminalEmulator &term, const QString &prompt)
     {
         int row = term.cursorBufferRow();
         while (row > 0 && !term.rowText(row).startsWith(prompt))
             --row;
         QString text;
-        for (; row <= term.cursorBufferRow(); ++row) {
-            QString line = term.rowText(row);
-            while (line.endsWith(QLatin1Char(' ')))
-                line.chop(1);
-            text += line;
-        }
-        return text;
+        for (; row <= term.cursorBufferRow(); ++row)
+            text += term.rowText(row);
+        return withoutBlanks(text);
     }
+
+    static QString withoutBlanks(QString text) { return text.remove(QLatin1Char(' ')); }
 
     SshdFixture sshd;
 };
@@ -84,7 +83,7 @@ TEST_F(ShellLocaleSessionTest, APastedLineOfWideCharactersWrapsWhereTheTerminalW
             << model.terminal.bufferText().toStdString();
         model.terminal.paste(command);
         ASSERT_TRUE(waitFor([&] { return model.terminal.bufferText().contains(QStringLiteral("paste-t")); }));
-        EXPECT_TRUE(waitFor([&] { return rowsFrom(model.terminal, prompt) == prompt + command; }))
+        EXPECT_TRUE(waitFor([&] { return rowsFrom(model.terminal, prompt) == withoutBlanks(prompt + command); }))
             << model.terminal.bufferText().toStdString();
         EXPECT_TRUE(typeAndSee(model, QStringLiteral("\r"), QStringLiteral("\n你好世界 paste-test\n")));
     }

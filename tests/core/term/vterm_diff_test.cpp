@@ -103,7 +103,8 @@ TEST(VtermDiff, WideCharactersAtTheMarginMatchLibvterm)
         {"wide at the second-to-last column, then more text", repeated("a", 28) + "\xe4\xb8\xad" "b"},
         {"wide at the last column wraps first", repeated("a", 29) + "\xe4\xb8\xad" "b"},
         {"wide at the last column of the bottom row", "\x1b[10;30H\xe4\xb8\xad" "b"},
-        {"wide at the second-to-last column without autowrap", "\x1b[?7l" + repeated("a", 28) + "\xe4\xb8\xad"},
+        {"wide at the second-to-last column without autowrap, then more text",
+         "\x1b[?7l" + repeated("a", 28) + "\xe4\xb8\xad" "b"},
         {"emoji at the last column", repeated("a", 29) + "\xf0\x9f\x98\x80"},
         {"a pasted line after a 29-column prompt", repeated("p", 29) + line},
         {"a pasted line after a 30-column prompt", repeated("p", 30) + line},
@@ -159,6 +160,8 @@ const Divergence kDivergences[] = {
     // Wrapping.
     {"wide character at the margin", repeated("a", 28) + "\xe4\xb8\xad",
      "the cursor waits on the last column to wrap; libvterm keeps it on the wide character's first half"},
+    {"wide character at the margin, autowrap off", "\x1b[?7l" + repeated("a", 28) + "\xe4\xb8\xad",
+     "without autowrap as with it, the cursor ends on the last column; libvterm on the first half"},
     {"wide character at the margin without autowrap", "\x1b[?7l" + repeated("a", 29) + "\xef\xbc\xa1" "b",
      "a wide character that does not fit is dropped; libvterm wraps it all the same"},
     {"autowrap turned off in a pending wrap", repeated("a", 30) + "\x1b[?7lb",

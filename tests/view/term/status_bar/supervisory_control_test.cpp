@@ -383,7 +383,12 @@ TEST_F(SupervisoryControlTest, TheRecordingDialogStartsAndStopsTheRecording)
 TEST_F(SupervisoryControlTest, DialogsOpenedAfterAnOptionListClosedFillTheirWindow)
 {
     const auto model = session(open(deadHost));
-    SupervisoryControl bar(model);
+    // A window shown and never activated, as a main window the list leaves without an active window.
+    QWidget window;
+    window.setAttribute(Qt::WA_ShowWithoutActivating);
+    window.resize(1200, 800);
+    auto *bar = new SupervisoryControl(model, &window);
+    window.show();
     struct Opening
     {
         const char *name;
@@ -398,7 +403,7 @@ TEST_F(SupervisoryControlTest, DialogsOpenedAfterAnOptionListClosedFillTheirWind
     for (const Opening &opening : openings) {
         SCOPED_TRACE(opening.name);
         Locator::get<StatusBarTools>().recordings = opening.open;
-        press(bar.toolButton(QStringLiteral("录制")));
+        press(bar->toolButton(QStringLiteral("录制")));
         ASSERT_NE(shownOptions(), nullptr);
         shownOptions()->buttons().at(1)->click();
         QApplication::processEvents();
