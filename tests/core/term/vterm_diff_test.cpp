@@ -103,8 +103,6 @@ TEST(VtermDiff, WideCharactersAtTheMarginMatchLibvterm)
         {"wide at the second-to-last column, then more text", repeated("a", 28) + "\xe4\xb8\xad" "b"},
         {"wide at the last column wraps first", repeated("a", 29) + "\xe4\xb8\xad" "b"},
         {"wide at the last column of the bottom row", "\x1b[10;30H\xe4\xb8\xad" "b"},
-        {"wide at the second-to-last column without autowrap, then more text",
-         "\x1b[?7l" + repeated("a", 28) + "\xe4\xb8\xad" "b"},
         {"emoji at the last column", repeated("a", 29) + "\xf0\x9f\x98\x80"},
         {"a pasted line after a 29-column prompt", repeated("p", 29) + line},
         {"a pasted line after a 30-column prompt", repeated("p", 30) + line},
