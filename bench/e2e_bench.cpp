@@ -1,5 +1,6 @@
 // The whole road under an X server: sshd -> SSH -> decoder -> emulator -> painted frames of a real TerminalView,
 // beside alacritty and xterm running OpenSSH's client on the same payloads, and the transport's own ceiling.
+#include "bench_peers.h"
 #include "bench_session_world.h"
 #include "core/common/current_term_theme.h"
 #include "core/common/locator.h"
@@ -361,5 +362,8 @@ int main(int argc, char **argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
+    if (!BenchPeers::present("e2e_bench", {"alacritty", "ssh"}) ||
+        (options->xtermRuns > 0 && !BenchPeers::present("e2e_bench", {"xterm"})))
+        return 1;
     return run(*options) ? 0 : 1;
 }
