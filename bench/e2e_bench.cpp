@@ -362,8 +362,10 @@ int main(int argc, char **argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
-    if (!BenchPeers::present("e2e_bench", {"alacritty", "ssh"}) ||
-        (options->xtermRuns > 0 && !BenchPeers::present("e2e_bench", {"xterm"})))
+    QStringList peers{QStringLiteral("alacritty"), QStringLiteral("ssh")};
+    if (options->xtermRuns > 0)
+        peers << QStringLiteral("xterm");
+    if (!BenchPeers::present("e2e_bench", peers))
         return 1;
     return run(*options) ? 0 : 1;
 }

@@ -4,7 +4,6 @@
 #include <QStringList>
 
 #include <cstdio>
-#include <initializer_list>
 
 // The programs a benchmark runs beside ours. A missing one is named before anything starts, so the run on a
 // fresh machine says what to install rather than failing halfway through.
@@ -12,12 +11,12 @@ class BenchPeers
 {
 public:
     // Whether every program is on the PATH; otherwise tells which are missing and how to install them.
-    static bool present(const char *bench, std::initializer_list<const char *> programs)
+    static bool present(const char *bench, const QStringList &programs)
     {
         QStringList missing;
-        for (const char *program : programs)
-            if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
-                missing << QString::fromLatin1(program);
+        for (const QString &program : programs)
+            if (QStandardPaths::findExecutable(program).isEmpty())
+                missing << program;
         if (missing.isEmpty())
             return true;
         std::fprintf(stderr, "%s: missing peer program%s: %s (scripts/install-deps --bench installs them)\n", bench,
