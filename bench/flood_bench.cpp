@@ -72,6 +72,8 @@ constexpr char kUsage[] =
 // A login shell may take long to start on a busy machine.
 constexpr int kConnectMs = BenchSessionWorld::kTimeoutMs;
 constexpr int kSettleMs = 3000;
+// The what's-new dialog opens once the store has answered whether it was seen.
+constexpr int kWhatsNewMs = 10000;
 constexpr int kQuietMs = 700;
 constexpr int kKeyMs = 50;
 constexpr int kFloodStartMs = 1000;
@@ -421,7 +423,7 @@ private:
     // The what's-new dialog of a first terminal view, read to its end as a new user would.
     static void dismissWhatsNew()
     {
-        BenchSessionWorld::waitFor([] { return NewFeaturesCarousel::opened() != nullptr; }, kSettleMs);
+        BenchSessionWorld::waitFor([] { return NewFeaturesCarousel::opened() != nullptr; }, kWhatsNewMs);
         BenchSessionWorld::waitFor(
             [] {
                 NewFeaturesCarousel *carousel = NewFeaturesCarousel::opened();
@@ -509,8 +511,8 @@ private:
     bool floods()
     {
         m_flooding = openSession();
-        dismissWhatsNew();
         m_typedInto = openSession();
+        dismissWhatsNew();
         TermPage *page = termPage();
         if (!m_flooding || !m_typedInto || !page) {
             TermState &terms = Locator::get<TermLogic>().state;
@@ -524,7 +526,9 @@ private:
         if (!waitForPrompt(*m_flooding))
             return fail(QStringLiteral("the prompt was not set: ") + m_flooding->terminal.bufferText().right(600));
         TerminalView *typedView = viewOf(page->mainPane());
-        if (!typedView || !echoesIn("background_tab", *m_flooding, *m_typedInto, typedView))
+        if (!typedView || !typedView->isVisible())
+            return fail(QStringLiteral("the session's view is not shown"));
+        if (!echoesIn("background_tab", *m_flooding, *m_typedInto, typedView))
             return false;
 
         TermLogic &logic = Locator::get<TermLogic>();
