@@ -51,10 +51,24 @@ void HostServiceLogic::addHost(Ptr host, Done done)
 
 void HostServiceLogic::updateHost(Ptr host, Done done)
 {
+    store(std::move(host), false, std::move(done));
+}
+
+void HostServiceLogic::editHost(Ptr host, Done done)
+{
+    store(std::move(host), true, std::move(done));
+}
+
+void HostServiceLogic::store(Ptr host, bool backupCheck, Done done)
+{
     if (const Ptr listed = getHostById(host->id))
         host->version = listed->version + 1;
     const QString key = host->id;
-    m_box.put(key, std::move(host), [this] { reload(); }, std::move(done));
+    m_box.put(key, std::move(host), [this, backupCheck] {
+        reload();
+        if (backupCheck)
+            AutoSyncCloud::run();
+    }, std::move(done));
 }
 
 void HostServiceLogic::deleteHost(const QString &id, Done done)

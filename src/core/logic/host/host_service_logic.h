@@ -23,9 +23,11 @@ public:
 
     // Stores under the id, reloads, starts the backup check.
     void addHost(Ptr host, Done done = {});
-    // A listed host's version + 1 becomes the version; stores, reloads. No backup check: the
-    // host editor starts it itself, and stamping the last connection must not start one.
+    // A listed host's version + 1 becomes the version; stores, reloads. No backup check, so that
+    // stamping the last connection and merging a backup start none.
     void updateHost(Ptr host, Done done = {});
+    // The host editor's save of an edit: updateHost, then the backup check.
+    void editHost(Ptr host, Done done = {});
     void deleteHost(const QString &id, Done done = {});
     Ptr getHostById(const QString &id) const;
     // From the collection, not the list: hosts of the group (all when empty) whose name,
@@ -37,6 +39,7 @@ public:
 private:
     void initBox();
     void reload();
+    void store(Ptr host, bool backupCheck, Done done);
 
     RecordBox<HostModel> m_box;
 };
