@@ -14,6 +14,7 @@
 #include "core/session/session_services.h"
 #include "core/ssh/ssh_connection.h"
 #include "core/storage/store_helper.h"
+#include "view/common/glass_dialog.h"
 #include "view/common/snackbar.h"
 #include "view/desktop/ai/ai_logic.h"
 #include "view/desktop/home/app_globals.h"
@@ -58,7 +59,7 @@ void registerStatusBarTools()
 {
     StatusBarTools &tools = Locator::put<StatusBarTools>();
     tools.editedFiles = [](const QPoint &pointer) {
-        if (QWidget *window = QApplication::activeWindow())
+        if (QWidget *window = GlassDialog::hostWindow())
             EditedFilesMenu::popup(window, pointer);
     };
     tools.sendToAll = [] { AllCodeSend::showDialog(); };
