@@ -71,10 +71,10 @@ void StoreBox::close(std::function<void()> done)
     });
 }
 
-// A damaged tail (nothing valid after the damage) is cut off. Damage with valid frames after
-// it is skipped up to the next frame whose length and checksum hold; the file is then kept
-// whole as a copy and rewritten with the frames that were read. A frame that is valid but
-// cannot be decoded fails the opening instead.
+// An append cut short (the file ends inside the frame, or before a length) is cut off. Other
+// damage is skipped up to the next frame whose length and checksum hold, or to the end; the
+// file is then kept whole as a copy and rewritten with the frames that were read. A frame that
+// is valid but cannot be decoded fails the opening instead.
 Status StoreBox::load()
 {
     Result<QByteArray> image = m_file.readAll();
@@ -82,7 +82,7 @@ Status StoreBox::load()
         return Status::failure(image.error());
     const QByteArray &bytes = image.value();
     qint64 offset = 0;
-    bool skipped = false;
+    bool damaged = false;
     while (offset < bytes.size()) {
         Result<std::optional<Frame>> next = m_codec.decode(bytes, offset);
         if (!next)
@@ -91,19 +91,21 @@ Status StoreBox::load()
             Result<qint64> resumed = nextValidFrame(bytes, offset + 1);
             if (!resumed)
                 return Status::failure(resumed.error());
-            if (resumed.value() < 0)
+            if (resumed.value() < 0) {
+                damaged = damaged || FrameCodec::endsWithin(bytes, offset);
                 break;
-            skipped = true;
+            }
+            damaged = true;
             offset = resumed.value();
             continue;
         }
         offset += next.value()->length;
         insert(std::make_shared<Frame>(std::move(*next.value())));
     }
-    if (offset == bytes.size() && !skipped)
+    if (offset == bytes.size() && !damaged)
         return {};
     qInfo().noquote() << recoveringCorruptedBox;
-    return skipped ? repair(bytes) : m_file.truncate(offset);
+    return damaged ? repair(bytes) : m_file.truncate(offset);
 }
 
 // The first offset from `from` on where a valid frame starts, or -1 when there is none.
