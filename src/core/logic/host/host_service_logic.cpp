@@ -51,10 +51,23 @@ void HostServiceLogic::addHost(Ptr host, Done done)
 
 void HostServiceLogic::updateHost(Ptr host, Done done)
 {
-    if (const Ptr listed = getHostById(host->id))
-        host->version = listed->version + 1;
+    raiseVersion(*host);
     const QString key = host->id;
     m_box.put(key, std::move(host), [this] { reload(); }, std::move(done));
+}
+
+void HostServiceLogic::mergeHosts(const QList<Ptr> &hosts, Done done)
+{
+    for (const Ptr &host : hosts)
+        raiseVersion(*host);
+    m_box.putAll(hosts, &HostModel::id, [this] { reload(); AutoSyncCloud::run(); }, std::move(done));
+}
+
+// A listed record's version + 1 becomes the version.
+void HostServiceLogic::raiseVersion(HostModel &host) const
+{
+    if (const Ptr listed = getHostById(host.id))
+        host.version = listed->version + 1;
 }
 
 void HostServiceLogic::deleteHost(const QString &id, Done done)

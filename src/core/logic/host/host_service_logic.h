@@ -26,6 +26,9 @@ public:
     // A listed host's version + 1 becomes the version; stores, reloads. No backup check: the
     // host editor starts it itself, and stamping the last connection must not start one.
     void updateHost(Ptr host, Done done = {});
+    // A restored backup's records in one write: a stored id is updated as by updateHost, the
+    // others are added.
+    void mergeHosts(const QList<Ptr> &hosts, Done done);
     void deleteHost(const QString &id, Done done = {});
     Ptr getHostById(const QString &id) const;
     // From the collection, not the list: hosts of the group (all when empty) whose name,
@@ -35,6 +38,7 @@ public:
     HostState &state;
 
 private:
+    void raiseVersion(HostModel &host) const;
     void initBox();
     void reload();
 
