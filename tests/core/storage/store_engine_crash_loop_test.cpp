@@ -18,7 +18,12 @@ constexpr int hotKeys = 24;
 constexpr int opsPerRun = 100000;
 // Writes the child keeps in flight, so that some always wait behind a compaction.
 constexpr int inFlight = 6;
+#ifdef __SANITIZE_ADDRESS__
+// Each child starts the sanitized binary, several times slower.
+constexpr int defaultKills = 100;
+#else
 constexpr int defaultKills = 300;
+#endif
 
 struct Op
 {
