@@ -124,15 +124,15 @@ void replay(State &state, const Op &op)
     }
 }
 
-// What a key may hold after a crash: its state after the last acknowledged write, or after
-// any later write the child may have issued.
-std::vector<std::optional<int>> allowed(const State &start, unsigned seed, int run, int acknowledged, const QString &key)
+// What a key may hold after a crash: its state after the first `appended` writes, or after any
+// later write the child may have issued.
+std::vector<std::optional<int>> allowed(const State &start, unsigned seed, int run, int appended, const QString &key)
 {
     Script script(seed, run);
     State state = start;
     std::vector<std::optional<int>> states;
-    for (int issued = 0; issued <= acknowledged + inFlight + 1; ++issued) {
-        if (issued >= acknowledged) {
+    for (int issued = 0; issued <= appended + inFlight + 1; ++issued) {
+        if (issued >= appended) {
             auto found = state.find(key);
             states.push_back(found == state.end() ? std::nullopt : std::optional<int>(found->second));
         }
@@ -189,13 +189,14 @@ TEST_F(StoreEngineCrashLoop, EveryAcknowledgedWriteOutlivesAKill)
         }
         QThread::usleep(random() % 3000);
         writer.kill();
-        int acknowledged = 0;
+        // Appends land in the order the writes were made, though a write that starts a compaction
+        // is acknowledged once it is over: every write up to the last acknowledged one is on disk.
+        int appended = 0;
         for (const QString &line : writer.lines()) {
             ASSERT_FALSE(line.startsWith("failed") || line.startsWith("refused")) << "run " << run << ": " << line.toStdString();
-            ++acknowledged;
+            appended = std::max(appended, line.toInt() - run * opsPerRun + 1);
         }
-        // Writes complete in the order they were made, so the acknowledged ones are the first.
-        acknowledgedWrites += acknowledged;
+        acknowledgedWrites += writer.lines().size();
 
         auto engine = makeEngine();
         StoreBox &box = EngineFixture::box(*engine, "loop");
@@ -203,7 +204,7 @@ TEST_F(StoreEngineCrashLoop, EveryAcknowledgedWriteOutlivesAKill)
         for (int index = 0; index < hotKeys; ++index) {
             const QString key = QStringLiteral("k%1").arg(index);
             const std::optional<int> id = heldId(box, key);
-            const std::vector<std::optional<int>> states = allowed(state, seed, run, acknowledged, key);
+            const std::vector<std::optional<int>> states = allowed(state, seed, run, appended, key);
             if (std::find(states.begin(), states.end(), id) == states.end()) {
                 ++keysLost;
                 ADD_FAILURE() << "run " << run << ": " << key.toStdString() << " holds " << id.value_or(-2)
