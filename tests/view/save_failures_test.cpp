@@ -185,6 +185,7 @@ TEST_F(SaveFailuresTest, EverySaveOnAFullDiskIsToldAndKeepsTheInput)
              note->id = QStringLiteral("n1");
              note->title = QStringLiteral("note");
              note->groupId = QStringLiteral("g1");
+             note->createdAt = note->updatedAt = QDateTime::currentDateTime();
              ASSERT_TRUE(wait([&](auto done) { Locator::get<NotesServiceLogic>().addNote(note, done); }));
          },
          [&] { Locator::getOrPut<NotesLogic>().changeNoteGroup(note, QStringLiteral("g2")); },
@@ -249,6 +250,7 @@ TEST_F(SaveFailuresTest, EverySaveOnAFullDiskIsToldAndKeepsTheInput)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
         restart();
+        command_views::registerTheme();
         toasts.clear();
         disk().clear();
         row.prepare();

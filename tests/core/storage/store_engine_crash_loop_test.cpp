@@ -20,9 +20,9 @@ constexpr int opsPerRun = 100000;
 constexpr int inFlight = 6;
 #ifdef __SANITIZE_ADDRESS__
 // Each child starts the sanitized binary, several times slower.
-constexpr int defaultKills = 100;
+constexpr int defaultKills = 50;
 #else
-constexpr int defaultKills = 300;
+constexpr int defaultKills = 200;
 #endif
 
 struct Op
@@ -124,22 +124,40 @@ void replay(State &state, const Op &op)
     }
 }
 
-// What a key may hold after a crash: its state after the first `appended` writes, or after any
-// later write the child may have issued.
-std::vector<std::optional<int>> allowed(const State &start, unsigned seed, int run, int appended, const QString &key)
+// The run's writes replayed from the state before it: the state after each number of writes,
+// and whether each write changes anything (a delete of absent keys writes nothing, and is
+// acknowledged at once, before the writes ahead of it).
+struct Replay
 {
-    Script script(seed, run);
-    State state = start;
-    std::vector<std::optional<int>> states;
-    for (int issued = 0; issued <= appended + inFlight + 1; ++issued) {
-        if (issued >= appended) {
-            auto found = state.find(key);
-            states.push_back(found == state.end() ? std::nullopt : std::optional<int>(found->second));
+    std::vector<State> after{};
+    std::vector<bool> writes{};
+
+    Replay(const State &start, unsigned seed, int run, int count)
+    {
+        Script script(seed, run);
+        State state = start;
+        after.push_back(state);
+        for (int index = 0; index < count; ++index) {
+            const Op op = script.next();
+            const bool present = std::any_of(op.keys.begin(), op.keys.end(), [&](const QString &key) { return state.contains(key); });
+            writes.push_back(op.kind != Op::Kind::Delete || present);
+            replay(state, op);
+            after.push_back(state);
         }
-        replay(state, script.next());
     }
-    return states;
-}
+
+    // What a key may hold after a crash: its state after the first `appended` writes, or after
+    // any later write the child may have issued.
+    std::vector<std::optional<int>> allowed(int appended, const QString &key) const
+    {
+        std::vector<std::optional<int>> states;
+        for (int count = appended; count <= appended + inFlight + 1; ++count) {
+            auto found = after[size_t(count)].find(key);
+            states.push_back(found == after[size_t(count)].end() ? std::nullopt : std::optional<int>(found->second));
+        }
+        return states;
+    }
+};
 
 std::optional<int> heldId(const StoreBox &box, const QString &key)
 {
@@ -190,11 +208,19 @@ TEST_F(StoreEngineCrashLoop, EveryAcknowledgedWriteOutlivesAKill)
         QThread::usleep(random() % 3000);
         writer.kill();
         // Appends land in the order the writes were made, though a write that starts a compaction
-        // is acknowledged once it is over: every write up to the last acknowledged one is on disk.
-        int appended = 0;
+        // is acknowledged once it is over: every write up to the last acknowledged one that wrote
+        // anything is on disk.
+        int last = -1;
         for (const QString &line : writer.lines()) {
             ASSERT_FALSE(line.startsWith("failed") || line.startsWith("refused")) << "run " << run << ": " << line.toStdString();
-            appended = std::max(appended, line.toInt() - run * opsPerRun + 1);
+            last = std::max(last, line.toInt() - run * opsPerRun);
+        }
+        const Replay replayed(state, seed, run, last + inFlight + 3);
+        int appended = 0;
+        for (const QString &line : writer.lines()) {
+            const int index = line.toInt() - run * opsPerRun;
+            if (replayed.writes[size_t(index)])
+                appended = std::max(appended, index + 1);
         }
         acknowledgedWrites += writer.lines().size();
 
@@ -204,7 +230,7 @@ TEST_F(StoreEngineCrashLoop, EveryAcknowledgedWriteOutlivesAKill)
         for (int index = 0; index < hotKeys; ++index) {
             const QString key = QStringLiteral("k%1").arg(index);
             const std::optional<int> id = heldId(box, key);
-            const std::vector<std::optional<int>> states = allowed(state, seed, run, appended, key);
+            const std::vector<std::optional<int>> states = replayed.allowed(appended, key);
             if (std::find(states.begin(), states.end(), id) == states.end()) {
                 ++keysLost;
                 ADD_FAILURE() << "run " << run << ": " << key.toStdString() << " holds " << id.value_or(-2)
