@@ -111,9 +111,8 @@ void NotesLogic::renameGroup(GroupPtr group, const QString &name, Done done)
 {
     if (name.isEmpty())
         return;
-    auto renamed = std::make_shared<NoteGroupModel>(*group);
-    renamed->name = name;
-    noteGroupsService.updateGroup(std::move(renamed), SaveFailure::told(std::move(done)));
+    group->name = name;
+    noteGroupsService.updateGroup(std::move(group), SaveFailure::told(std::move(done)));
 }
 
 bool NotesLogic::groupHasNotes(const QString &id) const
