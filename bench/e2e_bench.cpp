@@ -1,5 +1,6 @@
 // The whole road under an X server: sshd -> SSH -> decoder -> emulator -> painted frames of a real TerminalView,
 // beside alacritty and xterm running OpenSSH's client on the same payloads, and the transport's own ceiling.
+#include "bench_peers.h"
 #include "bench_session_world.h"
 #include "core/common/current_term_theme.h"
 #include "core/common/locator.h"
@@ -34,14 +35,15 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: e2e_bench [--runs N] [--xterm-runs N] [--payload NAME]... [MiB]\n"
+    "usage: e2e_bench [--runs N] [--xterm-runs N] [--alacritty-runs N] [--payload NAME]... [MiB]\n"
     "  (under an X server: xvfb-run -s '-screen 0 1920x1080x24' build/bench/e2e_bench)\n"
     "  Makes the payloads of shared/bench/vt_gen.py (100 MiB each by default), starts an sshd on 127.0.0.1 (run\n"
     "  as root: key login as root) and, for each payload, times `cat PAYLOAD; echo SENTINEL` typed into a session\n"
     "  shown in a 1300x800 window until the sentinel is painted (e2e_<payload>, frames_<payload>), alacritty and\n"
     "  xterm running `ssh -tt ... cat PAYLOAD` at the same columns and rows, and `ssh -tt cat > /dev/null`\n"
     "  (ssh_tt_<payload>). Each peer's figure leaves its start and login out (a run of `true` is taken off).\n"
-    "  Each contender runs --runs times (5), xterm --xterm-runs times (1, 0 leaves it out), in rounds that each\n"
+    "  Each contender runs --runs times (5), xterm --xterm-runs times (1, 0 leaves it out), alacritty\n"
+    "  --alacritty-runs times (--runs by default, 0 leaves it out), in rounds that each\n"
     "  start with the next contender; every figure is the median of its runs. --payload picks payloads\n"
     "  (scrolling, alt-random, unicode; all by default).\n"
     "  Rates in MB/s (10^6 bytes); ratios are the peer's time over ours; CPU in ms per MB, the peers' with ssh.\n";
@@ -200,6 +202,7 @@ struct Options
     int mebibytes = 100;
     int runs = 5;
     int xtermRuns = 1;
+    std::optional<int> alacrittyRuns;
     QStringList payloads;
 };
 
@@ -260,7 +263,7 @@ bool measure(ShownSession &session, const SshdFixture &sshd, const QString &payl
              frames.push_back(painted);
              return run;
          }},
-        {kPeers[kAlacritty].name, options.runs, peer(kAlacritty)},
+        {kPeers[kAlacritty].name, options.alacrittyRuns.value_or(options.runs), peer(kAlacritty)},
         {kSshTt, options.runs, [&] { return sshRun({}, sshd, command); }},
         {kPeers[kXterm].name, options.xtermRuns, peer(kXterm)},
     };
@@ -324,7 +327,7 @@ std::optional<Options> parse(const QStringList &arguments)
     for (qsizetype at = 0; at < arguments.size(); ++at) {
         const QString &argument = arguments[at];
         const bool valued = argument == QLatin1String("--runs") || argument == QLatin1String("--xterm-runs")
-                         || argument == QLatin1String("--payload");
+                         || argument == QLatin1String("--alacritty-runs") || argument == QLatin1String("--payload");
         if (valued && ++at == arguments.size())
             return std::nullopt;
         bool isNumber = true;
@@ -332,6 +335,8 @@ std::optional<Options> parse(const QStringList &arguments)
             options.runs = arguments[at].toInt(&isNumber);
         else if (argument == QLatin1String("--xterm-runs"))
             options.xtermRuns = arguments[at].toInt(&isNumber);
+        else if (argument == QLatin1String("--alacritty-runs"))
+            options.alacrittyRuns = arguments[at].toInt(&isNumber);
         else if (argument == QLatin1String("--payload"))
             options.payloads << arguments[at];
         else if (!positional && !argument.startsWith(QLatin1Char('-'))) {
@@ -346,7 +351,7 @@ std::optional<Options> parse(const QStringList &arguments)
         if (std::none_of(std::begin(VtPayloads::kNames), std::end(VtPayloads::kNames),
                          [&](const char *name) { return payload == QLatin1String(name); }))
             return std::nullopt;
-    if (options.mebibytes < 1 || options.runs < 1 || options.xtermRuns < 0)
+    if (options.mebibytes < 1 || options.runs < 1 || options.xtermRuns < 0 || options.alacrittyRuns.value_or(0) < 0)
         return std::nullopt;
     return options;
 }
@@ -361,5 +366,10 @@ int main(int argc, char **argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
+    QStringList peers{QStringLiteral("alacritty"), QStringLiteral("ssh")};
+    if (options->xtermRuns > 0)
+        peers << QStringLiteral("xterm");
+    if (!BenchPeers::present("e2e_bench", peers))
+        return 1;
     return run(*options) ? 0 : 1;
 }

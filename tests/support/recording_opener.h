@@ -4,7 +4,8 @@
 
 #include <QStringList>
 
-// Notes the programs it is asked to start, and starts none.
+// Notes the programs it is asked to start and the addresses it is asked to open, and starts and
+// opens none.
 class RecordingOpener : public PlatformOpener
 {
 public:
@@ -14,6 +15,11 @@ public:
     {
         m_started.append(path);
         started(Status());
+    }
+    Status openUrl(const QUrl &url) override
+    {
+        m_started.append(url.toString());
+        return {};
     }
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/result.h"
+#include "base/result.h"
 #include "core/model/certificate_model.h"
 #include "core/model/group_model.h"
 #include "core/model/host_model.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/result.h"
+#include "base/result.h"
 #include "support/fake_online_service.h"
 
 #include <QJsonObject>

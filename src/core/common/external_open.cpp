@@ -3,36 +3,47 @@
 #include "platform/platform_opener.h"
 
 #include <QDebug>
-#include <QUrl>
 
 namespace {
 
-Status cannotOpen(const QString &url)
+// `shown` is the address as the caller had it, which an invalid URL cannot give back.
+Status openChecked(const QUrl &url, const QString &shown, ExternalOpen::Links links)
 {
-    return Status::failure(ExternalOpen::kCannotOpenUrlText.toString() + url);
+    if (!ExternalOpen::mayOpen(url, links) || !PlatformOpener::instance().openUrl(url))
+        return Status::failure(ExternalOpen::kCannotOpenUrlText.toString() + shown);
+    return {};
 }
 
 } // namespace
+
+bool ExternalOpen::mayOpen(const QUrl &url, Links links)
+{
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme();
+    if (scheme == u"http" || scheme == u"https")
+        return !url.host().isEmpty();
+    return links == Links::WebAndMail && scheme == u"mailto" && !url.path().isEmpty();
+}
 
 Status ExternalOpen::openWithDefaultProgram(const QString &path)
 {
     return PlatformOpener::instance().openFile(path);
 }
 
-Status ExternalOpen::openUrl(const QString &url)
+Status ExternalOpen::showInFolder(const QString &path)
 {
-    const QUrl parsed(url, QUrl::StrictMode);
-    if (!parsed.isValid() || !PlatformOpener::instance().openUrl(parsed))
-        return cannotOpen(url);
-    return {};
+    return PlatformOpener::instance().showInFolder(path);
 }
 
-Status ExternalOpen::openServiceUrl(const QString &url)
+Status ExternalOpen::openUrl(const QString &url, Links links)
 {
-    const QString scheme = QUrl(url, QUrl::StrictMode).scheme();
-    if (scheme != u"http" && scheme != u"https")
-        return cannotOpen(url);
-    return openUrl(url);
+    return openChecked(QUrl(url, QUrl::StrictMode), url, links);
+}
+
+Status ExternalOpen::openUrl(const QUrl &url, Links links)
+{
+    return openChecked(url, url.toString(), links);
 }
 
 void ExternalOpen::startExternalApp(const QString &path)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/common/backup_envelope.h"
-#include "core/common/result.h"
+#include "base/result.h"
 
 #include <QByteArray>
 #include <QString>

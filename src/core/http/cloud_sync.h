@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/result.h"
+#include "base/result.h"
 #include "core/common/sync_encryption.h"
 #include "core/logic/user/sync_bundle.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/result.h"
+#include "base/result.h"
 #include "core/http/http_client.h"
 #include "core/http/request_callbacks.h"
 #include "core/model/api_envelope.h"

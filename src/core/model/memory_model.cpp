@@ -1,5 +1,7 @@
 #include "memory_model.h"
 
+#include "size_formatter.h"
+
 #include <QDebug>
 
 #include <cmath>
@@ -51,11 +53,5 @@ void MemoryModel::addUsage(int percent)
 
 QString MemoryModel::formatSize(std::optional<qint64> kb)
 {
-    if (!kb)
-        return QStringLiteral("0 KB");
-    if (*kb < 1024)
-        return QStringLiteral("%1 KB").arg(*kb);
-    if (*kb < 1048576)
-        return QStringLiteral("%1 MB").arg(double(*kb) / 1024.0, 0, 'f', 2);
-    return QStringLiteral("%1 GB").arg(double(*kb) / 1048576.0, 0, 'f', 2);
+    return SizeFormatter::formatSize(kb.value_or(0), 2, SizeFormatter::Unit::Kilobyte);
 }

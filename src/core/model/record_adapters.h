@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/result.h"
+#include "base/result.h"
 #include "core/model/active_id_model.h"
 #include "core/model/active_status_model.h"
 #include "core/model/certificate_model.h"

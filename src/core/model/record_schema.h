@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/result.h"
+#include "base/result.h"
 #include "core/model/record_field.h"
 #include "core/model/secret_codec.h"
 #include "core/storage/record_fields.h"

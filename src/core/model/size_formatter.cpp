@@ -1,12 +1,22 @@
 #include "size_formatter.h"
 
-QString SizeFormatter::formatSize(qint64 bytes, int decimals)
+#include <array>
+
+namespace {
+constexpr std::array<const char *, 4> kUnits{"B", "KB", "MB", "GB"};
+constexpr int kStep = 1024;
+} // namespace
+
+QString SizeFormatter::formatSize(qint64 amount, int decimals, Unit countedIn)
 {
-    if (bytes < 1024)
-        return QStringLiteral("%1 B").arg(bytes);
-    if (bytes < 1048576)
-        return QStringLiteral("%1 KB").arg(double(bytes) / 1024.0, 0, 'f', decimals);
-    if (bytes >= 1073741824)
-        return QStringLiteral("%1 GB").arg(double(bytes) / 1073741824.0, 0, 'f', decimals);
-    return QStringLiteral("%1 MB").arg(double(bytes) / 1048576.0, 0, 'f', decimals);
+    size_t unit = countedIn == Unit::Byte ? 0 : 1;
+    if (amount < kStep)
+        return QStringLiteral("%1 %2").arg(amount).arg(QLatin1String(kUnits[unit]));
+    // Steps of 1024 are exact in a double, so each unit reads as one division would give it.
+    double value = double(amount);
+    while (value >= kStep && unit + 1 < kUnits.size()) {
+        value /= kStep;
+        ++unit;
+    }
+    return QStringLiteral("%1 %2").arg(value, 0, 'f', decimals).arg(QLatin1String(kUnits[unit]));
 }

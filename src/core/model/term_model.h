@@ -2,7 +2,7 @@
 
 #include "core/common/observable.h"
 #include "core/common/observable_list.h"
-#include "core/common/result.h"
+#include "base/result.h"
 #include "core/model/host_model.h"
 #include "core/session/keyboard_interactive_handler.h"
 #include "core/session/term_forwards.h"

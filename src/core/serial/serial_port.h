@@ -2,7 +2,7 @@
 
 #include "serial_library.h"
 #include "serial_reader.h"
-#include "core/common/result.h"
+#include "base/result.h"
 
 #include <QByteArray>
 #include <QObject>

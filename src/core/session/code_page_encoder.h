@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/result.h"
+#include "base/result.h"
 #include "platform/code_page_converter.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/result.h"
+#include "base/result.h"
 #include "core/model/host_model.h"
 #include "core/ssh/ssh_hop.h"
 

@@ -2,6 +2,7 @@
 
 #include "term_output_pipeline.h"
 #include "utf8_stream_decoder.h"
+#include "core/model/serial_params.h"
 #include "core/model/term_model.h"
 #include "core/serial/serial_library.h"
 #include "core/serial/serial_port.h"
@@ -9,26 +10,6 @@
 #include "core/term/terminal_emulator.h"
 
 namespace {
-
-struct PortParams
-{
-    QString name;
-    int baudRate = SerialPort::kDefaultBaudRate;
-};
-
-PortParams paramsOf(const HostModel &host)
-{
-    PortParams params;
-    for (const StoreMapEntry &entry : host.extraParams.value_or(StoreMap())) {
-        if (entry.key.kind() != StoreValue::Kind::Text)
-            continue;
-        if (entry.key.toText() == QLatin1String(SerialRoad::kPortKey) && entry.value.kind() == StoreValue::Kind::Text)
-            params.name = entry.value.toText();
-        if (entry.key.toText() == QLatin1String(SerialRoad::kBaudRateKey) && entry.value.kind() == StoreValue::Kind::Int)
-            params.baudRate = int(entry.value.toInt());
-    }
-    return params;
-}
 
 void fail(TermModel &model, const QString &text)
 {
@@ -46,8 +27,9 @@ void end(TermModel &model, const QString &text)
 
 void SerialRoad::open(TermModel &model)
 {
-    const PortParams params = paramsOf(*model.host);
-    if (params.name.isEmpty()) {
+    const SerialParams params = SerialParams::of(model.host->extraParams);
+    const int baudRate = int(params.baudRate.value_or(SerialPort::kDefaultBaudRate));
+    if (params.port.isEmpty()) {
         fail(model, SerialTexts::emptyPortName());
         return;
     }
@@ -56,14 +38,14 @@ void SerialRoad::open(TermModel &model)
         fail(model, SerialTexts::setupFailed(library.error()));
         return;
     }
-    Result<std::unique_ptr<SerialPort>> port = SerialPort::open(library.value(), params.name, params.baudRate);
+    Result<std::unique_ptr<SerialPort>> port = SerialPort::open(library.value(), params.port, baudRate);
     if (!port) {
         fail(model, port.error());
         return;
     }
     model.serialPort = std::move(port).value();
     wire(model);
-    model.print(SerialTexts::connected(params.name, params.baudRate));
+    model.print(SerialTexts::connected(params.port, baudRate));
     model.markConnected();
     model.serialPort->startReading();
 }

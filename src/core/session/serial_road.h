@@ -8,9 +8,6 @@ class TermModel;
 class SerialRoad
 {
 public:
-    static constexpr char kPortKey[] = "comPort";
-    static constexpr char kBaudRateKey[] = "baudRate";
-
     static void open(TermModel &model);
 
 private:

@@ -2,7 +2,7 @@
 
 #include "code_page_encoder.h"
 #include "stream_decoder.h"
-#include "core/common/result.h"
+#include "base/result.h"
 
 #include <QByteArray>
 #include <QString>

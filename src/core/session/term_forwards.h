@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/common/observable.h"
-#include "core/common/result.h"
+#include "base/result.h"
 #include "core/session/forward_run.h"
 #include "core/ssh/started_forward.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/result.h"
+#include "base/result.h"
 #include "core/ssh/channel_pipe.h"
 
 #include <QString>

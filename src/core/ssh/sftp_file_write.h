@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/result.h"
+#include "base/result.h"
 #include "core/ssh/sftp_reply.h"
 #include "core/ssh/transfer_progress.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/ssh/ssh_connection.h"
 
-#include "core/common/result.h"
+#include "base/result.h"
 
 #include <QList>
 #include <QObject>

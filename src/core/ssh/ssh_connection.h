@@ -8,7 +8,7 @@
 #include "core/ssh/ssh_hop.h"
 #include "core/ssh/ssh_prompts.h"
 
-#include "core/common/result.h"
+#include "base/result.h"
 
 #include <QList>
 #include <QObject>

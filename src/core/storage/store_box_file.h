@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/result.h"
+#include "base/result.h"
 #include "core/storage/frame.h"
 #include "core/storage/store_file.h"
 #include "platform/file_lock.h"

@@ -17,6 +17,7 @@ public:
 
     Status openFile(const QString &path) override { return record(QStringLiteral("file ") + path); }
     Status openUrl(const QUrl &url) override { return record(QStringLiteral("url ") + url.toString()); }
+    Status showInFolder(const QString &path) override { return record(QStringLiteral("folder ") + path); }
     void startProgram(const QString &path, Started started) override { started(record(QStringLiteral("program ") + path)); }
 
 private:
@@ -39,40 +40,54 @@ protected:
     QStringList calls;
 };
 
-TEST_F(ExternalOpenTest, ServiceLinksOpenOnlyAsWebAddresses)
+// Every screen that opens a link asks this one rule; only the preview of a note offers mail.
+TEST_F(ExternalOpenTest, OnlyWebAddressesAndOfferedMailOpen)
 {
     use(true);
     const struct
     {
         const char *url;
-        bool opened;
+        bool web;
+        bool mail;
     } cases[] = {
-        {"https://example.com/notice?id=1", true},
-        {"http://example.com", true},
-        {"HTTPS://example.com", true},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"ftp://example.com/x", false},
-        {"C:\\Windows\\System32\\calc.exe", false},
-        {"", false},
+        {"https://example.com/notice?id=1", true, true},
+        {"http://example.com", true, true},
+        {"HTTPS://example.com", true, true},
+        {"http:relative/page", false, false},
+        {"https:///no-host", false, false},
+        {"mailto:team@example.com", false, true},
+        {"MAILTO:team@example.com", false, true},
+        {"mailto:", false, false},
+        {"file:///etc/passwd", false, false},
+        {"javascript:alert(1)", false, false},
+        {"data:text/html,<script>alert(1)</script>", false, false},
+        {"ftp://example.com/x", false, false},
+        {"ssh://host", false, false},
+        {"ovrant://open?host=1", false, false},
+        {"C:\\Windows\\System32\\calc.exe", false, false},
+        {"relative/page", false, false},
+        {"", false, false},
     };
     for (const auto &c : cases) {
-        calls.clear();
-        const Status status = ExternalOpen::openServiceUrl(QString::fromLatin1(c.url));
-        EXPECT_EQ(status.ok(), c.opened) << c.url;
-        EXPECT_EQ(calls.size(), c.opened ? 1 : 0) << c.url;
-        if (!c.opened)
-            EXPECT_EQ(status.error(), QStringLiteral("无法打开 URL: ") + QString::fromLatin1(c.url));
+        for (const auto links : {ExternalOpen::Links::Web, ExternalOpen::Links::WebAndMail}) {
+            const bool opens = links == ExternalOpen::Links::Web ? c.web : c.mail;
+            calls.clear();
+            const Status status = ExternalOpen::openUrl(QString::fromLatin1(c.url), links);
+            EXPECT_EQ(status.ok(), opens) << c.url;
+            EXPECT_EQ(calls.size(), opens ? 1 : 0) << c.url;
+            if (!opens)
+                EXPECT_EQ(status.error(), QStringLiteral("无法打开 URL: ") + QString::fromLatin1(c.url));
+        }
     }
 }
 
 TEST_F(ExternalOpenTest, AUrlNobodyHandlesFailsWithItsText)
 {
     use(false);
-    const Status status = ExternalOpen::openUrl(QStringLiteral("mailto:team@example.com"));
-    EXPECT_EQ(status.error(), QStringLiteral("无法打开 URL: mailto:team@example.com"));
+    const Status status = ExternalOpen::openUrl(QStringLiteral("https://example.com/x"));
+    EXPECT_EQ(status.error(), QStringLiteral("无法打开 URL: https://example.com/x"));
     use(true);
-    EXPECT_TRUE(isOk(ExternalOpen::openUrl(QStringLiteral("mailto:team@example.com"))));
+    EXPECT_TRUE(isOk(ExternalOpen::openUrl(QUrl(QStringLiteral("https://example.com/x")))));
 }
 
 TEST_F(ExternalOpenTest, FilesAndProgramsGoToTheOpenerUnchanged)
@@ -80,9 +95,11 @@ TEST_F(ExternalOpenTest, FilesAndProgramsGoToTheOpenerUnchanged)
     use(true);
     const QString path = QStringLiteral("/tmp/a & b^c.log");
     EXPECT_TRUE(isOk(ExternalOpen::openWithDefaultProgram(path)));
+    EXPECT_TRUE(isOk(ExternalOpen::showInFolder(path)));
     ConsoleCapture console;
     ExternalOpen::startExternalApp(QStringLiteral("/tmp/setup.exe"));
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("file ") + path, QStringLiteral("program /tmp/setup.exe")}));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("file ") + path, QStringLiteral("folder ") + path,
+                                  QStringLiteral("program /tmp/setup.exe")}));
     EXPECT_EQ(console.lines(), QStringList{QStringLiteral("External app started")});
 }
 

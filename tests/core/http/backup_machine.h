@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/result.h"
+#include "base/result.h"
 #include "core/common/toast.h"
 #include "core/http/cloud_sync.h"
 #include "core/http/http_service.h"

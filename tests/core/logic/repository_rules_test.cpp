@@ -151,6 +151,7 @@ std::vector<SyncCase> syncCases()
     return {
         {"addHost", [](Done d) { repo<HostServiceLogic>().addHost(record<HostModel>("h"), d); }, true},
         {"updateHost", [](Done d) { repo<HostServiceLogic>().updateHost(record<HostModel>("h"), d); }, false},
+        {"editHost", [](Done d) { repo<HostServiceLogic>().editHost(record<HostModel>("h"), d); }, true},
         {"deleteHost", [](Done d) { repo<HostServiceLogic>().deleteHost("h", d); }, false},
         {"addGroup", [](Done d) { repo<GroupServiceLogic>().addGroup(record<GroupModel>("g"), d); }, true},
         {"updateGroup", [](Done d) { repo<GroupServiceLogic>().updateGroup(record<GroupModel>("g"), d); }, true},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/result.h"
+#include "base/result.h"
 #include "core/model/ordered_json.h"
 #include "core/storage/record_fields.h"
 

@@ -172,10 +172,6 @@ TEST(MonitorReadingsTest, Formatters)
         {3599, "不满一个小时"}, {3600, "1 小时"}, {86400, "1 天"}, {90000, "1 天 1 小时"}};
     for (const auto &[seconds, text] : uptimes)
         EXPECT_EQ(MonitorReadings::uptimeText(seconds), text) << seconds;
-    EXPECT_EQ(SizeFormatter::formatSize(1023), QStringLiteral("1023 B"));
-    EXPECT_EQ(SizeFormatter::formatSize(1536), QStringLiteral("1.50 KB"));
-    EXPECT_EQ(SizeFormatter::formatSize(1073741824), QStringLiteral("1.00 GB"));
-    EXPECT_EQ(SizeFormatter::formatSize(1048576), QStringLiteral("1.00 MB"));
     EXPECT_EQ(MemoryModel::formatSize(1048576), QStringLiteral("1.00 GB"));
     EXPECT_EQ(MemoryModel::formatSize(1023), QStringLiteral("1023 KB"));
     EXPECT_EQ(MemoryModel::formatSize(std::nullopt), QStringLiteral("0 KB"));

@@ -2,6 +2,7 @@
 #include "session_fixture.h"
 
 #include "../serial/library_path_override.h"
+#include "core/model/serial_params.h"
 #include "core/serial/serial_library.h"
 #include "core/serial/serial_port.h"
 #include "core/serial/serial_texts.h"
@@ -32,7 +33,7 @@ protected:
 
     static StoreMap portParams(const QString &name)
     {
-        return {{StoreValue(SerialRoad::kPortKey), StoreValue(name)}};
+        return {{StoreValue(SerialParams::kPortKey), StoreValue(name)}};
     }
 
     LibraryPathOverride m_path{SerialPair::standInLibraryPath().toLocal8Bit()};
@@ -43,7 +44,7 @@ TEST_F(SerialRoadTest, PortCarriesTextBothWaysUntilTheLineHangsUp)
 {
     ASSERT_TRUE(isOk(pair.start()));
     StoreMap params = portParams(pair.firstPath());
-    params.push_back({StoreValue(SerialRoad::kBaudRateKey), StoreValue(qint64(115200))});
+    params.push_back({StoreValue(SerialParams::kBaudRateKey), StoreValue(qint64(115200))});
     TermModel &model = openSession(serialHost(params));
     model.reConnect(*this);
     ASSERT_TRUE(waitFor([&] { return !printed().isEmpty(); }));

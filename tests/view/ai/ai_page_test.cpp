@@ -3,6 +3,7 @@
 #include "view/desktop/ai/ai_message_entry.h"
 #include "view/desktop/ai/ai_message_list.h"
 #include "view/desktop/ai/ai_page.h"
+#include "support/recording_opener.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -98,10 +99,12 @@ TEST_F(AiPageTest, MarkdownSetsCodeInMonospaceAndOpensOnlyWebLinks)
     }
     EXPECT_TRUE(sawCode);
     EXPECT_TRUE(bubble.height() > 0 && bubble.width() <= 300);
-    for (const auto &[url, opens] : {std::pair{"https://example.com/a", true}, {"http://example.com", true},
-                                     {"file:///etc/passwd", false}, {"javascript:alert(1)", false},
-                                     {"ssh://host", false}, {"relative/page", false}})
-        EXPECT_EQ(AiMarkdownBubble::opensLink(QUrl(QString::fromLatin1(url))), opens) << url;
+    QStringList opened;
+    PlatformOpener::replace(std::make_unique<RecordingOpener>(opened));
+    for (const char *url : {"https://example.com/a", "mailto:a@example.com", "file:///etc/passwd", "javascript:alert(1)"})
+        emit bubble.anchorClicked(QUrl(QString::fromLatin1(url)));
+    PlatformOpener::replace(nullptr);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://example.com/a")});
 }
 
 // The bubble renders a growing text in pieces; fed piece by piece it must read as the whole

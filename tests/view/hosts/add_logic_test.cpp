@@ -33,7 +33,6 @@ protected:
     AddLogic &hook(AddLogic &logic)
     {
         logic.close = [this] { events.append(QStringLiteral("closed")); };
-        logic.autoSyncCloud = [this] { events.append(QStringLiteral("sync")); };
         return logic;
     }
 
@@ -206,6 +205,7 @@ TEST_F(AddLogicTest, SaveAndConnectStoresThenConnectsThenCloses)
 
 TEST_F(AddLogicTest, EditingLoadsTheStoredHostAndSavesAnUpdate)
 {
+    setSyncTime(qint64(2));
     start<GroupServiceLogic>();
     auto serial = storeHost(QStringLiteral("s1"), QStringLiteral("console"), QStringLiteral("deleted-group"));
     serial->hostType = 1;
@@ -228,6 +228,7 @@ TEST_F(AddLogicTest, EditingLoadsTheStoredHostAndSavesAnUpdate)
     EXPECT_TRUE(form.username.isEmpty());
     EXPECT_EQ(form.jumpHostIds.value(), QStringList({"j1", "j2"}));
 
+    const int uploadsBefore = uploads;
     ASSERT_TRUE(save(logic));
     const HostServiceLogic::Ptr saved = hosts->getHostById(QStringLiteral("s1"));
     ASSERT_TRUE(saved);
@@ -237,7 +238,9 @@ TEST_F(AddLogicTest, EditingLoadsTheStoredHostAndSavesAnUpdate)
     EXPECT_EQ(saved->groupId, QStringLiteral("default"));
     EXPECT_EQ(saved->order, 0);
     EXPECT_TRUE(saved->username.isEmpty());
-    EXPECT_EQ(events, QStringList({"sync", "closed"}));
+    settle();
+    EXPECT_EQ(uploads, uploadsBefore + 1) << "an edit starts the backup check";
+    EXPECT_EQ(events, QStringList({"closed"}));
 }
 
 // A password protected under another key (a lost or replaced key file) reads as empty; saving the

@@ -10,6 +10,7 @@
 #include "view/desktop/notes/widget/markdown_source_editor.h"
 #include "view/desktop/notes/widget/rich_text_edit.h"
 #include "view/desktop/notes/widget/rich_text_toolbar.h"
+#include "support/recording_opener.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -173,10 +174,14 @@ TEST_F(NoteEditorsTest, ThePreviewRendersOnceTypingPausesAndKeepsItsPlace)
 
 TEST_F(NoteEditorsTest, PreviewOpensOnlyWebAndMailLinks)
 {
-    for (const char *url : {"https://example.com", "http://example.com", "mailto:a@example.com", "MAILTO:b@example.com"})
-        EXPECT_TRUE(MarkdownPreview::opens(QUrl(QString::fromLatin1(url)))) << url;
-    for (const char *url : {"file:///etc/passwd", "javascript:alert(1)", "ssh://host", "relative/path"})
-        EXPECT_FALSE(MarkdownPreview::opens(QUrl(QString::fromLatin1(url)))) << url;
+    MarkdownPreview preview;
+    QStringList opened;
+    PlatformOpener::replace(std::make_unique<RecordingOpener>(opened));
+    for (const char *url : {"https://example.com", "mailto:a@example.com", "file:///etc/passwd", "javascript:alert(1)",
+                            "ssh://host", "relative/path"})
+        emit preview.anchorClicked(QUrl(QString::fromLatin1(url)));
+    PlatformOpener::replace(nullptr);
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("https://example.com"), QStringLiteral("mailto:a@example.com")}));
 }
 
 TEST_F(NoteEditorsTest, HeadingsFoldTheLinesBelowThem)

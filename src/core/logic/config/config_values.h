@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/common/observable.h"
-#include "core/common/result.h"
+#include "base/result.h"
 #include "core/logic/config/config_key.h"
 
 #include <QString>

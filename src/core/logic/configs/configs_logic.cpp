@@ -1,6 +1,7 @@
 #include "core/logic/configs/configs_logic.h"
 
 #include "core/common/error_hook.h"
+#include "core/common/external_open.h"
 #include "core/common/locator.h"
 #include "core/common/theme_color_controller.h"
 #include "core/common/toast.h"
@@ -13,7 +14,6 @@
 #include "core/logic/configs/version_reply.h"
 #include "core/logic/user/user_service_logic.h"
 #include "core/logic/repository/save_failure.h"
-#include "platform/platform_opener.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -196,8 +196,5 @@ void ConfigsLogic::install(const QString &path)
         qWarning().noquote() << QStringLiteral("Error: ") + checked.reason;
         return;
     }
-    PlatformOpener::instance().startProgram(path, [](const Status &started) {
-        if (!started)
-            qWarning().noquote() << QStringLiteral("Error: ") + started.error();
-    });
+    ExternalOpen::startExternalApp(path);
 }

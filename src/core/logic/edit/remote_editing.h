@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/common/observable_list.h"
-#include "core/common/result.h"
+#include "base/result.h"
 #include "core/model/watch_files.h"
 
 #include <QObject>

@@ -51,9 +51,23 @@ void HostServiceLogic::addHost(Ptr host, Done done)
 
 void HostServiceLogic::updateHost(Ptr host, Done done)
 {
+    store(std::move(host), false, std::move(done));
+}
+
+void HostServiceLogic::editHost(Ptr host, Done done)
+{
+    store(std::move(host), true, std::move(done));
+}
+
+void HostServiceLogic::store(Ptr host, bool backupCheck, Done done)
+{
     raiseVersion(*host);
     const QString key = host->id;
-    m_box.put(key, std::move(host), [this] { reload(); }, std::move(done));
+    m_box.put(key, std::move(host), [this, backupCheck] {
+        reload();
+        if (backupCheck)
+            AutoSyncCloud::run();
+    }, std::move(done));
 }
 
 void HostServiceLogic::mergeHosts(const QList<Ptr> &hosts, Done done)

@@ -23,9 +23,11 @@ public:
 
     // Stores under the id, reloads, starts the backup check.
     void addHost(Ptr host, Done done = {});
-    // A listed host's version + 1 becomes the version; stores, reloads. No backup check: the
-    // host editor starts it itself, and stamping the last connection must not start one.
+    // A listed host's version + 1 becomes the version; stores, reloads. No backup check, so that
+    // stamping the last connection and merging a backup start none.
     void updateHost(Ptr host, Done done = {});
+    // The host editor's save of an edit: updateHost, then the backup check.
+    void editHost(Ptr host, Done done = {});
     // A restored backup's records in one write: a stored id is updated as by updateHost, the
     // others are added.
     void mergeHosts(const QList<Ptr> &hosts, Done done);
@@ -41,6 +43,7 @@ private:
     void raiseVersion(HostModel &host) const;
     void initBox();
     void reload();
+    void store(Ptr host, bool backupCheck, Done done);
 
     RecordBox<HostModel> m_box;
 };

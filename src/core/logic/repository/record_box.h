@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/common/error_hook.h"
-#include "core/common/result.h"
+#include "base/result.h"
 #include "core/logic/repository/repository_store.h"
 #include "core/model/model_record.h"
 #include "core/storage/store_box.h"

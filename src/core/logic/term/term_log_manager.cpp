@@ -1,11 +1,10 @@
 #include "term_log_manager.h"
 
-#include <QCoreApplication>
+#include "core/common/off_thread.h"
+
 #include <QDir>
 #include <QFile>
-#include <QPointer>
 #include <QStringDecoder>
-#include <QThreadPool>
 
 #include <algorithm>
 
@@ -46,19 +45,7 @@ QList<QFileInfo> TermLogManager::getLogFiles(const QString &folder)
 
 void TermLogManager::readLogFile(const QString &path, QObject *context, Read done)
 {
-    QPointer<QObject> alive(context);
-    QThreadPool::globalInstance()->start([path, alive, done = std::move(done)] {
-        Result<QString> text = readText(path);
-        // Posted to the application object, which outlives every view; the view itself is only
-        // looked at back on its own thread.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [alive, done, text = std::move(text)] {
-                if (alive)
-                    done(text);
-            },
-            Qt::QueuedConnection);
-    });
+    OffThread::run<Result<QString>>(context, [path] { return readText(path); }, std::move(done));
 }
 
 QString TermLogManager::dateText(const QString &fileName)

@@ -28,17 +28,9 @@ AiMarkdownBubble::AiMarkdownBubble(const QColor &background, QWidget *parent) : 
                       .arg(background.name(QColor::HexArgb))
                       .arg(kRadius));
     connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl &url) {
-        if (!opensLink(url))
-            return;
-        if (const Status opened = ExternalOpen::openServiceUrl(url.toString()); !opened)
+        if (const Status opened = ExternalOpen::openUrl(url); !opened)
             qWarning().noquote() << opened.error();
     });
-}
-
-bool AiMarkdownBubble::opensLink(const QUrl &url)
-{
-    return url.isValid() && !url.host().isEmpty()
-        && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
 }
 
 void AiMarkdownBubble::setMarkdownText(const QString &text)

@@ -31,8 +31,6 @@ public:
     void setMaxWidth(int width);
     const QString &markdownText() const { return m_text; }
 
-    static bool opensLink(const QUrl &url);
-
 private:
     void restart();
     void append(QTextCursor &cursor, QStringView markdown);

@@ -5,6 +5,7 @@
 #include "core/common/toast.h"
 #include "core/logic/group/group_service_logic.h"
 #include "core/logic/host/host_service_logic.h"
+#include "core/model/serial_params.h"
 #include "view/desktop/hosts/hosts_logic.h"
 
 #include <QPointer>
@@ -12,26 +13,6 @@
 #include <QUuid>
 
 namespace {
-
-constexpr QLatin1StringView kComPortKey{"comPort"};
-constexpr QLatin1StringView kBaudRateKey{"baudRate"};
-
-// A number or text of the serial parameters, as the form shows it; empty when absent.
-QString paramText(const std::optional<StoreMap> &params, QLatin1StringView key)
-{
-    if (!params)
-        return {};
-    for (const StoreMapEntry &entry : *params) {
-        if (entry.key.kind() != StoreValue::Kind::Text || entry.key.toText() != key)
-            continue;
-        if (entry.value.kind() == StoreValue::Kind::Int)
-            return QString::number(entry.value.toInt());
-        if (entry.value.kind() == StoreValue::Kind::Text)
-            return entry.value.toText();
-        return {};
-    }
-    return {};
-}
 
 std::optional<qint64> wholeNumber(const QString &text)
 {
@@ -97,9 +78,9 @@ void AddLogic::loadSsh(const HostModel &host)
 
 void AddLogic::loadSerial(const HostModel &host)
 {
-    m_state.comPort = paramText(host.extraParams, kComPortKey);
-    const QString baudRate = paramText(host.extraParams, kBaudRateKey);
-    m_state.baudRate = baudRate.isEmpty() ? QString::number(kDefaultBaudRate) : baudRate;
+    const SerialParams params = SerialParams::of(host.extraParams);
+    m_state.comPort = params.port;
+    m_state.baudRate = QString::number(params.baudRate.value_or(kDefaultBaudRate));
 }
 
 Result<AddLogic::Ptr> AddLogic::buildHost() const
@@ -153,8 +134,7 @@ Result<AddLogic::Ptr> AddLogic::checkSerial(Ptr host) const
     const QString baudText = m_state.baudRate.trimmed();
     if (comPort.isEmpty() || baudText.isEmpty())
         return Result<Ptr>::failure(QString::fromUtf8(kNoSerialText));
-    const qint64 baudRate = wholeNumber(baudText).value_or(kDefaultBaudRate);
-    host->extraParams = StoreMap{{QString(kComPortKey), comPort}, {QString(kBaudRateKey), baudRate}};
+    host->extraParams = SerialParams{comPort, wholeNumber(baudText).value_or(kDefaultBaudRate)}.toMap();
     return host;
 }
 
@@ -174,13 +154,9 @@ void AddLogic::saveHost(bool connect, std::function<void(bool saved)> done)
     const Ptr host = built.value();
     const bool editing = !m_state.id.value().isEmpty();
     saving.set(true);
-    // The backup check belongs to the stored edit, so it runs also when the editor is gone.
-    const auto stored = [this, alive = QPointer<QObject>(&m_alive), sync = editing ? autoSyncCloud : Action(),
-                         id = host->id, connect, report](Status status) {
+    const auto stored = [this, alive = QPointer<QObject>(&m_alive), id = host->id, connect, report](Status status) {
         if (!status)
             SaveFailure::show(status);
-        else if (sync)
-            sync();
         if (!alive)
             return;
         saving.set(false);
@@ -190,7 +166,7 @@ void AddLogic::saveHost(bool connect, std::function<void(bool saved)> done)
         report(true);
     };
     if (editing)
-        return m_hostService.updateHost(host, stored);
+        return m_hostService.editHost(host, stored);
     m_hostService.addHost(host, stored);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/common/observable.h"
-#include "core/common/result.h"
+#include "base/result.h"
 #include "core/model/host_model.h"
 #include "view/desktop/hosts/add_state.h"
 
@@ -56,8 +56,6 @@ public:
 
     // Closes the dialog; set by the view that shows it.
     Action close;
-    // The automatic backup check after an edit.
-    Action autoSyncCloud;
 
 private:
     void loadSsh(const HostModel &host);

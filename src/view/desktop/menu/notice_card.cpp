@@ -129,7 +129,7 @@ void NoticeCard::openUrl()
     if (!notice)
         return;
     // Nobody waits for the browser: a refusal goes where unawaited failures go.
-    const Status opened = ExternalOpen::openServiceUrl(notice->value(kUrlField).toString());
+    const Status opened = ExternalOpen::openUrl(notice->value(kUrlField).toString());
     if (!opened)
         ErrorHook::report(opened.error());
 }

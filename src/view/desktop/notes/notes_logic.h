@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/result.h"
+#include "base/result.h"
 #include "core/model/note_group_model.h"
 #include "core/model/note_model.h"
 #include "view/desktop/notes/notes_view_state.h"

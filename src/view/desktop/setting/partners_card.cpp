@@ -1,8 +1,8 @@
 #include "view/desktop/setting/partners_card.h"
 
 #include "core/common/error_hook.h"
+#include "core/common/external_open.h"
 #include "core/logic/configs/configs_logic.h"
-#include "platform/platform_opener.h"
 #include "view/desktop/home/app_globals.h"
 #include "view/desktop/setting/remote_picture.h"
 
@@ -66,10 +66,7 @@ PartnersCard::PartnersCard(ConfigsLogic &logic, QWidget *parent)
 
 void PartnersCard::openPartner(const QString &url)
 {
-    const QUrl page(url);
-    const bool web = page.isValid() && !page.host().isEmpty()
-                     && (page.scheme() == QLatin1String("https") || page.scheme() == QLatin1String("http"));
-    if (!web || !PlatformOpener::instance().openUrl(page))
+    if (!ExternalOpen::openUrl(url))
         ErrorHook::report(QString::fromUtf16(kLaunchFailure) + url);
 }
 

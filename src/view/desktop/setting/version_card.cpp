@@ -1,8 +1,8 @@
 #include "view/desktop/setting/version_card.h"
 
 #include "core/common/error_hook.h"
+#include "core/common/external_open.h"
 #include "core/logic/configs/configs_logic.h"
-#include "platform/platform_opener.h"
 #include "view/desktop/setting/titled_row.h"
 
 #include <QPushButton>
@@ -26,7 +26,7 @@ VersionCard::VersionCard(ConfigsLogic &logic, const QString &version, QWidget *p
     content()->addWidget(new TitledRow(QString::fromUtf16(kVersionTitle), version, check));
     QPushButton *feedback = button(tr(kFeedbackButton));
     connect(feedback, &QPushButton::clicked, this, [] {
-        if (const Status opened = PlatformOpener::instance().openUrl(QUrl(QString(kFeedbackUrl))); !opened)
+        if (const Status opened = ExternalOpen::openUrl(QString(kFeedbackUrl)); !opened)
             ErrorHook::report(opened.error());
     });
     content()->addWidget(new TitledRow(tr(kFeedbackTitle), tr(kFeedbackText), feedback));

@@ -1,5 +1,7 @@
 #include "view/desktop/user/login_page.h"
 
+#include "core/common/error_hook.h"
+#include "core/common/external_open.h"
 #include "view/desktop/notes/note_bottom_sheet.h"
 #include "view/desktop/user/account_checks.h"
 #include "view/desktop/user/account_field.h"
@@ -8,7 +10,6 @@
 #include "view/desktop/user/update_pwd.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -49,7 +50,10 @@ LoginPage::LoginPage(QWidget *parent)
     small.setPixelSize(kAgreementPixelSize);
     terms->setFont(small);
     terms->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    connect(terms, &QLabel::linkActivated, this, [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); });
+    connect(terms, &QLabel::linkActivated, this, [](const QString &url) {
+        if (const Status opened = ExternalOpen::openUrl(url); !opened)
+            ErrorHook::report(opened.error());
+    });
     auto *agreementRow = new QHBoxLayout;
     agreementRow->addWidget(m_agreement);
     agreementRow->addWidget(terms, 1);

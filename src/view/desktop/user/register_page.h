@@ -1,12 +1,9 @@
 #pragma once
 
-#include "view/desktop/user/account_page.h"
-#include "view/desktop/user/login_logic.h"
-
-class EmailCodeButton;
+#include "view/desktop/user/mailed_code_form.h"
 
 // The registration page over the login page. A registration leaves it open and signs no one in.
-class RegisterPage : public AccountPage
+class RegisterPage : public MailedCodeForm
 {
     Q_OBJECT
 public:
@@ -16,18 +13,9 @@ public:
     static constexpr char kPassword[] = "密码";
     static constexpr char kConfirmation[] = "确认密码";
     static constexpr char kRegister[] = "注册";
-    static constexpr char kTooltip[] = "Extended";
 
+    // Fields in the page's order: name, e-mail, code, password, confirmation.
     explicit RegisterPage(QWidget *parent = nullptr);
 
-    // In the page's order: name, e-mail, code, password, confirmation.
-    QList<AccountField *> fields() const { return m_fields; }
-    EmailCodeButton *codeButton() const { return m_codeButton; }
-
-private:
-    void submit();
-
-    LoginLogic m_logic;
-    QList<AccountField *> m_fields;
-    EmailCodeButton *m_codeButton;
+    EmailCodeButton *codeButton() const { return codeButtons().at(0); }
 };

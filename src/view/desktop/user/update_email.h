@@ -1,12 +1,9 @@
 #pragma once
 
-#include "view/desktop/user/account_page.h"
-#include "view/desktop/user/login_logic.h"
-
-class EmailCodeButton;
+#include "view/desktop/user/mailed_code_form.h"
 
 // "更换绑定邮箱": moves the account to a new address, with a code mailed to each.
-class UpdateEmail : public AccountPage
+class UpdateEmail : public MailedCodeForm
 {
     Q_OBJECT
 public:
@@ -14,20 +11,10 @@ public:
     static constexpr char kCode[] = "邮箱验证码";
     static constexpr char kNewEmail[] = "更换新邮箱";
     static constexpr char kAction[] = "绑定邮箱";
-    static constexpr char kTooltip[] = "Extended";
 
+    // Fields: e-mail, its code, new e-mail, its code.
     explicit UpdateEmail(QWidget *parent = nullptr);
 
-    // E-mail, its code, new e-mail, its code.
-    QList<AccountField *> fields() const { return m_fields; }
-    EmailCodeButton *codeButton() const { return m_codeButton; }
-    EmailCodeButton *newCodeButton() const { return m_newCodeButton; }
-
-private:
-    void submit();
-
-    LoginLogic m_logic;
-    QList<AccountField *> m_fields;
-    EmailCodeButton *m_codeButton;
-    EmailCodeButton *m_newCodeButton;
+    EmailCodeButton *codeButton() const { return codeButtons().at(0); }
+    EmailCodeButton *newCodeButton() const { return codeButtons().at(1); }
 };

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "view/desktop/user/account_page.h"
-#include "view/desktop/user/login_logic.h"
-
-class EmailCodeButton;
+#include "view/desktop/user/mailed_code_form.h"
 
 // "重置密码": a new password for the account of an e-mail address, proven by a mailed code.
-class UpdatePwd : public AccountPage
+class UpdatePwd : public MailedCodeForm
 {
     Q_OBJECT
 public:
@@ -15,18 +12,9 @@ public:
     static constexpr char kPassword[] = "密码";
     static constexpr char kConfirmation[] = "确认密码";
     static constexpr char kAction[] = "修改密码";
-    static constexpr char kTooltip[] = "Extended";
 
+    // Fields: e-mail, code, password, confirmation.
     explicit UpdatePwd(QWidget *parent = nullptr);
 
-    // E-mail, code, password, confirmation.
-    QList<AccountField *> fields() const { return m_fields; }
-    EmailCodeButton *codeButton() const { return m_codeButton; }
-
-private:
-    void submit();
-
-    LoginLogic m_logic;
-    QList<AccountField *> m_fields;
-    EmailCodeButton *m_codeButton;
+    EmailCodeButton *codeButton() const { return codeButtons().at(0); }
 };

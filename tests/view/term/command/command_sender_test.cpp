@@ -2,6 +2,7 @@
 
 #include "../../../core/serial/library_path_override.h"
 #include "core/common/locator.h"
+#include "core/model/serial_params.h"
 #include "core/serial/serial_library.h"
 #include "core/serial/serial_port.h"
 #include "core/session/serial_road.h"
@@ -85,7 +86,7 @@ TEST_F(CommandSenderTest, SendToAllReachesEverySessionOfBothPanesAndASerialPort)
     auto serialHost = std::make_shared<HostModel>();
     serialHost->id = QStringLiteral("serial");
     serialHost->hostType = 1;
-    serialHost->extraParams = StoreMap{{StoreValue(SerialRoad::kPortKey), StoreValue(pair.firstPath())}};
+    serialHost->extraParams = StoreMap{{StoreValue(SerialParams::kPortKey), StoreValue(pair.firstPath())}};
     std::shared_ptr<TermModel> serial = logic->createTerm(serialHost, TermState::kMainPane);
     ASSERT_TRUE(waitFor([&] { return serial->serialPort != nullptr && serial->status.value() == TermStatus::Connected; }));
     openCapture(TermState::kSplitPane, QStringLiteral("split"), false);

@@ -379,6 +379,8 @@ TEST(BreathingIconTest, BreathesOnlyWhileActiveAndIsStillInItsColourOtherwise)
     const QColor still(0x80, 0x80, 0x80);
     const QColor breathTo(0x4C, 0xAF, 0x50);
     BreathingIcon icon(false, still, breathTo, QStringLiteral("swap_horiz"), 200);
+    // It breathes where it can be seen.
+    icon.show();
     EXPECT_FALSE(icon.isBreathing());
     EXPECT_EQ(icon.currentColor(), still);
     EXPECT_EQ(icon.size(), QSize(BreathingIcon::kSize, BreathingIcon::kSize));

@@ -1,6 +1,5 @@
 #include "view/desktop/hosts/add/add_page.h"
 
-#include "core/common/auto_sync_cloud.h"
 #include "view/common/dialog_texts.h"
 #include "view/common/glass_dialog.h"
 #include "view/desktop/hosts/add/add_menu.h"
@@ -33,7 +32,6 @@ AddPage::AddPage(const QString &hostId, QWidget *parent)
         if (page)
             page->window()->close();
     };
-    m_logic.autoSyncCloud = &AutoSyncCloud::run;
     if (!hostId.isEmpty()) {
         m_logic.state().id.set(hostId);
         m_logic.edit();

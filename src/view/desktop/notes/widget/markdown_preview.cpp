@@ -21,9 +21,7 @@ MarkdownPreview::MarkdownPreview(QWidget *parent) : QTextBrowser(parent)
     setFrameShape(QFrame::NoFrame);
     document()->setDocumentMargin(kMargin);
     connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl &url) {
-        if (!opens(url))
-            return;
-        if (Status opened = ExternalOpen::openUrl(url.toString()); !opened)
+        if (Status opened = ExternalOpen::openUrl(url, ExternalOpen::Links::WebAndMail); !opened)
             qWarning().noquote() << opened.error();
     });
 }
@@ -40,12 +38,6 @@ void MarkdownPreview::shadeCodeBlocks(QTextDocument &document)
         cursor.setPosition(block.position());
         cursor.setBlockFormat(format);
     }
-}
-
-bool MarkdownPreview::opens(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
 }
 
 void MarkdownPreview::render(const QString &markdown)

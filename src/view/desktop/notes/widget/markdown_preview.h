@@ -14,7 +14,6 @@ public:
 
     // Keeps the scroll position.
     void render(const QString &markdown);
-    static bool opens(const QUrl &url);
 
 private:
     static void shadeCodeBlocks(QTextDocument &document);

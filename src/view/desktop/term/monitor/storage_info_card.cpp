@@ -1,5 +1,6 @@
 #include "storage_info_card.h"
 
+#include "core/model/size_formatter.h"
 #include "view/look/custom_app_theme.h"
 
 #include <QHBoxLayout>
@@ -81,11 +82,7 @@ QColor StorageInfoCard::usageColor(double ratio)
 
 QString StorageInfoCard::formatKBRounded(qint64 kb)
 {
-    if (kb < 1024)
-        return QStringLiteral("%1 KB").arg(kb);
-    if (kb >= 1048576)
-        return QStringLiteral("%1 GB").arg(double(kb) / 1048576.0, 0, 'f', 1);
-    return QStringLiteral("%1 MB").arg(double(kb) / 1024.0, 0, 'f', 1);
+    return SizeFormatter::formatSize(kb, 1, SizeFormatter::Unit::Kilobyte);
 }
 
 void StorageInfoCard::setData(const FileSystemData &data)

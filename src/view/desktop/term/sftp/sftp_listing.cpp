@@ -1,5 +1,7 @@
 #include "view/desktop/term/sftp/sftp_listing.h"
 
+#include "core/model/size_formatter.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -64,16 +66,7 @@ QString SftpListing::getFileType(const QString &name)
 
 QString SftpListing::formatFileSize(qint64 bytes)
 {
-    constexpr qint64 kKb = 1024;
-    constexpr qint64 kMb = kKb * 1024;
-    constexpr qint64 kGb = kMb * 1024;
-    if (bytes < kKb)
-        return QStringLiteral("%1 B").arg(bytes);
-    if (bytes < kMb)
-        return QStringLiteral("%1 KB").arg(double(bytes) / kKb, 0, 'f', 1);
-    if (bytes >= kGb)
-        return QStringLiteral("%1 GB").arg(double(bytes) / kGb, 0, 'f', 1);
-    return QStringLiteral("%1 MB").arg(double(bytes) / kMb, 0, 'f', 1);
+    return SizeFormatter::formatSize(bytes, 1);
 }
 
 QString SftpListing::formatDate(const QDateTime &time)

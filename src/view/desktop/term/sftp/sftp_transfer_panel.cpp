@@ -1,8 +1,8 @@
 #include "view/desktop/term/sftp/sftp_transfer_panel.h"
 
 #include "core/common/color_util.h"
+#include "core/common/external_open.h"
 #include "core/logic/transfer/transfer_runs.h"
-#include "platform/platform_opener.h"
 #include "view/common/material_icon.h"
 #include "view/desktop/term/sftp/sftp_transfer_row.h"
 
@@ -98,7 +98,7 @@ void SftpTransferPanel::showFolder(const TransferTasks::Task &task) const
 {
     const QString name = task->isFolder.value() == 1 ? task->folderName.value() : task->fileName.value();
     const QString path = QDir(m_downloadPath).filePath(name);
-    if (Status shown = PlatformOpener::instance().showInFolder(path); !shown)
+    if (Status shown = ExternalOpen::showInFolder(path); !shown)
         qWarning().noquote() << shown.error();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/result.h"
+#include "base/result.h"
 #include "core/ssh/sftp_entry.h"
 
 #include <QObject>

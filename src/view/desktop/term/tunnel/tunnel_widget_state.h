@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/common/observable.h"
-#include "core/common/result.h"
+#include "base/result.h"
 #include "core/model/forward_model.h"
 
 #include <QList>
