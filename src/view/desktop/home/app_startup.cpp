@@ -15,6 +15,7 @@
 #include "core/ssh/ssh_connection.h"
 #include "core/storage/store_helper.h"
 #include "platform/data_protection.h"
+#include "view/common/glass_dialog.h"
 #include "view/common/snackbar.h"
 #include "view/desktop/ai/ai_logic.h"
 #include "view/desktop/home/app_globals.h"
@@ -59,7 +60,7 @@ void registerStatusBarTools()
 {
     StatusBarTools &tools = Locator::put<StatusBarTools>();
     tools.editedFiles = [](const QPoint &pointer) {
-        if (QWidget *window = QApplication::activeWindow())
+        if (QWidget *window = GlassDialog::hostWindow())
             EditedFilesMenu::popup(window, pointer);
     };
     tools.sendToAll = [] { AllCodeSend::showDialog(); };

@@ -3,11 +3,11 @@
 #include "core/common/error_hook.h"
 #include "core/logic/repository/repository_store.h"
 #include "core/storage/store_helper.h"
+#include "view/common/glass_dialog.h"
 #include "view/desktop/term/widget/carousel_clock.h"
 #include "view/desktop/term/widget/carousel_slides.h"
 #include "view/desktop/term/widget/page_indicator.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -19,21 +19,6 @@
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-
-namespace {
-
-QWidget *workWindow()
-{
-    if (QWidget *active = QApplication::activeWindow())
-        return active;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && !widget->parentWidget() && !qobject_cast<QDialog *>(widget))
-            return widget;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 QPointer<NewFeaturesCarousel> &NewFeaturesCarousel::current()
 {
@@ -59,7 +44,7 @@ void NewFeaturesCarousel::show(const QList<FeatureItem> &items)
             return ErrorHook::report(shown.error());
         if (shown.value() == QString::fromUtf16(kVersion) || current())
             return;
-        QWidget *window = workWindow();
+        QWidget *window = GlassDialog::hostWindow();
         if (!window)
             return;
         auto *carousel = new NewFeaturesCarousel(items, window);
