@@ -75,7 +75,8 @@ private:
     void mergeRecords(SyncBundleRecords records, Finished done);
     void startPendingUpload();
     static void uploadFailed(const QString &error, const Finished &done);
-    static void restoreFailed(const QString &error, const Finished &done);
+    // The detail, when given, is shown below the failure notice.
+    static void restoreFailed(const QString &error, const Finished &done, const QString &detail = {});
 
     HttpService &m_http;
     SyncEncryption m_encryption;

@@ -21,6 +21,7 @@
 #include "core/storage/store_engine.h"
 #include "core/storage/store_helper.h"
 #include "platform/data_protection.h"
+#include "platform/protection_key_file.h"
 #include "support/fake_online_service.h"
 #include "support/temp_data_folder.h"
 #include "view/desktop/home/app_globals.h"
@@ -128,7 +129,7 @@ QString hex(QRgb colour)
 class AppStartupTest : public ::testing::Test
 {
 protected:
-    AppStartupTest() : m_protection(m_folder.filePath(QStringLiteral("keys")))
+    AppStartupTest()
     {
         ErrorHook::setHandler([this](const QString &error) { hookErrors.append(error); });
     }
@@ -151,7 +152,9 @@ protected:
         StoreHelper &helper = Locator::put<StoreHelper>(*m_engine, m_folder.path(), QString());
         m_frame.emplace();
         qApp->installEventFilter(&*m_frame);
-        m_startup = std::make_unique<AppStartup>(helper, m_engine->registry(), m_protection, m_fake.baseUrl());
+        // Each run reads the key file afresh, as a new process does.
+        m_protection.emplace(keyFolder());
+        m_startup = std::make_unique<AppStartup>(helper, m_engine->registry(), *m_protection, m_fake.baseUrl());
         m_startup->run();
         QDeadlineTimer deadline(20000);
         while (!(m_frame->backgroundAtPaint && started()) && !deadline.hasExpired())
@@ -228,6 +231,7 @@ protected:
     }
 
     QString dataFolder() const { return m_folder.filePath(QStringLiteral("Ovrant")); }
+    QString keyFolder() const { return m_folder.filePath(QStringLiteral("keys")); }
 
     // The window as the user sees it once the theme change running now has ended.
     QImage shownOnceThemed(QRgb background)
@@ -259,7 +263,7 @@ protected:
 
     QStringList hookErrors;
     TempDataFolder m_folder;
-    DataProtection m_protection;
+    std::optional<DataProtection> m_protection;
     FakeOnlineService m_fake;
     std::unique_ptr<StoreEngine> m_engine;
     RegistryWatchingBackend *m_backend = nullptr;
@@ -407,6 +411,50 @@ TEST_F(AppStartupTest, ARepairedCollectionIsShownOnceInTheWindow)
     EXPECT_EQ(hosts[0]->id, QStringLiteral("h2"));
 }
 
+// A key file cut short is told as damaged, with where it was kept; the secrets it sealed are
+// asked for again, and a new password is saved under the new key.
+TEST_F(AppStartupTest, ADamagedKeyFileIsToldAsSuchAndSecretsAreSavedUnderANewKey)
+{
+    const auto store = [](std::shared_ptr<HostModel> host) {
+        std::optional<Status> stored;
+        Locator::get<HostServiceLogic>().updateHost(std::move(host), [&stored](Status status) { stored = status; });
+        QDeadlineTimer deadline(10000);
+        while (!stored && !deadline.hasExpired())
+            QCoreApplication::processEvents();
+        return stored.value_or(Status::failure(QStringLiteral("timed out")));
+    };
+    start();
+    auto host = std::make_shared<HostModel>();
+    host->id = QStringLiteral("h1");
+    host->password = QStringLiteral("old secret");
+    ASSERT_TRUE(store(host));
+    stop();
+    ASSERT_TRUE(QFile::resize(ProtectionKeyFile::path(keyFolder()), 10));
+
+    start();
+    QStringList shown;
+    for (const QLabel *label : homeWindow()->findChildren<QLabel *>())
+        shown << label->text();
+    const QStringList copies = QDir(keyFolder()).entryList({QStringLiteral("data-protection.key.damaged-*")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(QFileInfo(QDir(keyFolder()).filePath(copies[0])).size(), 10);
+    const QString told = AppStartup::kDamagedKeyMessage.arg(QDir::toNativeSeparators(QDir(keyFolder()).filePath(copies[0])));
+    EXPECT_TRUE(shown.contains(AppStartup::kDamagedKeyTitle)) << shown.join('\n').toStdString();
+    EXPECT_TRUE(shown.contains(told)) << shown.join('\n').toStdString();
+    EXPECT_FALSE(shown.contains(QString::fromUtf8(HostsLogic::kUnreadableSecretsText))) << "not told as a lost key";
+
+    const auto stored = Locator::get<HostServiceLogic>().getHostById(QStringLiteral("h1"));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_FALSE(stored->unreadableSecrets.empty()) << "shown as unreadable and asked for again";
+    auto edited = std::make_shared<HostModel>(*stored);
+    edited->password = QStringLiteral("new secret");
+    edited->unreadableSecrets.clear();
+    ASSERT_TRUE(store(edited));
+    restart();
+    EXPECT_EQ(Locator::get<HostServiceLogic>().getHostById(QStringLiteral("h1"))->password, QStringLiteral("new secret"));
+    EXPECT_TRUE(hookErrors.isEmpty()) << hookErrors.join('\n').toStdString();
+}
+
 TEST_F(AppStartupTest, ASecondCopyIsRefusedBeforeItOpensAnything)
 {
     StoreEngine holder;
@@ -417,7 +465,8 @@ TEST_F(AppStartupTest, ASecondCopyIsRefusedBeforeItOpensAnything)
     StoreEngine engine;
     StoreHelper helper(engine, m_folder.path(), QString());
     QStringList refusals;
-    AppStartup startup(helper, engine.registry(), m_protection, m_fake.baseUrl(),
+    const DataProtection protection(keyFolder());
+    AppStartup startup(helper, engine.registry(), protection, m_fake.baseUrl(),
                        [&refusals](const QString &message) { refusals << message; });
     startup.run();
     settle();

@@ -14,6 +14,7 @@
 #include "core/logic/config/config_service_logic.h"
 #include "core/logic/configs/version_reply.h"
 #include "core/logic/user/user_service_logic.h"
+#include "core/logic/repository/save_failure.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -79,11 +80,10 @@ void ConfigsLogic::storeSetting(const QString &name, const StoreValue &value)
             return ErrorHook::report(stored.error());
         if (!self || !stored.value())
             return;
-        stored.value()->value = value;
-        self->m_configs.saveConfig(stored.value(), [](Status saved) {
-            if (!saved)
-                ErrorHook::report(saved.error());
-        });
+        // A copy, so the setting keeps its stored value when the write fails.
+        auto changed = std::make_shared<ConfigItem>(*stored.value());
+        changed->value = value;
+        self->m_configs.saveConfig(changed, SaveFailure::told());
     });
 }
 

@@ -1,9 +1,9 @@
 #include "view/desktop/setting/setting_row.h"
 
-#include "core/common/error_hook.h"
 #include "core/common/locator.h"
 #include "core/logic/config/config_service_logic.h"
 #include "core/logic/config/config_value_text.h"
+#include "core/logic/repository/save_failure.h"
 #include "view/desktop/home/app_globals.h"
 #include "view/look/faded_text.h"
 #include "view/look/icon_button.h"
@@ -142,8 +142,5 @@ QWidget *SettingRow::makeEditButton()
 
 void SettingRow::store(const StoreValue &value) const
 {
-    Locator::get<ConfigServiceLogic>().updateConfig(m_item->name, value, [](Status stored) {
-        if (!stored)
-            ErrorHook::report(stored.error());
-    });
+    Locator::get<ConfigServiceLogic>().updateConfig(m_item->name, value, SaveFailure::told());
 }

@@ -1,8 +1,8 @@
 #include "view/desktop/term/command/command_label.h"
 #include "view/desktop/term/command/command_info.h"
 
-#include "core/common/error_hook.h"
 #include "core/common/locator.h"
+#include "core/logic/repository/save_failure.h"
 #include "core/common/time_format.h"
 #include "core/logic/command/command_params.h"
 #include "core/logic/command/command_service_logic.h"
@@ -158,7 +158,7 @@ void CommandInfo::save()
     CommandServiceLogic &service = Locator::getOrPut<CommandServiceLogic>();
     const auto done = [self = QPointer(this)](Status stored) {
         if (!stored)
-            return ErrorHook::report(stored.error());
+            return SaveFailure::show(stored);
         Locator::get<CommandLogic>().refetchCurrentGroup();
         if (self)
             self->window()->close();
