@@ -173,10 +173,11 @@ void SshConnection::onEnded()
     emit closed();
 }
 
-void SshConnection::openShell(const QString &terminalType, int columns, int rows, std::function<void(Status)> done)
+void SshConnection::openShell(const QString &terminalType, int columns, int rows, std::function<void(Status)> done,
+                              const ShellEnvironment &environment)
 {
-    post([terminalType, columns, rows, done = here(std::move(done))](SshWorker &worker) {
-        worker.openShell(terminalType, columns, rows, done);
+    post([terminalType, columns, rows, environment, done = here(std::move(done))](SshWorker &worker) {
+        worker.openShell(terminalType, columns, rows, environment, done);
     });
 }
 

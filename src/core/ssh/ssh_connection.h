@@ -2,7 +2,11 @@
 
 #include "core/ssh/sftp_entry.h"
 #include "core/ssh/sftp_packet.h"
+<<<<<<< HEAD
 #include "core/ssh/sftp_save.h"
+=======
+#include "core/ssh/shell_environment.h"
+>>>>>>> main
 #include "core/ssh/shell_flow.h"
 #include "core/ssh/ssh_failure.h"
 #include "core/ssh/started_forward.h"
@@ -42,7 +46,9 @@ public:
     void close();
     bool isOpen() const { return m_open; }
 
-    void openShell(const QString &terminalType, int columns, int rows, std::function<void(Status)> done);
+    // The environment goes as requests before the shell's; a server that refuses a variable still opens it.
+    void openShell(const QString &terminalType, int columns, int rows, std::function<void(Status)> done,
+                   const ShellEnvironment &environment = {});
     void writeShell(const QByteArray &data);
     void resizeShell(int columns, int rows);
     // Standard output of one command, failed once it passes outputCap bytes. At most eight channels are open

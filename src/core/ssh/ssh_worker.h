@@ -45,7 +45,8 @@ public:
     ~SshWorker() override;
 
     void open(const SshHop &hop, qintptr transport);
-    void openShell(const QString &terminalType, int columns, int rows, std::function<void(Status)> done);
+    void openShell(const QString &terminalType, int columns, int rows, const ShellEnvironment &environment,
+                   std::function<void(Status)> done);
     void writeShell(const QByteArray &data);
     void resizeShell(int columns, int rows);
     void exec(const QString &command, qsizetype outputCap, ExecJob::Done done);

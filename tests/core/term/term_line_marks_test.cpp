@@ -1,5 +1,6 @@
 #include "core/term/terminal_emulator.h"
 #include "recording_events.h"
+#include "support/term_feed.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ QList<int> dirtyLines(const TerminalEmulator &term)
 // A full screen of text with the marks cleared, as a view leaves it after a frame.
 void settle(TerminalEmulator &term)
 {
-    term.write("a\r\nb\r\nc\r\nd");
+    feedBytes(term, "a\r\nb\r\nc\r\nd");
     term.clearDamage();
 }
 
@@ -43,7 +44,7 @@ TEST(TermLineMarks, OnlyRowsWhoseContentChangedAreMarked)
     for (const Case &c : cases) {
         TerminalEmulator term(10, 4, 10);
         settle(term);
-        term.write(c.bytes);
+        feedBytes(term, c.bytes);
         EXPECT_EQ(dirtyLines(term), c.dirty) << c.name;
     }
 }
@@ -57,10 +58,10 @@ TEST(TermLineMarks, RedrawCountMovesOnlyForChangesNoRowMarkCovers)
         bool redraw;
     };
     const Case cases[] = {
-        {"scrolling", [](TerminalEmulator &t) { t.write("\r\n\r\n"); }, false},
-        {"writing", [](TerminalEmulator &t) { t.write("xyz"); }, false},
+        {"scrolling", [](TerminalEmulator &t) { feedBytes(t, "\r\n\r\n"); }, false},
+        {"writing", [](TerminalEmulator &t) { feedBytes(t, "xyz"); }, false},
         {"resize", [](TerminalEmulator &t) { t.resize(12, 4); }, true},
-        {"alternate screen", [](TerminalEmulator &t) { t.write("\033[?1049h"); }, true},
+        {"alternate screen", [](TerminalEmulator &t) { feedBytes(t, "\033[?1049h"); }, true},
         {"theme", [](TerminalEmulator &t) { t.setTheme(TerminalEmulator::Theme{}); }, true},
         {"recoloured scrollback row", [](TerminalEmulator &t) { t.setCellColors(0, 0, TermColor::indexed(1), {}); }, true},
         {"recoloured screen row", [](TerminalEmulator &t) { t.setCellColors(t.screenTop(), 0, TermColor::indexed(1), {}); }, false},
@@ -68,7 +69,7 @@ TEST(TermLineMarks, RedrawCountMovesOnlyForChangesNoRowMarkCovers)
     for (const Case &c : cases) {
         TerminalEmulator term(10, 4, 10);
         settle(term);
-        term.write("\r\ne\r\nf");
+        feedBytes(term, "\r\ne\r\nf");
         term.clearDamage();
         const uint64_t before = term.redrawCount();
         c.change(term);
@@ -79,10 +80,10 @@ TEST(TermLineMarks, RedrawCountMovesOnlyForChangesNoRowMarkCovers)
 TEST(TermLineMarks, LineNumbersStayOnTheirTextWhileTheBufferDropsRows)
 {
     TerminalEmulator term(10, 2, 3);
-    term.write("0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6");
+    feedBytes(term, "0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6");
     const int row = term.totalRows() - 1;
     const uint64_t line = term.droppedLines() + uint64_t(row);
-    term.write("\r\n7\r\n8");
+    feedBytes(term, "\r\n7\r\n8");
     EXPECT_EQ(term.rowText(int(line - term.droppedLines())), "6");
 }
 
@@ -96,7 +97,7 @@ TEST(TermLineMarks, TheFirstChangeAfterAFrameIsAnnouncedOnce)
         const char *name;
         std::function<void(TerminalEmulator &)> change;
     } cases[] = {
-        {"output", [](TerminalEmulator &t) { t.write("x"); }},
+        {"output", [](TerminalEmulator &t) { feedBytes(t, "x"); }},
         {"text", [](TerminalEmulator &t) { t.writeText(u"y"); }},
         {"resize", [](TerminalEmulator &t) { t.resize(30, 6); }},
         {"selection", [](TerminalEmulator &t) { t.setSelection({0, 0}, {0, 3}); }},
@@ -110,13 +111,13 @@ TEST(TermLineMarks, TheFirstChangeAfterAFrameIsAnnouncedOnce)
         settle(term);
         term.addListener(view);
         c.change(term);
-        term.write("more");
+        feedBytes(term, "more");
         EXPECT_EQ(view.changes, 1) << c.name;
         term.clearDamage();
-        term.write("z");
+        feedBytes(term, "z");
         EXPECT_EQ(view.changes, 2) << c.name;
         term.addListener(next);
-        term.write("w");
+        feedBytes(term, "w");
         EXPECT_EQ(next.changes, 1) << c.name << ": a new listener hears the next change";
     }
 }

@@ -1,4 +1,5 @@
 #include "core/term/terminal_emulator.h"
+#include "support/term_feed.h"
 
 #include <gtest/gtest.h>
 
@@ -56,8 +57,9 @@ TEST_P(TermParserTest, BytesReachTheScreen)
 {
     const ParseCase &c = GetParam();
     TerminalEmulator term(20, 3, 10);
+    TermFeed feed(term);
     for (const QByteArray &chunk : c.chunks)
-        term.write(chunk);
+        feed(chunk);
     EXPECT_EQ(term.rowText(term.screenTop()), c.firstRow);
 }
 

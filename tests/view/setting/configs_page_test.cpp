@@ -4,6 +4,7 @@
 #include "core/logic/config/config_service_logic.h"
 #include "core/logic/configs/configs_logic.h"
 #include "view/desktop/home/app_globals.h"
+#include "view/desktop/setting/background_card.h"
 #include "view/desktop/setting/configs_page.h"
 #include "core/common/error_hook.h"
 #include "platform/platform_opener.h"
@@ -19,6 +20,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QWheelEvent>
 #include <QTest>
 
 #include <memory>
@@ -265,4 +270,27 @@ TEST_F(ConfigsPageTest, PartnerLogosFollowTheUiAndOnlyWebPagesOpen)
     EXPECT_EQ(opened, (QStringList{"https://example.com/alpha", "http://example.com/b"}));
     EXPECT_EQ(reported, (QStringList{"Could not launch javascript:alert(1)", "Could not launch file:///etc/passwd",
                                      "Could not launch "}));
+}
+
+TEST_F(ConfigsPageTest, TheTransparencySliderTakesTheWheelOnlyOnceFocused)
+{
+    openPage();
+    QSlider *slider = page->findChild<BackgroundCard *>()->slider();
+    ASSERT_TRUE(slider);
+    slider->setValue(50);
+    settle();
+    const auto wheelDown = [slider] {
+        const QPointF at = QRectF(slider->rect()).center();
+        QWheelEvent wheel(at, slider->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(slider, &wheel);
+        settle();
+    };
+    const int before = slider->value();
+    wheelDown();
+    EXPECT_EQ(slider->value(), before) << "the setting stays";
+
+    slider->setFocus(Qt::MouseFocusReason);
+    wheelDown();
+    EXPECT_LT(slider->value(), before);
 }

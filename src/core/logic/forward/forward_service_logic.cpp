@@ -30,6 +30,11 @@ void ForwardServiceLogic::addForward(Ptr forward, Done done)
     m_box.put(key, std::move(forward), [this] { reload(); }, std::move(done));
 }
 
+void ForwardServiceLogic::addForwards(const QList<Ptr> &forwards, Done done)
+{
+    m_box.putAll(forwards, &ForwardModel::uuid, [this] { reload(); }, std::move(done));
+}
+
 void ForwardServiceLogic::deleteForward(const QString &uuid, Done done)
 {
     m_box.remove(uuid, [this] { reload(); }, std::move(done));

@@ -95,6 +95,19 @@ public:
         m_box->put(key, RecordPtr(std::move(record)), then(std::move(after), std::move(done)));
     }
 
+    // The records in one write, each under the key its field holds.
+    template <typename Field>
+    void putAll(const QList<Ptr> &records, Field T::*keyField, std::function<void()> after, Done done) const
+    {
+        if (!m_box)
+            return ErrorHook::deliver(done, checkOpen());
+        StoreEntries entries;
+        entries.reserve(size_t(records.size()));
+        for (const Ptr &record : records)
+            entries.emplace_back((*record).*keyField, RecordPtr(record));
+        m_box->putAll(std::move(entries), then(std::move(after), std::move(done)));
+    }
+
     void remove(const QString &key, std::function<void()> after, Done done) const
     {
         removeAll({key}, std::move(after), std::move(done));

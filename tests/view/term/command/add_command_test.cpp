@@ -206,3 +206,22 @@ TEST_F(AddCommandTest, EditorBoldsTheWordTableOverTheBashColours)
     EXPECT_TRUE(lexer->defaultFont(CommandCodeLexer::wordStyle("ls")).italic());
     EXPECT_EQ(lexer->defaultColor(CommandCodeLexer::wordStyle("grep")).rgba(), 0xFFCC7832);
 }
+
+TEST_F(AddCommandTest, ACommandWhoseGroupIsGoneStaysInItUntilAnotherIsPicked)
+{
+    auto command = std::make_shared<CommandModel>();
+    command->id = QStringLiteral("c2");
+    command->name = QStringLiteral("孤儿");
+    command->code = QStringLiteral("uptime");
+    command->groupId = QStringLiteral("gone");
+    command->createTime = QStringLiteral("2025-01-01 09:00:00");
+    ASSERT_TRUE(wait([&](auto done) { service->addCommand(command, done); }).ok());
+
+    CommandInfo *info = form(open(command));
+    EXPECT_EQ(info->groupField()->currentIndex(), -1) << "no group of the list is claimed";
+    info->nameField()->setText(QStringLiteral("改名"));
+    info->saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return command->version == 2; }));
+    EXPECT_EQ(command->groupId, QStringLiteral("gone"));
+    EXPECT_TRUE(service->listCommandByGroupId(QStringLiteral("0")).value().isEmpty());
+}

@@ -586,6 +586,27 @@ TEST_F(SftpWidgetTest, TheEditorFindsTextFromTheCursorOnWithoutWrapping)
     EXPECT_TRUE(missing.notice().contains("文件不存在："));
 }
 
+// Without a window manager the editor's window has no frame: it closes from inside.
+TEST_F(SftpWidgetTest, TheEditorClosesByItsButtonAndByCtrlW)
+{
+    QTemporaryDir copies;
+    QFile copy(copies.filePath("notes.txt"));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write("text\n");
+    copy.close();
+    for (const bool byKey : {false, true}) {
+        TermEditor editor(copies.filePath("notes.txt"));
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        editor.editor()->setFocus();
+        if (byKey)
+            QTest::keyClick(editor.editor(), Qt::Key_W, Qt::ControlModifier);
+        else
+            editor.findChild<QToolButton *>(QStringLiteral("editorClose"))->click();
+        EXPECT_FALSE(editor.isVisible()) << (byKey ? "Ctrl+W" : "the close button");
+    }
+}
+
 // Transfers and openings started from a panel go on, or end quietly, once the panel is gone.
 TEST_F(SftpWidgetTest, WorkStartedFromAPanelOutlivesIt)
 {

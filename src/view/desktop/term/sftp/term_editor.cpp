@@ -23,6 +23,7 @@
 namespace {
 
 const QString kSaveTip = QStringLiteral("保存 (Ctrl+S)");
+const QString kCloseTip = QStringLiteral("关闭 (Ctrl+W)");
 const QString kSearchTip = QStringLiteral("搜索");
 const QString kSearchHint = QStringLiteral("查找内容...");
 const QString kFindNext = QStringLiteral("查找下一个");
@@ -64,10 +65,17 @@ TermEditor::TermEditor(QString localPath, QByteArray sessionCodePage, QWidget *p
     search->setIcon(MaterialIcon::icon(QStringLiteral("search"), text, 20));
     search->setToolTip(kSearchTip);
     search->setAutoRaise(true);
+    // Without a window manager the window has no frame to close it by.
+    auto *closing = new QToolButton(this);
+    closing->setObjectName(QStringLiteral("editorClose"));
+    closing->setIcon(MaterialIcon::icon(QStringLiteral("close"), text, 20));
+    closing->setToolTip(kCloseTip);
+    closing->setAutoRaise(true);
     auto *bar = new QHBoxLayout;
     bar->addWidget(title, 1);
     bar->addWidget(save);
     bar->addWidget(search);
+    bar->addWidget(closing);
 
     m_search->setPlaceholderText(kSearchHint);
     auto *findNext = new QPushButton(kFindNext, m_searchRow);
@@ -129,6 +137,10 @@ TermEditor::TermEditor(QString localPath, QByteArray sessionCodePage, QWidget *p
         m_searchRow->hide();
         m_search->clear();
     });
+    connect(closing, &QToolButton::clicked, this, &QDialog::close);
+    auto *closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
+    closeKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(closeKey, &QShortcut::activated, this, &QDialog::close);
     auto *saving = new QShortcut(QKeySequence::Save, m_editor);
     saving->setContext(Qt::WidgetWithChildrenShortcut);
     connect(saving, &QShortcut::activated, this, &TermEditor::saveFile);

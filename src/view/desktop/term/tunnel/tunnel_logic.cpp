@@ -1,6 +1,6 @@
 #include "view/desktop/term/tunnel/tunnel_logic.h"
+#include "core/logic/repository/save_failure.h"
 
-#include "core/common/error_hook.h"
 #include "core/common/toast.h"
 #include "core/logic/forward/forward_service_logic.h"
 #include "core/model/term_model.h"
@@ -15,8 +15,7 @@ QString text(const char *utf8)
 
 void reportStored(const Status &stored)
 {
-    if (!stored)
-        ErrorHook::report(stored.error());
+    SaveFailure::show(stored);
 }
 
 } // namespace

@@ -149,7 +149,18 @@ void TunnelWidget::rebuildList()
     m_listArea->setVisible(!forwards.isEmpty());
     m_empty->setVisible(forwards.isEmpty());
     m_list->adjustSize();
-    m_listArea->setFixedHeight(std::clamp(m_list->sizeHint().height(), kListMinHeight, kListMaxHeight));
+    m_listArea->setFixedHeight(std::clamp(m_list->sizeHint().height(), kListMinHeight, listMaxHeight()));
+}
+
+// Rows are taller than a third of the usual height, and a list that scrolls after two hides the third.
+int TunnelWidget::listMaxHeight() const
+{
+    const QMargins margins = m_listLayout->contentsMargins();
+    int threeRows = margins.top() + margins.bottom();
+    const QList<TunnelRow *> shown = rows();
+    for (qsizetype index = 0; index < std::min<qsizetype>(shown.size(), kRowsBeforeScrolling); ++index)
+        threeRows += shown.at(index)->sizeHint().height() + (index > 0 ? m_listLayout->spacing() : 0);
+    return std::max(kListMaxHeight, threeRows);
 }
 
 QList<TunnelRow *> TunnelWidget::rows() const
