@@ -2,11 +2,8 @@
 
 #include "core/ssh/sftp_entry.h"
 #include "core/ssh/sftp_packet.h"
-<<<<<<< HEAD
 #include "core/ssh/sftp_save.h"
-=======
 #include "core/ssh/shell_environment.h"
->>>>>>> main
 #include "core/ssh/shell_flow.h"
 #include "core/ssh/ssh_failure.h"
 #include "core/ssh/started_forward.h"

@@ -86,15 +86,9 @@ TEST_F(ZmodemEngineTest, ReceivesABatchFromSzWithEveryByteValueIntact)
     EXPECT_EQ(QDir(local.path()).entryList(QDir::Files | QDir::Hidden).size(), files.size());
     // Nothing of the protocol reaches the terminal, the sender's closing "OO" included.
     EXPECT_EQ(pipe().terminal, "before\r\nrz\r");
-<<<<<<< HEAD
     EXPECT_EQ(pickers->asked, 1) << "the folder is asked once for the whole batch";
-    EXPECT_TRUE(printed.contains(QStringLiteral("\r\nReceived empty")));
-    EXPECT_EQ(printed.last(), QStringLiteral("\r\nReceived a.txt"));
-=======
-    EXPECT_EQ(pickers->asked, 3);
     EXPECT_TRUE(printed.contains(QStringLiteral("\r\nReceived empty\r\n")));
     EXPECT_EQ(printed.last(), QStringLiteral("\r\nReceived a.txt\r\n"));
->>>>>>> main
     EXPECT_TRUE(printed.contains(QStringLiteral("\r\033[Khard.bin: 100.0%")));
 }
 
