@@ -595,7 +595,7 @@ TEST_F(SftpWidgetTest, TheEditorClosesByItsButtonAndByCtrlW)
     copy.write("text\n");
     copy.close();
     for (const bool byKey : {false, true}) {
-        TermEditor editor(copies.filePath("notes.txt"));
+        TermEditor editor(copies.filePath("notes.txt"), QByteArray("UTF-8"));
         editor.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
         editor.editor()->setFocus();
