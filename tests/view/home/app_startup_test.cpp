@@ -241,6 +241,18 @@ protected:
         return homeWindow()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     }
 
+    // The window once the strip `area` shows `expected`, give or take `tolerance`; repaints can trail the theme.
+    static QImage grabbedOnce(const QRect &area, QRgb expected, int tolerance)
+    {
+        QDeadlineTimer deadline(5000);
+        QImage window;
+        do {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            window = homeWindow()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        } while (distance(dominant(window, area), expected) > tolerance && !deadline.hasExpired());
+        return window;
+    }
+
     // The first widget of its kind that `which` takes and that lies whole within the window.
     template <typename W>
     static W *shown(const std::function<bool(const W *)> &which)
@@ -573,10 +585,11 @@ TEST_F(AppStartupTest, APictureShowsAtOnceAndClearingItLeavesTheWindowAsOpaqueAs
 
     // What "选择背景图" does once the file is picked: the transparency rises from 0 to 80 %.
     Locator::get<ConfigsLogic>().setBackGroundImage(picture);
-    const QImage withPicture = shownOnceThemed(0x33000000u | (background & 0x00FFFFFFu));
+    shownOnceThemed(0x33000000u | (background & 0x00FFFFFFu));
     const QRgb blended = qRgb(qRound(0.8 * 255 + 0.2 * qRed(background)), qRound(0.2 * qGreen(background)),
                               qRound(0.2 * qBlue(background)));
     const QRect margin = marginOf(homeWindow()->findChild<ConfigsPage *>());
+    const QImage withPicture = grabbedOnce(margin, blended, 8);
     EXPECT_LE(distance(dominant(withPicture, margin), blended), 8)
         << hex(dominant(withPicture, margin)).toStdString() << " for " << hex(blended).toStdString();
 
@@ -587,7 +600,8 @@ TEST_F(AppStartupTest, APictureShowsAtOnceAndClearingItLeavesTheWindowAsOpaqueAs
     });
     ASSERT_NE(clear, nullptr);
     QTest::mouseClick(clear, Qt::LeftButton);
-    const QImage cleared = shownOnceThemed(background);
+    shownOnceThemed(background);
+    const QImage cleared = grabbedOnce(margin, background, 0);
     EXPECT_EQ(hex(dominant(cleared, margin)), hex(background)) << "opaque, as 0 % says";
 }
 

@@ -78,9 +78,12 @@ TEST_F(TermWidgetCdTest, ACdIsFollowedAfterAnyPrompt)
         {"=>", QStringLiteral("'=> \\W '"), QStringLiteral("/tmp")},
         {"two lines", QStringLiteral("$'\\u250c[\\w]\\n\\u2514\\u25b6 '"), QStringLiteral("/srv")},
     };
+    int set = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(enters(QStringLiteral("PS1=") + c.ps1 + QStringLiteral("; echo set"), QStringLiteral("set\n")));
+        // The echo's own line ends its command row, so the row of its output starts a line; the prompt follows.
+        const QString marker = QStringLiteral("set%1").arg(++set);
+        ASSERT_TRUE(enters(QStringLiteral("PS1=") + c.ps1 + QStringLiteral("; echo ") + marker, '\n' + marker + '\n'));
         // The first key marks where the command starts, so it waits for the prompt as a person does.
         ASSERT_TRUE(waitFor([&] { return model->terminal.cursor().col > 0; }));
         ASSERT_TRUE(enters(QStringLiteral("cd ") + c.folder, QStringLiteral("cd ") + c.folder));

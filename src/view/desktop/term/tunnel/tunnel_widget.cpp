@@ -148,19 +148,22 @@ void TunnelWidget::rebuildList()
     m_listLayout->addStretch();
     m_listArea->setVisible(!forwards.isEmpty());
     m_empty->setVisible(forwards.isEmpty());
-    m_list->adjustSize();
-    m_listArea->setFixedHeight(std::clamp(m_list->sizeHint().height(), kListMinHeight, listMaxHeight()));
+    // Rows of a shown list are shown only later, so the list's own size hint would leave them out.
+    const int all = rowsHeight(forwards.size());
+    const int maxHeight = std::max(kListMaxHeight, rowsHeight(kRowsBeforeScrolling));
+    m_listArea->setFixedHeight(std::clamp(all, kListMinHeight, maxHeight));
 }
 
-// Rows are taller than a third of the usual height, and a list that scrolls after two hides the third.
-int TunnelWidget::listMaxHeight() const
+// The height of the first rows of the list. Rows are taller than a third of the usual list height, and a list
+// that scrolls after two would hide the third.
+int TunnelWidget::rowsHeight(qsizetype count) const
 {
     const QMargins margins = m_listLayout->contentsMargins();
-    int threeRows = margins.top() + margins.bottom();
+    int height = margins.top() + margins.bottom();
     const QList<TunnelRow *> shown = rows();
-    for (qsizetype index = 0; index < std::min<qsizetype>(shown.size(), kRowsBeforeScrolling); ++index)
-        threeRows += shown.at(index)->sizeHint().height() + (index > 0 ? m_listLayout->spacing() : 0);
-    return std::max(kListMaxHeight, threeRows);
+    for (qsizetype index = 0; index < std::min(shown.size(), count); ++index)
+        height += shown.at(index)->sizeHint().height() + (index > 0 ? m_listLayout->spacing() : 0);
+    return height;
 }
 
 QList<TunnelRow *> TunnelWidget::rows() const

@@ -66,7 +66,7 @@ private:
     QWidget *buildForm();
     QLineEdit *field(Observable<QString> &value);
     void rebuildList();
-    int listMaxHeight() const;
+    int rowsHeight(qsizetype count) const;
 
     TunnelWidgetState m_state;
     ForwardServiceLogic &m_forwards;
