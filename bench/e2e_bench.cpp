@@ -366,7 +366,9 @@ int main(int argc, char **argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
-    QStringList peers{QStringLiteral("alacritty"), QStringLiteral("ssh")};
+    QStringList peers{QStringLiteral("ssh")};
+    if (options->alacrittyRuns.value_or(options->runs) > 0)
+        peers << QStringLiteral("alacritty");
     if (options->xtermRuns > 0)
         peers << QStringLiteral("xterm");
     if (!BenchPeers::present("e2e_bench", peers))
