@@ -127,6 +127,17 @@ TEST_F(SaveFailuresTest, EverySaveOnAFullDiskIsToldAndKeepsTheInput)
     const auto field = [](QWidget *widget, int index) {
         return widget ? widget->findChildren<QLineEdit *>().value(index) : nullptr;
     };
+    // The command editor on this command (none: a new one), saved with the typed name.
+    const auto saveCommand = [&](const CommandLogic::CommandPtr &edited) {
+        CommandLogic &logic = Locator::getOrPut<CommandLogic>();
+        logic.editCommand.set(edited);
+        logic.changeAddSelectedTab(CommandLogic::kCommandTab);
+        AddCommand::showDialog();
+        commandDialog = command_views::shownContent<AddCommand>();
+        auto *info = qobject_cast<CommandInfo *>(commandDialog->currentTab());
+        info->nameField()->setText(typed);
+        info->saveButton()->click();
+    };
     const auto commandShown = [&] {
         auto *info = commandDialog ? qobject_cast<CommandInfo *>(commandDialog->currentTab()) : nullptr;
         return info && shownWith(commandDialog, info->nameField(), typed);
@@ -177,16 +188,7 @@ TEST_F(SaveFailuresTest, EverySaveOnAFullDiskIsToldAndKeepsTheInput)
          [&] { return namesOf(Locator::get<CertificateServiceLogic>().state.certificates.value()); }},
         {"command",
          [&] { start<CommandServiceLogic>(); },
-         [&] {
-             CommandLogic &logic = Locator::getOrPut<CommandLogic>();
-             logic.editCommand.set(nullptr);
-             logic.changeAddSelectedTab(CommandLogic::kCommandTab);
-             AddCommand::showDialog();
-             commandDialog = command_views::shownContent<AddCommand>();
-             auto *info = qobject_cast<CommandInfo *>(commandDialog->currentTab());
-             info->nameField()->setText(typed);
-             info->saveButton()->click();
-         },
+         [&] { saveCommand(nullptr); },
          commandShown,
          [&] { return namesOf(Locator::get<CommandServiceLogic>().storedCommands()); }},
         {"command edit",
@@ -196,16 +198,7 @@ TEST_F(SaveFailuresTest, EverySaveOnAFullDiskIsToldAndKeepsTheInput)
              command->name = QStringLiteral("stored");
              ASSERT_TRUE(wait([&](auto done) { start<CommandServiceLogic>().addCommand(command, done); }));
          },
-         [&] {
-             CommandLogic &logic = Locator::getOrPut<CommandLogic>();
-             logic.editCommand.set(Locator::get<CommandServiceLogic>().getCommandById(QStringLiteral("c1")));
-             logic.changeAddSelectedTab(CommandLogic::kCommandTab);
-             AddCommand::showDialog();
-             commandDialog = command_views::shownContent<AddCommand>();
-             auto *info = qobject_cast<CommandInfo *>(commandDialog->currentTab());
-             info->nameField()->setText(typed);
-             info->saveButton()->click();
-         },
+         [&] { saveCommand(Locator::get<CommandServiceLogic>().getCommandById(QStringLiteral("c1"))); },
          commandShown,
          [&] { return namesOf(Locator::get<CommandServiceLogic>().state.commands.value()); }},
         {"command group",
