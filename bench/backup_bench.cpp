@@ -2,6 +2,7 @@
 // 1,000 notes (about 15 MB of bundle) uploaded to the fake online service and restored into a
 // second data folder, while a timer on the UI thread measures its longest gap. curl posts the
 // same body to the same service. Usage: backup_bench
+#include "bench_peers.h"
 #include "core/common/locator.h"
 #include "core/common/scrypt_key.h"
 #include "core/common/snackbar_notice.h"
@@ -231,6 +232,8 @@ std::optional<double> curlUpload(const QUrl &service, const QString &token, cons
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    if (!BenchPeers::present("backup_bench", {"curl"}))
+        return 1;
     Toast::setHandler([](const QString &, const QString &, Toast::Kind, int) {});
     SnackbarNotice::setHandler([](const QString &title, const QString &message) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(message));

@@ -1,5 +1,6 @@
 // The whole road under an X server: sshd -> SSH -> decoder -> emulator -> painted frames of a real TerminalView,
 // beside alacritty and xterm running OpenSSH's client on the same payloads, and the transport's own ceiling.
+#include "bench_peers.h"
 #include "bench_session_world.h"
 #include "core/common/current_term_theme.h"
 #include "core/common/locator.h"
@@ -365,5 +366,12 @@ int main(int argc, char **argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
+    QStringList peers{QStringLiteral("ssh")};
+    if (options->alacrittyRuns.value_or(options->runs) > 0)
+        peers << QStringLiteral("alacritty");
+    if (options->xtermRuns > 0)
+        peers << QStringLiteral("xterm");
+    if (!BenchPeers::present("e2e_bench", peers))
+        return 1;
     return run(*options) ? 0 : 1;
 }

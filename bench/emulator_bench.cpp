@@ -21,8 +21,8 @@ constexpr char kUsage[] =
     "  python3 shared/bench/vt_gen.py PAYLOAD_DIR [MiB]\n"
     "  (100 MiB by default, the unicode payload a fifth of it; 10 is enough for a quick look).\n"
     "  scripts/bench-emulator [MiB] makes them in a temporary folder and runs this.\n"
-    "Prints <payload>_ours and <payload>_libvterm in MB/s (10^6 bytes) and <payload>_ratio; <payload>_ours_decoded\n"
-    "  is ours fed as a UTF-8 session feeds it, through the session's decoder into the emulator's text input.\n";
+    "Prints <payload>_ours and <payload>_libvterm in MB/s (10^6 bytes) and <payload>_ratio; ours is fed as a\n"
+    "  UTF-8 session feeds it, through the session's decoder into the emulator.\n";
 using namespace VtPayloads;
 
 // libvterm as a client would run it: screen layer, alternate screen on, and a scrollback of the same
@@ -71,14 +71,8 @@ double megabytesPerSecond(const QByteArray &payload, const Sink &sink)
     return VtPayloads::megabytesPerSecond(payload.size(), secondsToFeed(payload, sink));
 }
 
+// The road of a UTF-8 session: the session's decoder, then the emulator.
 double measureOurs(const QByteArray &payload)
-{
-    TerminalEmulator term(kCols, kRows, kScrollback);
-    return megabytesPerSecond(payload, [&term](QByteArrayView chunk) { term.write(chunk); });
-}
-
-// The road of a UTF-8 session: the session's decoder, then the emulator's text input.
-double measureOursDecoded(const QByteArray &payload)
 {
     TerminalEmulator term(kCols, kRows, kScrollback);
     Utf8StreamDecoder decoder;
@@ -97,9 +91,8 @@ int main(int argc, char **argv)
 {
     return VtPayloads::forEach(argc, argv, kUsage, [](const char *name, const QByteArray &payload) {
         const double ours = measureOurs(payload);
-        const double decoded = measureOursDecoded(payload);
         const double libvterm = measureLibvterm(payload);
-        std::printf("%s_ours: %.1f MB/s\n%s_ours_decoded: %.1f MB/s\n%s_libvterm: %.1f MB/s\n%s_ratio: %.2f x\n",
-                    name, ours, name, decoded, name, libvterm, name, ours / libvterm);
+        std::printf("%s_ours: %.1f MB/s\n%s_libvterm: %.1f MB/s\n%s_ratio: %.2f x\n", name, ours, name, libvterm,
+                    name, ours / libvterm);
     });
 }

@@ -1,5 +1,6 @@
 // A UTF-8 session's whole output road beside the OpenSSH client, in one run against one sshd: `cat` of the
 // scrolling payload through TermModel's shell into the emulator core, and `ssh ... cat` into /dev/null.
+#include "bench_peers.h"
 #include "bench_session_world.h"
 #include "core/model/term_model.h"
 #include "core/ssh/ssh_connection.h"
@@ -174,5 +175,7 @@ int main(int argc, char **argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
+    if (!BenchPeers::present("session_bench", {"ssh"}))
+        return 1;
     return run(mebibytes) ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 // SFTP transfers of one file through our client beside OpenSSH's sftp client, in one run against one sshd:
 // a download and an upload each, and the shell of the same connection typed into while ours run.
+#include "bench_peers.h"
 #include "core/ssh/ssh_connection.h"
 #include "support/sshd_fixture.h"
 #include "support/test_account.h"
@@ -252,5 +253,7 @@ int main(int argc, char **argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
+    if (!BenchPeers::present("sftp_bench", {"sftp"}))
+        return 1;
     return run(mebibytes) ? 0 : 1;
 }

@@ -68,14 +68,16 @@ constexpr int kPacedFrames = 120;
 double measureCore(const QByteArray &payload)
 {
     TerminalEmulator term(kCols, kRows, kScrollback);
-    return secondsToFeed(payload, [&term](QByteArrayView chunk) { term.write(chunk); });
+    Utf8StreamDecoder decoder;
+    return secondsToFeed(payload, [&](QByteArrayView chunk) { term.writeText(decoder.decode(chunk)); });
 }
 
 double measureLoop(const QByteArray &payload)
 {
     TerminalEmulator term(kCols, kRows, kScrollback);
-    return secondsToFeed(payload, [&term](QByteArrayView chunk) {
-        term.write(chunk);
+    Utf8StreamDecoder decoder;
+    return secondsToFeed(payload, [&](QByteArrayView chunk) {
+        term.writeText(decoder.decode(chunk));
         QApplication::processEvents();
     });
 }
@@ -89,10 +91,11 @@ double measureHighlighted(const QByteArray &payload)
     ipRule->color = QStringLiteral("#55A9D3");
     CompiledHighlights &rules = CompiledHighlights::of({ipRule});
     TerminalEmulator term(kCols, kRows, kScrollback);
+    Utf8StreamDecoder decoder;
     QElapsedTimer frame;
     frame.start();
     return secondsToFeed(payload, [&](QByteArrayView chunk) {
-        term.write(chunk);
+        term.writeText(decoder.decode(chunk));
         QApplication::processEvents();
         if (frame.elapsed() >= TermFrameClock::kFrameMs) {
             TermHighlighter::apply(term, rules);
@@ -125,8 +128,9 @@ double measureView(const QByteArray &payload, int &frames)
                 kRows * view.cellMetrics().height() + pad.top() + pad.bottom());
     view.show();
     QApplication::processEvents();
-    const double seconds = secondsToFeed(payload, [&term](QByteArrayView chunk) {
-        term.write(chunk);
+    Utf8StreamDecoder decoder;
+    const double seconds = secondsToFeed(payload, [&](QByteArrayView chunk) {
+        term.writeText(decoder.decode(chunk));
         QApplication::processEvents();
     });
     frames = counter.frames;

@@ -1,5 +1,6 @@
 // A local forward of our SSH client beside OpenSSH's `ssh -N -L`, in one run against one sshd: the same
 // bytes from a client here, through the forward's listener and a direct-tcpip channel, to a sink here.
+#include "bench_peers.h"
 #include "bench_session_world.h"
 #include "core/ssh/ssh_connection.h"
 #include "openssh_client.h"
@@ -221,5 +222,7 @@ int main(int argc, char **argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
+    if (!BenchPeers::present("tunnel_bench", {"ssh"}))
+        return 1;
     return run(mebibytes) ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 // two FIFOs. No network on either side.
 #include "../tests/core/zmodem/lrzsz_pipe.h"
 #include "../tests/core/zmodem/test_pickers.h"
+#include "bench_peers.h"
 #include "core/zmodem/zmodem_file_handlers.h"
 
 #include <QCoreApplication>
@@ -90,6 +91,8 @@ int main(int argc, char **argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
+    if (!BenchPeers::present("zmodem_bench", {"sz", "rz"}))
+        return 1;
     const qint64 size = mebibytes << 20;
     QTemporaryDir work;
     const QDir folder(work.path());

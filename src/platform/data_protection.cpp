@@ -3,6 +3,7 @@
 #include "platform/aes_gcm.h"
 #include "platform/protection_key_file.h"
 
+#include <QFile>
 #include <QStandardPaths>
 
 namespace {
@@ -51,6 +52,13 @@ Result<QString> DataProtection::unprotect(const QString &stored) const
 bool DataProtection::isProtected(const QString &stored)
 {
     return stored.startsWith(Prefix);
+}
+
+QString DataProtection::damagedKeyCopy() const
+{
+    if (QFile::exists(ProtectionKeyFile::path(m_keyFolder)))
+        key();
+    return ProtectionKeyFile::damagedCopy(m_keyFolder);
 }
 
 Result<QByteArray> DataProtection::key() const

@@ -19,6 +19,9 @@ public:
     // A clear (unprefixed) value comes back unchanged; a tampered one fails.
     Result<QString> unprotect(const QString &stored) const;
     static bool isProtected(const QString &stored);
+    // Reads the key when its file exists, and tells where a damaged key file was kept aside
+    // (a new key then replaced it); empty when the file was whole or absent.
+    QString damagedKeyCopy() const;
 
 private:
     Result<QByteArray> key() const;

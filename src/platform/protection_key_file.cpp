@@ -3,7 +3,9 @@
 #include "platform/aes_gcm.h"
 #include "platform/file_durability.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QTemporaryFile>
 
@@ -11,6 +13,13 @@
 
 namespace {
 const QString KeyFileName = QStringLiteral("data-protection.key");
+const QString WrongSize = QStringLiteral("wrong size");
+
+QHash<QString, QString> &damagedCopies()
+{
+    static QHash<QString, QString> copies;
+    return copies;
+}
 
 Result<QByteArray> failure(const QString &what, const QString &path, const QString &reason)
 {
@@ -25,8 +34,29 @@ QString ProtectionKeyFile::path(const QString &folder)
 
 Result<QByteArray> ProtectionKeyFile::loadOrCreate(const QString &folder)
 {
-    if (QFile::exists(path(folder)))
-        return read(path(folder));
+    if (!QFile::exists(path(folder)))
+        return create(folder);
+    Result<QByteArray> key = read(path(folder));
+    if (!key && key.error().endsWith(WrongSize))
+        return replaceDamaged(folder);
+    return key;
+}
+
+QString ProtectionKeyFile::damagedCopy(const QString &folder)
+{
+    return damagedCopies().value(QDir::cleanPath(folder));
+}
+
+// The damaged file may still be of use to whoever recovers it, so it is renamed, not replaced.
+Result<QByteArray> ProtectionKeyFile::replaceDamaged(const QString &folder)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    QString copy = path(folder) + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFile::exists(copy); ++n)
+        copy = path(folder) + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+    if (!QFile::rename(path(folder), copy))
+        return failure(QStringLiteral("Cannot keep the damaged key file"), path(folder), QStringLiteral("rename failed"));
+    damagedCopies().insert(QDir::cleanPath(folder), copy);
     return create(folder);
 }
 
@@ -37,7 +67,7 @@ Result<QByteArray> ProtectionKeyFile::read(const QString &path)
         return failure(QStringLiteral("Cannot read key file"), path, file.errorString());
     const QByteArray key = file.read(AesGcm::KeySize + 1);
     if (key.size() != AesGcm::KeySize)
-        return failure(QStringLiteral("Key file"), path, QStringLiteral("wrong size"));
+        return failure(QStringLiteral("Key file"), path, WrongSize);
     return key;
 }
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -104,17 +105,25 @@ TEST_F(DataProtectionTest, KeyFileIsPrivateAndReusedByLaterInstances)
     EXPECT_EQ(back.value(), QStringLiteral("secret"));
 }
 
-TEST_F(DataProtectionTest, KeyFileOfWrongSizeIsAnErrorAndKept)
+// A key file cut short is damage, not a lost key: it is kept aside and a new key takes its place,
+// under which the secrets sealed before cannot be read.
+TEST_F(DataProtectionTest, DamagedKeyFileIsKeptAsideAndReplacedByANewKey)
 {
+    const QString before = protection.protect(QStringLiteral("secret")).value();
     QFile file(keyPath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(16, 'k'));
-    file.close();
+    ASSERT_TRUE(file.resize(10));
 
-    const Result<QString> stored = protection.protect(QStringLiteral("secret"));
-    EXPECT_FALSE(stored.ok());
-    EXPECT_TRUE(stored.error().contains(keyPath()));
-    EXPECT_EQ(QFileInfo(keyPath()).size(), 16);
+    const DataProtection later(folder.path());
+    const QString copy = later.damagedKeyCopy();
+    EXPECT_TRUE(QRegularExpression(QRegularExpression::escape(keyPath()) + QStringLiteral("\\.damaged-\\d{14}$")).match(copy).hasMatch())
+        << copy.toStdString();
+    EXPECT_EQ(QFileInfo(copy).size(), 10);
+    EXPECT_EQ(QFileInfo(keyPath()).size(), 32);
+    EXPECT_FALSE(later.unprotect(before).ok());
+    const Result<QString> sealed = later.protect(QStringLiteral("again"));
+    ASSERT_TRUE(sealed.ok()) << sealed.error().toStdString();
+    EXPECT_EQ(DataProtection(folder.path()).unprotect(sealed.value()).value(), QStringLiteral("again"));
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.damaged-*")}, QDir::Files).size(), 1);
 }
 
 TEST_F(DataProtectionTest, KeyFolderIsCreatedWhenMissing)

@@ -35,6 +35,8 @@ QByteArray SshdConfig::text() const
         QStringLiteral("LogLevel VERBOSE"),
         // Many sessions log in at once in some tests; the default starts dropping them after ten.
         QStringLiteral("MaxStartups 100"),
+        // As Debian's own sshd: a client's locale reaches the shell.
+        QStringLiteral("AcceptEnv LANG LC_*"),
     };
     // The shells of the tests keep no history, so what one test types never lands in the account's
     // history file that another test reads. sshd takes only its first SetEnv line, so both share one.

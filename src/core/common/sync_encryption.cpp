@@ -114,7 +114,7 @@ void SyncEncryption::decode(const QString &password, const QString &content, Dec
             Result<QByteArray> text = open(password, read, key);
             // A key that opened the backup is the password's; a failed one may be a tampered salt.
             if (!text)
-                return {std::move(text), {}};
+                return {Result<QByteArray>::failure(QString(kNotOpened)), {}};
             return {std::move(text), CachedKey{password, read.params, read.salt, key}};
         },
         [this, done = std::move(done)](Opened outcome) {

@@ -24,6 +24,9 @@ public:
 
     // Derived keys kept at most; each is one password with one salt.
     static constexpr int kCachedKeys = 4;
+    // The failure of a readable backup that the password does not open (or whose sealed part was
+    // altered, which the cipher cannot tell apart); any other failure is of the backup itself.
+    static constexpr QLatin1StringView kNotOpened{"The password does not open the backup."};
 
     explicit SyncEncryption(BackupEnvelope::KdfParams params = {});
 

@@ -56,8 +56,10 @@ void AiStream::read()
     if (m_refused)
         return;
     const QStringList events = m_reader.feed(m_reply->readAll());
-    if (!events.isEmpty())
+    if (!events.isEmpty()) {
         m_delay.reset();
+        m_failures = 0;
+    }
     for (const QString &data : events)
         emit eventReceived(data);
 }
@@ -66,8 +68,13 @@ void AiStream::finish()
 {
     m_reply->deleteLater();
     read();
-    if (m_refused || m_reply->error() == QNetworkReply::NoError)
+    if (m_reply->error() == QNetworkReply::NoError)
         return emit ended();
+    if (m_refused || ++m_failures > kMaxRetries) {
+        qWarning().noquote() << QStringLiteral("The assistant stream failed (%1); giving up.").arg(m_reply->errorString());
+        emit failed();
+        return emit ended();
+    }
     const int pause = m_delay.next();
     qWarning().noquote() << QStringLiteral("The assistant stream failed (%1); sending it again in %2 ms.")
                                 .arg(m_reply->errorString())

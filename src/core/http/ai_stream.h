@@ -14,12 +14,15 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 // One question's event stream. A request that cannot be sent or connected, or a reply that breaks
-// off, is sent again after a pause that grows with each failure in a row. A reply with an error
-// status ends the stream: a missing or failing service is not asked again and again.
+// off, is sent again after a pause that grows with each failure in a row, up to kMaxRetries in a
+// row. A reply with an error status ends the stream: a missing or failing service is not asked
+// again and again.
 class AiStream : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr int kMaxRetries = 3;
+
     AiStream(QNetworkAccessManager &manager, QNetworkRequest request, QByteArray body, AiRetryDelay delay,
              QObject *parent = nullptr);
 
@@ -31,6 +34,9 @@ signals:
     void retrying();
     // No more events will come.
     void ended();
+    // The answer could not be fetched: refused, or out of reach after the retries. Comes just
+    // before `ended`.
+    void failed();
 
 private:
     void send();
@@ -46,4 +52,5 @@ private:
     EventStreamReader m_reader;
     QTimer m_retry;
     bool m_refused = false;
+    int m_failures = 0;
 };

@@ -165,7 +165,9 @@ void CloudSync::restoreWith(const QString &password, const QString &id, Finished
                                  done);
         alive->m_encryption.decode(password, content.toString(), [alive, done](Result<QByteArray> plain) {
             if (!plain) {
-                Toast::show(text(kDecryptTitle), text(kDecryptText), Toast::Kind::Warning);
+                // Only a backup that the password does not open is the password's fault.
+                const bool wrongPassword = plain.error() == SyncEncryption::kNotOpened;
+                Toast::show(text(kDecryptTitle), text(wrongPassword ? kDecryptText : kDamagedText), Toast::Kind::Warning);
                 return restoreFailed(plain.error(), done);
             }
             OffThread::run<Result<SyncBundleRecords>>(
@@ -188,8 +190,9 @@ void CloudSync::mergeRecords(SyncBundleRecords records, Finished done)
             --alive->m_merging;
             alive->startPendingUpload();
         }
+        // Part of the backup may be in already; the user is told which part.
         if (!merged)
-            return restoreFailed(merged.error(), done);
+            return restoreFailed(merged.error(), done, merged.error());
         SnackbarNotice::show(text(kSuccessTitle), text(kRestored));
         ErrorHook::deliver(done, Status());
     });
@@ -228,9 +231,10 @@ void CloudSync::uploadFailed(const QString &error, const Finished &done)
     done(Status::failure(error));
 }
 
-void CloudSync::restoreFailed(const QString &error, const Finished &done)
+void CloudSync::restoreFailed(const QString &error, const Finished &done, const QString &detail)
 {
     qWarning().noquote() << kRestoreError + error;
-    SnackbarNotice::show(text(kErrorTitle), text(kRestoreFailed));
+    const QString failed = text(kRestoreFailed);
+    SnackbarNotice::show(text(kErrorTitle), detail.isEmpty() ? failed : failed + QLatin1Char('\n') + detail);
     ErrorHook::deliver(done, Status::failure(error));
 }

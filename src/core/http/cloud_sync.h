@@ -43,6 +43,7 @@ public:
     static constexpr char kSyncedText[] = "全部数据已同步完成";
     static constexpr char kDecryptTitle[] = "同步失败";
     static constexpr char kDecryptText[] = "信息解密失败，请检查同步密码是否正确";
+    static constexpr char kDamagedText[] = "云端备份数据不完整或已损坏，无法恢复";
     static constexpr char kErrorTitle[] = "Error";
     static constexpr char kUploadFailed[] = "Failed to sync data to server";
     static constexpr char kRestoreFailed[] = "Failed to sync data from server";
@@ -74,7 +75,8 @@ private:
     void mergeRecords(SyncBundleRecords records, Finished done);
     void startPendingUpload();
     static void uploadFailed(const QString &error, const Finished &done);
-    static void restoreFailed(const QString &error, const Finished &done);
+    // The detail, when given, is shown below the failure notice.
+    static void restoreFailed(const QString &error, const Finished &done, const QString &detail = {});
 
     HttpService &m_http;
     SyncEncryption m_encryption;

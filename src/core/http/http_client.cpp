@@ -23,6 +23,9 @@ QNetworkReply *HttpClient::send(const QByteArray &verb, const QUrl &url, const Q
     QNetworkRequest prepared = request(url);
     if (!contentType.isEmpty())
         prepared.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    // A custom verb waits for a body of the Content-Length a HEAD answer names and never has.
+    if (verb == "HEAD")
+        return watched(m_manager.head(prepared));
     return watched(m_manager.sendCustomRequest(prepared, verb, body));
 }
 

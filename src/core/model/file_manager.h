@@ -17,6 +17,8 @@ inline constexpr int kPaused = 1;
 inline constexpr int kDone = 2;
 inline constexpr int kCancelled = 3;
 inline constexpr int kPacking = 4;
+// A downloaded folder's archive is being unpacked here.
+inline constexpr int kUnpacking = 5;
 } // namespace TransferStatus
 
 namespace TransferDirection {
@@ -54,6 +56,11 @@ public:
     Observable<qint64> speed{0};
     // Why the last run failed; empty while it has not.
     Observable<QString> error;
+    // What went wrong without spoiling the transfer (a file that changed while the host packed it).
+    Observable<QString> warning;
+
+    // Where a download's bytes gather until it is complete; empty before its run has one.
+    QString partPath;
 
     // The run under way: setting its token stops it at the next chunk. A new run gets a new token, so the
     // answers of an old one are known by theirs.

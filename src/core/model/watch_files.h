@@ -24,8 +24,13 @@ struct WatchFiles
     // The session the file came from, and its connection; an entry whose connection is gone ends.
     QString sessionId;
     QPointer<SshConnection> client;
-    // Why the last upload failed; empty after one that succeeded.
+    // Why the last upload failed or did not happen; empty after one that succeeded.
     QString uploadError;
+    // The code page of the session the file came from; empty for UTF-8. The editor tries it on the copy.
+    QByteArray codePage;
+    // The copy's modification time when it last matched the server (downloaded or uploaded): a copy whose
+    // time differs holds changes the server has not seen.
+    QDateTime syncedModified;
 
     QString toString() const;
 };

@@ -11,12 +11,12 @@ namespace {
 const char *const kPathVariable = "LIBSERIALPORT_PATH";
 const QString kDefaultName = QStringLiteral("serialport");
 constexpr int kSoVersion = 0;
-const QString kNotLoaded = QStringLiteral("libserialport could not be loaded: %1");
-const QString kMissingCall = QStringLiteral("libserialport at %1 has no %2");
-const QString kInvalidArgument = QStringLiteral("invalid argument");
-const QString kOutOfMemory = QStringLiteral("out of memory");
-const QString kNotSupported = QStringLiteral("not supported by the port");
-const QString kUnknownFailure = QStringLiteral("libserialport failed with %1");
+const QString kNotLoaded = QStringLiteral("无法加载串口库 libserialport: %1");
+const QString kMissingCall = QStringLiteral("串口库 libserialport（%1）缺少函数 %2");
+const QString kInvalidArgument = QStringLiteral("参数无效");
+const QString kOutOfMemory = QStringLiteral("内存不足");
+const QString kNotSupported = QStringLiteral("串口不支持此操作");
+const QString kUnknownFailure = QStringLiteral("串口库出错，错误码: %1");
 
 struct Candidate
 {
@@ -67,6 +67,11 @@ Result<std::shared_ptr<const SerialLibrary>> SerialLibrary::load()
         return std::shared_ptr<const SerialLibrary>(std::move(library));
     }
     return Result<std::shared_ptr<const SerialLibrary>>::failure(kNotLoaded.arg(errors));
+}
+
+std::shared_ptr<const SerialLibrary> SerialLibrary::fromCalls(const Api &api)
+{
+    return std::shared_ptr<const SerialLibrary>(new SerialLibrary(api));
 }
 
 Status SerialLibrary::resolve()

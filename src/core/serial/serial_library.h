@@ -54,6 +54,8 @@ public:
     };
 
     static Result<std::shared_ptr<const SerialLibrary>> load();
+    // Calls made by the program itself rather than by a loaded library.
+    static std::shared_ptr<const SerialLibrary> fromCalls(const Api &api);
 
     const Api &api() const { return m_api; }
     // Why a call that returned `result` failed. The library keeps the last error per thread, so ask on the
@@ -62,6 +64,7 @@ public:
 
 private:
     explicit SerialLibrary(const QString &fileName, int version);
+    explicit SerialLibrary(const Api &api) : m_api(api) {}
     Status resolve();
 
     QLibrary m_library;

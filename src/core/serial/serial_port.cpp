@@ -1,6 +1,8 @@
 #include "serial_port.h"
 
+#include "serial_device_name.h"
 #include "serial_texts.h"
+#include "terminal_device_calls.h"
 
 namespace {
 
@@ -8,8 +10,8 @@ constexpr int kDataBits = 8;
 constexpr int kStopBits = 1;
 // Often enough that typed text seems instant, rare enough to cost nothing while a slow port drains.
 constexpr int kRetryMs = 10;
-const QString kClosed = QStringLiteral("the port is closed");
-const QString kNoSuchPort = QStringLiteral("no port of this system is named %1");
+const QString kClosed = QStringLiteral("串口已关闭");
+const QString kNoSuchPort = QStringLiteral("系统中没有名为 %1 的串口");
 
 } // namespace
 
@@ -17,9 +19,18 @@ Result<std::unique_ptr<SerialPort>> SerialPort::open(std::shared_ptr<const Seria
                                                      const QString &name, int baudRate)
 {
     using Opened = Result<std::unique_ptr<SerialPort>>;
+    const QString device = serialDeviceName(name);
+    const QByteArray deviceName = device.toLocal8Bit();
     std::unique_ptr<SerialPort> port(new SerialPort(std::move(library), name));
+    int found = port->m_library->api().getPortByName(deviceName.constData(), &port->m_port);
+    // A device the library does not know but the system does (a pseudo-terminal) is opened directly.
+    if (found == SerialLibrary::kErrorArg && isCharacterDevice(device)) {
+        if (std::shared_ptr<const SerialLibrary> direct = terminalDeviceCalls()) {
+            port->m_library = std::move(direct);
+            found = port->m_library->api().getPortByName(deviceName.constData(), &port->m_port);
+        }
+    }
     const SerialLibrary::Api &api = port->m_library->api();
-    const int found = api.getPortByName(name.toLocal8Bit().constData(), &port->m_port);
     if (found != SerialLibrary::kOk) {
         port->m_port = nullptr;
         // The library calls a name it cannot find an invalid argument, which tells the user nothing.

@@ -130,52 +130,76 @@ echo "]}"
 )ovrant");
 
 // The command name comes last from ps, so blanks in it stay in it, and is escaped for JSON like the path.
+// The monitor's own commands are left out: sshd starts each of them in a session of its own (no
+// terminal), as a child of the connection's process that is also this script's parent, while the
+// user's shell has its terminal. A field the host does not tell is null.
 const QString MonitorScripts::kProcesses = QStringLiteral(R"ovrant(#!/bin/bash
 
 TOP_N=${1:-8}
+connection=$(awk '/^PPid:/ {print $2}' /proc/$$/status)
+
+json_text() {
+  if [ -z "$1" ]; then
+    printf 'null'
+    return
+  fi
+  printf '"%s"' "$(printf '%s' "$1" | tr -d '\000-\037' | sed 's/\\/\\\\/g; s/"/\\"/g')"
+}
+
 echo -n '{"top_processes":['
 
 count=0
 
-ps -eo pid,%cpu,%mem,comm --sort=-%cpu | awk 'NR>1 && NR<='$((TOP_N + 1))'' | while read -r pid cpu mem name; do
-  # 基础字段
-  exe="null"
+ps -eo pid=,ppid=,sid=,tty=,%cpu=,%mem=,comm= --sort=-%cpu | awk -v connection="$connection" -v top="$TOP_N" '
+  { line[NR] = $0; sid[NR] = $3; if ($2 == connection && $4 == "?") probe[$3] = 1 }
+  END {
+    shown = 0
+    for (i = 1; i <= NR && shown < top; i++) {
+      if (sid[i] in probe)
+        continue
+      split(line[i], f)
+      name = line[i]
+      sub(/^ *[^ ]+ +[^ ]+ +[^ ]+ +[^ ]+ +[^ ]+ +[^ ]+ /, "", name)
+      print f[1], f[5], f[6], name
+      shown++
+    }
+  }' | while read -r pid cpu mem name; do
+  # A process that ended since ps saw it has nothing left to show.
+  [ -d "/proc/$pid" ] || continue
+  exe=""
   if [ -L "/proc/$pid/exe" ]; then
-    exe=$(readlink -f "/proc/$pid/exe" 2>/dev/null)
+    exe=$(readlink -f "/proc/$pid/exe" 2>/dev/null | tr -cd '\40-\176')
   fi
 
-  mem_usage="null"
+  mem_usage=""
   if [ -f "/proc/$pid/statm" ]; then
-    mem_usage=$(awk '{print $2}' /proc/$pid/statm)
-    mem_usage=$((mem_usage * 4))
+    mem_usage=$(awk '{print $2 * 4}' /proc/$pid/statm 2>/dev/null)
   fi
 
   cmd=""
   if [ -f "/proc/$pid/cmdline" ]; then
-    cmd=$(cat /proc/$pid/cmdline | tr '\0' ' ')
+    cmd=$(tr '\0' ' ' < /proc/$pid/cmdline 2>/dev/null)
   fi
   cmd_b64=$(echo "$cmd" | base64 -w 0)
 
-  # 状态
-  state=$(grep '^State:' /proc/$pid/status 2>/dev/null | awk '{print $2}')
-  threads=$(grep '^Threads:' /proc/$pid/status 2>/dev/null | awk '{print $2}')
-  ppid=$(grep '^PPid:' /proc/$pid/status 2>/dev/null | awk '{print $2}')
+  state=$(awk '/^State:/ {print $2}' /proc/$pid/status 2>/dev/null)
+  threads=$(awk '/^Threads:/ {print $2}' /proc/$pid/status 2>/dev/null)
+  ppid=$(awk '/^PPid:/ {print $2}' /proc/$pid/status 2>/dev/null)
   user=$(stat -c '%U' /proc/$pid 2>/dev/null)
 
-  read_bytes=$(grep '^read_bytes:' /proc/$pid/io 2>/dev/null | awk '{print $2}')
-  write_bytes=$(grep '^write_bytes:' /proc/$pid/io 2>/dev/null | awk '{print $2}')
-  fd_count=$(ls /proc/$pid/fd 2>/dev/null | wc -l)
+  read_bytes=$(awk '/^read_bytes:/ {print $2}' /proc/$pid/io 2>/dev/null)
+  write_bytes=$(awk '/^write_bytes:/ {print $2}' /proc/$pid/io 2>/dev/null)
+  fd_count=""
+  if [ -d "/proc/$pid/fd" ]; then
+    fd_count=$(ls /proc/$pid/fd 2>/dev/null | wc -l)
+  fi
 
-  # 清理 exe
-  exe=$(echo "$exe" | tr -cd '\40-\176' | sed 's/\\/\\\\/g; s/\"/\\"/g')
-  name=$(printf '%s' "$name" | tr -d '\000-\037' | sed 's/\\/\\\\/g; s/\"/\\"/g')
-
-  # 输出
   if [ "$count" -gt 0 ]; then
     echo -n ','
   fi
-  printf '{"pid":%s,"name":"%s","cpu":%.1f,"mem":%.1f,"mem_usage":%s,"cmd_b64":"%s","exe":"%s","state":"%s","threads":%s,"ppid":%s,"user":"%s","read_bytes":%s,"write_bytes":%s,"fd_count":%s}' \
-    "$pid" "$name" "$cpu" "$mem" "${mem_usage:-null}" "$cmd_b64" "${exe:-null}" "$state" "${threads:-0}" "${ppid:-0}" "${user:-unknown}" "${read_bytes:-0}" "${write_bytes:-0}" "${fd_count:-0}"
+  printf '{"pid":%s,"name":%s,"cpu":%.1f,"mem":%.1f,"mem_usage":%s,"cmd_b64":"%s","exe":%s,"state":%s,"threads":%s,"ppid":%s,"user":%s,"read_bytes":%s,"write_bytes":%s,"fd_count":%s}' \
+    "$pid" "$(json_text "$name")" "$cpu" "$mem" "${mem_usage:-null}" "$cmd_b64" "$(json_text "$exe")" "$(json_text "$state")" \
+    "${threads:-null}" "${ppid:-null}" "$(json_text "$user")" "${read_bytes:-null}" "${write_bytes:-null}" "${fd_count:-null}"
 
   count=$((count + 1))
 done

@@ -19,6 +19,8 @@ public:
     explicit SessionCharset(const QString &encodingName);
 
     bool onUtf8Road() const;
+    // UTF-8 on either UTF-8 road, and where a code page's converter is missing.
+    bool speaksUtf8() const { return m_codePage.isEmpty(); }
     // One per stream: output and error output each keep their own half-received characters. The UTF-8 road's
     // decoder is lenient and reports nothing.
     std::unique_ptr<StreamDecoder> newDecoder() const;

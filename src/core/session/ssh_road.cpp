@@ -5,6 +5,7 @@
 #include "hop_resolver.h"
 #include "session_charset.h"
 #include "session_services.h"
+#include "shell_locale.h"
 #include "shell_resize_listener.h"
 #include "utf8_shell_wiring.h"
 #include "core/common/locator.h"
@@ -130,8 +131,10 @@ void SshRoad::openShell()
 {
     SshConnection *client = m_model.sshClient;
     m_earlyTap = connect(client, &SshConnection::shellOutput, this, [this](const QByteArray &data) { m_early += data; });
+    const bool speaksUtf8 = SessionCharset(m_model.host->encoding).speaksUtf8();
     client->openShell(kTerminalType, m_model.terminal.cols(), m_model.terminal.rows(),
-                      [this](Status opened) { onChannel(opened, m_model.hasShell, &SshRoad::openSftp); });
+                      [this](Status opened) { onChannel(opened, m_model.hasShell, &SshRoad::openSftp); },
+                      shellLocale(QProcessEnvironment::systemEnvironment(), speaksUtf8));
 }
 
 void SshRoad::openSftp()

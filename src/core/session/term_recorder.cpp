@@ -29,6 +29,9 @@ QString TermRecorder::recordingName(const QDateTime &startTime, const QString &a
 TermRecorder::TermRecorder(QString name, QString folder)
     : m_name(std::move(name)), m_folder(folder.isEmpty() ? TermLogFolder::path() : std::move(folder))
 {
+    m_flushTimer.setSingleShot(true);
+    m_flushTimer.setInterval(kFlushMs);
+    m_flushTimer.callOnTimeout([this] { flush(); });
 }
 
 TermRecorder::~TermRecorder()
@@ -100,7 +103,8 @@ void TermRecorder::stop()
 {
     if (!m_sink)
         return;
-    m_sink->flush();
+    m_flushTimer.stop();
+    flush();
     m_sink->close();
     m_sink.reset();
     qDebug().noquote() << "TermRecorder: stopped for" << m_name;
@@ -110,10 +114,24 @@ void TermRecorder::append(QStringView text)
 {
     if (text.isEmpty())
         return;
-    // Told once: a full disk would otherwise report every chunk.
-    if (m_sink->write(text.toUtf8()) < 0 && !m_writeFailed) {
-        m_writeFailed = true;
-        ErrorHook::report(QStringLiteral("TermRecorder: cannot write ") + m_sink->fileName() + QStringLiteral(": ") +
-                          m_sink->errorString());
-    }
+    if (m_sink->write(text.toUtf8()) < 0)
+        return reportFailure();
+    if (!m_flushTimer.isActive())
+        m_flushTimer.start();
+}
+
+void TermRecorder::flush()
+{
+    if (m_sink && !m_sink->flush())
+        reportFailure();
+}
+
+// Told once: a full disk would otherwise report every chunk.
+void TermRecorder::reportFailure()
+{
+    if (m_writeFailed)
+        return;
+    m_writeFailed = true;
+    ErrorHook::report(QStringLiteral("TermRecorder: cannot write ") + m_sink->fileName() + QStringLiteral(": ") +
+                      m_sink->errorString());
 }

@@ -4,15 +4,18 @@
 #include <QFile>
 #include <QString>
 #include <QStringView>
+#include <QTimer>
 
 #include <memory>
 
 // One recording of a session's output, named <yyyyMMddHHmmss>-<host address>, appended to
 // <name>.log in the recordings folder. Output that clears or resets the screen is written as a
-// visible marker line, so a replay never wipes what came before.
+// visible marker line, so a replay never wipes what came before. Output is gathered in memory and
+// reaches the file within kFlushMs of its arrival, and at stop.
 class TermRecorder
 {
 public:
+    static constexpr int kFlushMs = 1000;
     static constexpr QStringView kMarkerStart{u"\n\u23F9\uFE0F ---- 清屏/重置命令触发（检测到控制序列: "};
     static constexpr QStringView kMarkerEnd{u"）----\n\n"};
 
@@ -38,9 +41,13 @@ public:
 
 private:
     void append(QStringView text);
+    void flush();
+    void reportFailure();
 
     QString m_name;
     QString m_folder;
     std::unique_ptr<QFile> m_sink;
+    // Started by the first output after a flush, so a steady stream is flushed once per period.
+    QTimer m_flushTimer;
     bool m_writeFailed = false;
 };

@@ -5,6 +5,7 @@ namespace {
 const QString kSession = QStringLiteral("a session channel");
 const QString kPty = QStringLiteral("the pty");
 const QString kShell = QStringLiteral("the shell");
+const QString kVariable = QStringLiteral("the variable %1");
 const QString kForward = QStringLiteral("a channel to %1:%2");
 const QString kRefused = QStringLiteral("the server refused %1: %2");
 const QString kNoAnswer = QStringLiteral("%2 (asked for %1)");
@@ -25,7 +26,7 @@ ChannelOpener::~ChannelOpener()
 }
 
 std::unique_ptr<ChannelOpener> ChannelOpener::shell(ssh_session session, const QString &terminalType, int columns,
-                                                    int rows, Done done)
+                                                    int rows, const ShellEnvironment &environment, Done done)
 {
     const QByteArray type = terminalType.toUtf8();
     std::vector<Request> requests{
@@ -34,8 +35,15 @@ std::unique_ptr<ChannelOpener> ChannelOpener::shell(ssh_session session, const Q
              return ssh_channel_request_pty_size(channel, type.constData(), columns, rows);
          },
          kPty},
-        {[](ssh_channel channel) { return ssh_channel_request_shell(channel); }, kShell},
     };
+    for (const std::pair<QByteArray, QByteArray> &variable : environment) {
+        requests.push_back({[variable](ssh_channel channel) {
+                                return ssh_channel_request_env(channel, variable.first.constData(),
+                                                               variable.second.constData());
+                            },
+                            kVariable.arg(QString::fromUtf8(variable.first)), true});
+    }
+    requests.push_back({[](ssh_channel channel) { return ssh_channel_request_shell(channel); }, kShell});
     return std::unique_ptr<ChannelOpener>(new ChannelOpener(session, std::move(requests), std::move(done)));
 }
 
@@ -78,7 +86,7 @@ bool ChannelOpener::advance()
             fail(kNoAnswer.arg(m_requests[m_next].what, StepDeadline::timedOutText()));
             return true;
         }
-        if (code != SSH_OK) {
+        if (code != SSH_OK && !m_requests[m_next].optional) {
             fail(kRefused.arg(m_requests[m_next].what, QString::fromUtf8(ssh_get_error(m_session))));
             return true;
         }

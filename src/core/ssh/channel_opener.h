@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/result.h"
+#include "core/ssh/shell_environment.h"
 #include "core/ssh/step_deadline.h"
 
 #include <libssh/libssh.h>
@@ -16,8 +17,9 @@ class ChannelOpener
 public:
     using Done = std::function<void(Result<ssh_channel>)>;
 
+    // A variable of the environment that the server refuses is left out; the shell opens all the same.
     static std::unique_ptr<ChannelOpener> shell(ssh_session session, const QString &terminalType, int columns,
-                                                int rows, Done done);
+                                                int rows, const ShellEnvironment &environment, Done done);
     static std::unique_ptr<ChannelOpener> directTcpip(ssh_session session, const QString &host, quint16 port,
                                                       Done done);
     // what names the subsystem in failure texts.
@@ -37,6 +39,8 @@ private:
         std::function<int(ssh_channel)> call;
         // What was asked for, for the failure text.
         QString what;
+        // A refusal of this request is no failure of the opening.
+        bool optional = false;
     };
 
     ChannelOpener(ssh_session session, std::vector<Request> requests, Done done);

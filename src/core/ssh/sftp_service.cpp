@@ -220,20 +220,55 @@ void SftpService::list(const QString &path, Listed done)
 
 void SftpService::stat(const QString &path, std::function<void(Result<SftpEntry>)> done)
 {
-    request(SftpPacket(SftpPacket::Stat).add(path.toUtf8()), [done](Result<SftpReply> reply) {
-        Result<SftpReply> attributes = expect(std::move(reply), SftpPacket::Attrs);
-        if (!attributes) {
-            done(Result<SftpEntry>::failure(attributes.error()));
-            return;
-        }
-        SftpEntry entry;
-        readAttributes(attributes.value(), entry);
-        if (!attributes.value().ok()) {
-            done(Result<SftpEntry>::failure(kMalformed));
-            return;
-        }
-        done(entry);
+    attributesOf(SftpPacket(SftpPacket::Stat).add(path.toUtf8()), std::move(done));
+}
+
+void SftpService::attributesOf(const SftpPacket &packet, std::function<void(Result<SftpEntry>)> done)
+{
+    request(packet, [done](Result<SftpReply> reply) { done(entryOf(std::move(reply))); });
+}
+
+Result<SftpEntry> SftpService::entryOf(Result<SftpReply> reply)
+{
+    Result<SftpReply> attributes = expect(std::move(reply), SftpPacket::Attrs);
+    if (!attributes)
+        return Result<SftpEntry>::failure(attributes.error());
+    SftpEntry entry;
+    readAttributes(attributes.value(), entry);
+    if (!attributes.value().ok())
+        return Result<SftpEntry>::failure(kMalformed);
+    return entry;
+}
+
+void SftpService::realPath(const QString &path, std::function<void(Result<QString>)> done)
+{
+    request(SftpPacket(SftpPacket::RealPath).add(path.toUtf8()), [done](Result<SftpReply> reply) {
+        Result<SftpReply> names = expect(std::move(reply), SftpPacket::Name);
+        if (!names)
+            return done(Result<QString>::failure(names.error()));
+        const quint32 count = names.value().u32();
+        const QByteArray resolved = names.value().string();
+        if (!names.value().ok() || count != 1 || resolved.isEmpty())
+            return done(Result<QString>::failure(kMalformed));
+        done(QString::fromUtf8(resolved));
     });
+}
+
+std::optional<quint32> SftpService::statusCodeOf(const Result<SftpReply> &reply)
+{
+    if (!reply || reply.value().type() != SftpPacket::Status)
+        return std::nullopt;
+    SftpReply fields = reply.value();
+    return fields.u32();
+}
+
+quint32 SftpService::linksOf(const QByteArray &longName)
+{
+    // "-rw-r--r--    1 user group ...": the count follows the mode, as ls -l writes it.
+    const QList<QByteArray> fields = longName.simplified().split(' ');
+    bool number = false;
+    const quint32 links = fields.size() > 1 ? fields.at(1).toUInt(&number) : 0;
+    return number ? links : 0;
 }
 
 void SftpService::readFolder(const QByteArray &handle, const QString &what,
@@ -260,7 +295,7 @@ bool SftpService::readEntries(SftpReply &reply, QList<SftpEntry> &entries)
     for (quint32 count = reply.u32(); count > 0 && reply.ok(); --count) {
         SftpEntry entry;
         entry.name = QString::fromUtf8(reply.string());
-        reply.string();
+        entry.links = linksOf(reply.string());
         readAttributes(reply, entry);
         entries.append(std::move(entry));
     }
@@ -275,7 +310,7 @@ void SftpService::readAttributes(SftpReply &reply, SftpEntry &entry)
         entry.size = reply.u64();
     if (flags & kHasOwner) {
         entry.owner = reply.u32();
-        reply.u32();
+        entry.group = reply.u32();
     }
     if (flags & kHasPermissions)
         entry.permissions = reply.u32();

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 // The SFTP subsystem on one channel of the connection, spoken (version 3) without ever waiting for the
 // server: each request is sent at once, its reply is taken in a later round of the service loop as it arrives,
@@ -36,6 +37,10 @@ public:
     bool hasExtension(const QByteArray &name) const { return m_extensions.contains(name); }
     void list(const QString &path, Listed done);
     void stat(const QString &path, std::function<void(Result<SftpEntry>)> done);
+    // The attributes a Stat, LStat or FStat request answers with.
+    void attributesOf(const SftpPacket &packet, std::function<void(Result<SftpEntry>)> done);
+    // The absolute path with every link resolved, as the server sees it.
+    void realPath(const QString &path, std::function<void(Result<QString>)> done);
     // Sends one request; answer gets the reply, or why none came.
     void request(const SftpPacket &packet, Answer answer);
     void closeHandle(const QByteArray &handle);
@@ -48,6 +53,10 @@ public:
     static Result<SftpReply> expect(Result<SftpReply> reply, quint8 type);
     // Success when the reply is a status that says so.
     static Status statusOf(Result<SftpReply> reply);
+    // The attributes an Attrs reply carries, else why there are none.
+    static Result<SftpEntry> entryOf(Result<SftpReply> reply);
+    // The code of a status reply; none for any other reply or none at all.
+    static std::optional<quint32> statusCodeOf(const Result<SftpReply> &reply);
 
 private:
     struct Waiting
@@ -66,6 +75,7 @@ private:
     void close(const QString &reason);
     void releaseChannel();
     static bool readEntries(SftpReply &reply, QList<SftpEntry> &entries);
+    static quint32 linksOf(const QByteArray &longName);
     static void readAttributes(SftpReply &reply, SftpEntry &entry);
 
     ssh_session m_session;

@@ -173,10 +173,11 @@ void SshConnection::onEnded()
     emit closed();
 }
 
-void SshConnection::openShell(const QString &terminalType, int columns, int rows, std::function<void(Status)> done)
+void SshConnection::openShell(const QString &terminalType, int columns, int rows, std::function<void(Status)> done,
+                              const ShellEnvironment &environment)
 {
-    post([terminalType, columns, rows, done = here(std::move(done))](SshWorker &worker) {
-        worker.openShell(terminalType, columns, rows, done);
+    post([terminalType, columns, rows, environment, done = here(std::move(done))](SshWorker &worker) {
+        worker.openShell(terminalType, columns, rows, environment, done);
     });
 }
 
@@ -271,6 +272,13 @@ void SshConnection::upload(const QString &localPath, const QString &remotePath, 
 void SshConnection::replaceFile(const QString &from, const QString &to, std::function<void(Status)> done)
 {
     post([from, to, done = here(std::move(done))](SshWorker &worker) { worker.replaceFile(from, to, done); });
+}
+
+void SshConnection::saveFile(const QString &localPath, const QString &remotePath, SftpSave::Done done)
+{
+    post([localPath, remotePath, done = here(std::move(done))](SshWorker &worker) {
+        worker.saveFile(localPath, remotePath, done);
+    });
 }
 
 void SshConnection::startLocalForward(const QString &listenHost, quint16 listenPort, const QString &targetHost,

@@ -2,6 +2,8 @@
 
 #include "core/ssh/sftp_entry.h"
 #include "core/ssh/sftp_packet.h"
+#include "core/ssh/sftp_save.h"
+#include "core/ssh/shell_environment.h"
 #include "core/ssh/shell_flow.h"
 #include "core/ssh/ssh_failure.h"
 #include "core/ssh/started_forward.h"
@@ -41,7 +43,9 @@ public:
     void close();
     bool isOpen() const { return m_open; }
 
-    void openShell(const QString &terminalType, int columns, int rows, std::function<void(Status)> done);
+    // The environment goes as requests before the shell's; a server that refuses a variable still opens it.
+    void openShell(const QString &terminalType, int columns, int rows, std::function<void(Status)> done,
+                   const ShellEnvironment &environment = {});
     void writeShell(const QByteArray &data);
     void resizeShell(int columns, int rows);
     // Standard output of one command, failed once it passes outputCap bytes. At most eight channels are open
@@ -72,6 +76,8 @@ public:
     // Renames a complete file over the target (posix-rename where the server has it; else an existing
     // target is removed first).
     void replaceFile(const QString &from, const QString &to, std::function<void(Status)> done);
+    // Writes a local file over a remote one and changes nothing but its content (see SftpSave).
+    void saveFile(const QString &localPath, const QString &remotePath, SftpSave::Done done);
     // Port forwards run on the connection's thread: no byte of theirs passes this thread. A local forward
     // listens on listenHost:listenPort (an address or a name) and carries each connection it accepts over a
     // direct-tcpip channel to targetHost:targetPort as the server resolves it. A remote forward asks the

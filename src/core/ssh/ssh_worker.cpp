@@ -117,11 +117,12 @@ void SshWorker::openChannel(std::unique_ptr<ChannelOpener> opener)
     wake();
 }
 
-void SshWorker::openShell(const QString &terminalType, int columns, int rows, std::function<void(Status)> done)
+void SshWorker::openShell(const QString &terminalType, int columns, int rows, const ShellEnvironment &environment,
+                          std::function<void(Status)> done)
 {
     if (!takeChannel([&](const QString &why) { done(Status::failure(why)); }))
         return;
-    openChannel(ChannelOpener::shell(m_session, terminalType, columns, rows, [this, done](Result<ssh_channel> channel) {
+    auto opened = [this, done](Result<ssh_channel> channel) {
         if (!channel) {
             m_budget.giveBack();
             done(Status::failure(channel.error()));
@@ -129,7 +130,8 @@ void SshWorker::openShell(const QString &terminalType, int columns, int rows, st
         }
         m_shell = std::make_unique<ChannelPipe>(channel.value());
         done({});
-    }));
+    };
+    openChannel(ChannelOpener::shell(m_session, terminalType, columns, rows, environment, std::move(opened)));
 }
 
 void SshWorker::writeShell(const QByteArray &data)
@@ -239,6 +241,15 @@ void SshWorker::replaceFile(const QString &from, const QString &to, std::functio
         return;
     }
     SftpReplace::run(*m_sftp, from, to, std::move(done));
+}
+
+void SshWorker::saveFile(const QString &localPath, const QString &remotePath, SftpSave::Done done)
+{
+    if (!m_sftp) {
+        done(Result<SftpSave::Way>::failure(kNotConnected));
+        return;
+    }
+    SftpSave::run(*m_sftp, localPath, remotePath, std::move(done));
 }
 
 void SshWorker::startLocalForward(const QString &listenHost, quint16 listenPort, const QString &targetHost,

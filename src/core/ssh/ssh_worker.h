@@ -8,6 +8,7 @@
 #include "core/ssh/local_forward.h"
 #include "core/ssh/remote_forward.h"
 #include "core/ssh/sftp_file_read.h"
+#include "core/ssh/sftp_save.h"
 #include "core/ssh/sftp_service.h"
 #include "core/ssh/sftp_transfer.h"
 #include "core/ssh/shell_flow.h"
@@ -44,7 +45,8 @@ public:
     ~SshWorker() override;
 
     void open(const SshHop &hop, qintptr transport);
-    void openShell(const QString &terminalType, int columns, int rows, std::function<void(Status)> done);
+    void openShell(const QString &terminalType, int columns, int rows, const ShellEnvironment &environment,
+                   std::function<void(Status)> done);
     void writeShell(const QByteArray &data);
     void resizeShell(int columns, int rows);
     void exec(const QString &command, qsizetype outputCap, ExecJob::Done done);
@@ -59,6 +61,7 @@ public:
     void upload(const QString &localPath, const QString &remotePath, quint64 offset,
                 std::shared_ptr<TransferProgress> progress, SftpTransfer::Done done);
     void replaceFile(const QString &from, const QString &to, std::function<void(Status)> done);
+    void saveFile(const QString &localPath, const QString &remotePath, SftpSave::Done done);
     using ForwardDone = std::function<void(Result<StartedForward>)>;
     // listenHost is an address or a name, resolved first.
     void startLocalForward(const QString &listenHost, quint16 listenPort, const QString &targetHost,

@@ -44,15 +44,21 @@ quint32 FrameCodec::encode(BinaryWriter &writer, const StoreKey &key, const Stor
     }
 }
 
+bool FrameCodec::endsWithin(QByteArrayView image, qint64 offset)
+{
+    if (offset < 0 || image.size() - offset < lengthSize)
+        return false;
+    const quint32 length = qFromLittleEndian<quint32>(image.data() + offset);
+    return length >= minFrameLength && qint64(length) <= image.size() - offset;
+}
+
 Result<std::optional<Frame>> FrameCodec::decode(QByteArrayView image, qint64 offset) const
 {
     const std::optional<Frame> none;
-    if (offset < 0 || image.size() - offset < lengthSize)
+    if (!endsWithin(image, offset))
         return none;
     const char *start = image.data() + offset;
     const quint32 length = qFromLittleEndian<quint32>(start);
-    if (length < minFrameLength || qint64(length) > image.size() - offset)
-        return none;
     const qsizetype bodySize = qsizetype(length) - minFrameLength;
     const quint32 stored = qFromLittleEndian<quint32>(start + length - checksumSize);
     if (stored != checksum(start, length - checksumSize))

@@ -25,6 +25,10 @@ public:
     // checksum but cannot be decoded.
     Result<std::optional<Frame>> decode(QByteArrayView image, qint64 offset) const;
 
+    // Whether the length field at offset names a frame that ends within the image: when such a
+    // frame fails its checksum it is damage, not an append cut short.
+    static bool endsWithin(QByteArrayView image, qint64 offset);
+
 private:
     const TypeRegistry &m_registry;
 };

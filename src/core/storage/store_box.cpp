@@ -28,6 +28,11 @@ StoredRecord *recordOf(const Frame *frame)
     return frame->value->toRecord().get();
 }
 
+void sortByOffset(std::vector<std::shared_ptr<Frame>> &frames)
+{
+    std::sort(frames.begin(), frames.end(), [](const auto &a, const auto &b) { return a->offset < b->offset; });
+}
+
 void report(const StoreBox::Done &done, const Status &status)
 {
     if (done)
@@ -66,10 +71,10 @@ void StoreBox::close(std::function<void()> done)
     });
 }
 
-// A damaged tail (nothing valid after the damage) is cut off. Damage with valid frames after
-// it is skipped up to the next frame whose length and checksum hold; the file is then kept
-// whole as a copy and rewritten with the frames that were read. A frame that is valid but
-// cannot be decoded fails the opening instead.
+// An append cut short (the file ends inside the frame, or before a length) is cut off. Other
+// damage is skipped up to the next frame whose length and checksum hold, or to the end; the
+// file is then kept whole as a copy and rewritten with the frames that were read. A frame that
+// is valid but cannot be decoded fails the opening instead.
 Status StoreBox::load()
 {
     Result<QByteArray> image = m_file.readAll();
@@ -77,7 +82,7 @@ Status StoreBox::load()
         return Status::failure(image.error());
     const QByteArray &bytes = image.value();
     qint64 offset = 0;
-    bool skipped = false;
+    bool damaged = false;
     while (offset < bytes.size()) {
         Result<std::optional<Frame>> next = m_codec.decode(bytes, offset);
         if (!next)
@@ -86,19 +91,21 @@ Status StoreBox::load()
             Result<qint64> resumed = nextValidFrame(bytes, offset + 1);
             if (!resumed)
                 return Status::failure(resumed.error());
-            if (resumed.value() < 0)
+            if (resumed.value() < 0) {
+                damaged = damaged || FrameCodec::endsWithin(bytes, offset);
                 break;
-            skipped = true;
+            }
+            damaged = true;
             offset = resumed.value();
             continue;
         }
         offset += next.value()->length;
         insert(std::make_shared<Frame>(std::move(*next.value())));
     }
-    if (offset == bytes.size() && !skipped)
+    if (offset == bytes.size() && !damaged)
         return {};
     qInfo().noquote() << recoveringCorruptedBox;
-    return skipped ? repair(bytes) : m_file.truncate(offset);
+    return damaged ? repair(bytes) : m_file.truncate(offset);
 }
 
 // The first offset from `from` on where a valid frame starts, or -1 when there is none.
@@ -119,7 +126,9 @@ Status StoreBox::repair(const QByteArray &damaged)
     Result<QString> copy = m_file.keepDamagedCopy(damaged);
     if (!copy)
         return Status::failure(copy.error());
-    Status rewritten = m_file.compact(framesByOffset());
+    std::vector<FramePtr> frames = framesOnDisk();
+    sortByOffset(frames);
+    Status rewritten = m_file.compact(frames);
     if (!rewritten)
         return rewritten;
     m_superseded = 0;
@@ -300,27 +309,10 @@ void StoreBox::append(const std::vector<FramePtr> &frames, const QByteArray &byt
 // changed it since; that write then takes over what this one found.
 void StoreBox::undoOldest()
 {
-    std::vector<FramePtr> lost;
     for (const auto &[key, previous] : m_pending.takeOldest()) {
-        if (m_pending.handOver(key, previous))
-            continue;
-        setEntry(key, previous);
-        if (previous && previous->offset < 0)
-            lost.push_back(previous);
+        if (!m_pending.handOver(key, previous))
+            setEntry(key, previous);
     }
-    rewrite(lost);
-}
-
-// A compaction that ran while the failed write waited dropped the frames it had replaced;
-// without them the restored values would be gone at the next start.
-void StoreBox::rewrite(const std::vector<FramePtr> &lost)
-{
-    if (lost.empty())
-        return;
-    Result<QByteArray> bytes = encode(lost);
-    Status written = bytes ? m_file.append(lost, bytes.value()) : Status::failure(bytes.error());
-    if (!written)
-        qWarning().noquote() << written.error();
 }
 
 bool StoreBox::needsCompaction() const
@@ -349,27 +341,32 @@ void StoreBox::scheduleCompaction(const Done &done)
     });
 }
 
-std::vector<StoreBox::FramePtr> StoreBox::framesByOffset() const
+// The frames in the index that are on disk; frames still waiting for their append follow
+// the compacted file.
+std::vector<StoreBox::FramePtr> StoreBox::framesOnDisk() const
 {
     std::vector<FramePtr> frames;
     frames.reserve(m_index.size());
     for (const auto &[key, frame] : m_index) {
-        // Frames still waiting for their append follow the compacted file.
         if (frame->offset >= 0)
             frames.push_back(frame);
     }
-    std::sort(frames.begin(), frames.end(),
-              [](const FramePtr &a, const FramePtr &b) { return a->offset < b->offset; });
     return frames;
 }
 
+// Until a pending write lands, the frames it replaced or deleted stay in the compacted file,
+// so a crash before its append still finds the last state its caller was told of. They stay
+// superseded.
 Status StoreBox::runCompaction()
 {
-    Status compacted = m_file.compact(framesByOffset());
+    std::vector<FramePtr> frames = framesOnDisk();
+    const std::vector<FramePtr> kept = m_pending.replacedOnDisk();
+    frames.insert(frames.end(), kept.begin(), kept.end());
+    sortByOffset(frames);
+    Status compacted = m_file.compact(frames);
     m_compactionScheduled = false;
     if (!compacted)
         return compacted;
-    m_superseded = 0;
-    m_pending.forgetOffsets();
+    m_superseded = qint64(kept.size());
     return {};
 }

@@ -88,10 +88,9 @@ private:
     void rebind(const StoreKey &key, const Frame *before, const Frame *after);
     void append(const std::vector<FramePtr> &frames, const QByteArray &bytes, const Done &done);
     void undoOldest();
-    void rewrite(const std::vector<FramePtr> &lost);
     bool needsCompaction() const;
     void scheduleCompaction(const Done &done);
-    std::vector<FramePtr> framesByOffset() const;
+    std::vector<FramePtr> framesOnDisk() const;
     Status runCompaction();
 
     QString m_name;

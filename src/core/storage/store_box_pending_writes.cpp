@@ -24,12 +24,15 @@ bool StoreBoxPendingWrites::handOver(const StoreKey &key, const std::shared_ptr<
     return false;
 }
 
-void StoreBoxPendingWrites::forgetOffsets()
+std::vector<std::shared_ptr<Frame>> StoreBoxPendingWrites::replacedOnDisk() const
 {
-    for (Previous &write : m_writes) {
-        for (auto &[key, frame] : write) {
-            if (frame)
-                frame->offset = -1;
+    // A later write's record of a key holds the frame of an earlier pending write, not yet on disk.
+    std::vector<std::shared_ptr<Frame>> frames;
+    for (const Previous &write : m_writes) {
+        for (const auto &[key, frame] : write) {
+            if (frame && frame->offset >= 0)
+                frames.push_back(frame);
         }
     }
+    return frames;
 }

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <vector>
 
 // The writes already applied to the index whose bytes are not on disk yet, oldest first.
 // Each remembers, per key it touched, the frame that was there before (null: it added the key).
@@ -22,8 +23,9 @@ public:
     // the key too; false when no later write did.
     bool handOver(const StoreKey &key, const std::shared_ptr<Frame> &previous);
 
-    // A compaction copies only the frames in the index, so the replaced ones are gone.
-    void forgetOffsets();
+    // The frames on disk that pending writes replaced or deleted: for each key, the one its
+    // oldest pending write found.
+    std::vector<std::shared_ptr<Frame>> replacedOnDisk() const;
 
 private:
     std::deque<Previous> m_writes;

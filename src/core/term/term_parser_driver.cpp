@@ -2,25 +2,16 @@
 
 #include "core/term/term_screen.h"
 
+namespace {
+
+// A surrogate without its other half shows as this.
+constexpr char32_t kReplacement = 0xFFFD;
+
+} // namespace
+
 TermParserDriver::TermParserDriver(TermScreen &screen, TermDispatcher::Reply reply)
     : m_screen(screen), m_dispatcher(screen, std::move(reply))
 {
-}
-
-void TermParserDriver::write(const char *data, qsizetype size)
-{
-    const auto *p = reinterpret_cast<const uint8_t *>(data);
-    const uint8_t *end = p + size;
-    while (p != end) {
-        if (m_decoder.idle()) {
-            const uint8_t *next = m_parser.inGround() ? m_screen.printAscii(p, end) : m_parser.feedParams(p, end);
-            if (next != p) {
-                p = next;
-                continue;
-            }
-        }
-        m_decoder.push(*p++, [this](char32_t c) { feed(c); });
-    }
 }
 
 void TermParserDriver::writeText(QStringView text)
@@ -40,17 +31,17 @@ void TermParserDriver::writeText(QStringView text)
         const char16_t unit = *p++;
         if (QChar::isHighSurrogate(unit)) {
             if (m_highSurrogate)
-                feed(Utf8Decoder::Replacement);
+                feed(kReplacement);
             m_highSurrogate = unit;
             continue;
         }
         if (QChar::isLowSurrogate(unit)) {
-            feed(m_highSurrogate ? QChar::surrogateToUcs4(m_highSurrogate, unit) : Utf8Decoder::Replacement);
+            feed(m_highSurrogate ? QChar::surrogateToUcs4(m_highSurrogate, unit) : kReplacement);
             m_highSurrogate = 0;
             continue;
         }
         if (m_highSurrogate) {
-            feed(Utf8Decoder::Replacement);
+            feed(kReplacement);
             m_highSurrogate = 0;
         }
         feed(unit);

@@ -1,22 +1,20 @@
 #pragma once
 
 #include "core/term/term_dispatcher.h"
-#include "core/term/utf8_decoder.h"
 #include "core/term/vt_parser.h"
 
 #include <QStringView>
 
 class TermScreen;
 
-// Feeds remote output through the decoder and the parser to the screen and the dispatcher.
+// Feeds decoded remote output through the parser to the screen and the dispatcher.
 // Runs of printable ASCII in the ground state skip the state machine and go to the screen whole, and so do
-// runs of decoded text beyond ASCII; the parameters of a control sequence go to the parser as one run.
+// runs of text beyond ASCII; the parameters of a control sequence go to the parser as one run.
 class TermParserDriver
 {
 public:
     TermParserDriver(TermScreen &screen, TermDispatcher::Reply reply);
 
-    void write(const char *data, qsizetype size);
     void writeText(QStringView text);
 
 private:
@@ -32,6 +30,5 @@ private:
     TermScreen &m_screen;
     TermDispatcher m_dispatcher;
     VtParser m_parser;
-    Utf8Decoder m_decoder;
     char16_t m_highSurrogate = 0;
 };

@@ -39,13 +39,6 @@ TerminalEmulator::TerminalEmulator(int cols, int rows, int scrollbackLimit)
 
 TerminalEmulator::~TerminalEmulator() = default;
 
-void TerminalEmulator::write(const char *data, qsizetype size)
-{
-    const OutputMark before = mark();
-    m_driver->write(data, size);
-    takeOutput(before);
-}
-
 void TerminalEmulator::writeText(QStringView text)
 {
     const OutputMark before = mark();

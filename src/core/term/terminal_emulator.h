@@ -7,8 +7,7 @@
 //   TerminalEmulator term(120, 40, 1000);           // cols, rows, scrollback rows
 //   term.setOutputCallback([&](QByteArrayView b) { shell.send(b); });
 //   term.addListener(events);                       // TerminalEvents: output, size, mouse mode
-//   term.write(chunk);                              // UTF-8 from the remote side, split anywhere
-//   term.writeText(decoded);                        // or text already decoded (code pages, replay)
+//   term.writeText(decoder.decode(chunk));          // the session's decoded output (UTF-8 or a code page)
 //   for (int r = 0; r < term.totalRows(); ++r)      // row 0 is the oldest scrollback row;
 //       term.cell(r, c);                            // the screen is the last rows(): screenTop()...
 //   term.keyInput(TermKey::Up, {});                 // "\033[A", or "\033OA" in application mode
@@ -63,9 +62,8 @@ public:
     TerminalEmulator(const TerminalEmulator &) = delete;
     TerminalEmulator &operator=(const TerminalEmulator &) = delete;
 
-    // Output of the remote side.
-    void write(const char *data, qsizetype size);
-    void write(QByteArrayView bytes) { write(bytes.data(), bytes.size()); }
+    // Output of the remote side, as the session's stream decoder made it text: the one way in, so
+    // every road (UTF-8, code pages, serial, replay) meets the screen as the same characters.
     void writeText(QStringView text);
     // Empties screen and scrollback and puts the cursor home; modes and colours stay.
     void clear();

@@ -67,8 +67,15 @@ void ZmodemFileHandlers::handleFileOffer(const std::shared_ptr<ZmodemIncomingOff
     printInfo(offer->info());
     if (!m_folders)
         return offer->skip();
+    const std::optional<Batch> &known = *m_batch;
+    if (known && offer->sameBatch(known->receiver)) {
+        if (!known->folder)
+            return offer->skip();
+        return receiveInto(*known->folder, *offer, m_print);
+    }
     // The answer may come after the session is gone; a closed offer means nobody waits for it.
-    m_folders->pickFolder([offer, print = m_print](std::optional<QString> folder) {
+    m_folders->pickFolder([offer, print = m_print, batch = m_batch](std::optional<QString> folder) {
+        *batch = Batch{offer->batch(), folder};
         if (!offer->isOpen())
             return;
         if (!folder)

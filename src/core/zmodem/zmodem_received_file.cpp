@@ -58,7 +58,8 @@ Status ZmodemReceivedFile::finish()
     if (!moved)
         return failed(QStringLiteral("Cannot rename to %1: %2").arg(target, moved.error()));
     m_file.setAutoRemove(false);
-    m_print(kReceivedText.toString() + m_shownName);
+    // The prompt that follows starts on a line of its own.
+    m_print(kReceivedText.toString() + m_shownName + QStringLiteral("\r\n"));
     return {};
 }
 

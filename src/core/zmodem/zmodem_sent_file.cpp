@@ -22,7 +22,11 @@ Result<std::unique_ptr<ZmodemSentFile>> ZmodemSentFile::open(const QString &path
 ZmodemSentFile::ZmodemSentFile(const QString &path, qint64 size, Print print)
     : m_file(path), m_shownName(ZmodemFileName::printable(QFileInfo(path).fileName())), m_size(size),
       m_print(std::move(print)),
-      m_progress([this](qint64 total) { m_print(ZmodemProgressLine::text(m_shownName, total, m_size)); })
+      m_progress([this](qint64 total) {
+          // The last line of a finished file ends, so the prompt that follows starts on a line of its own.
+          const QString end = total >= m_size ? QStringLiteral("\r\n") : QString();
+          m_print(ZmodemProgressLine::text(m_shownName, total, m_size) + end);
+      })
 {
 }
 

@@ -1,6 +1,7 @@
 #include "view/common/breathing_icon.h"
 
 #include "view/common/material_icon.h"
+#include "view/common/shown_only.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -23,6 +24,7 @@ BreathingIcon::BreathingIcon(bool active, const QColor &color, const QColor &act
     m_animation->setDuration(2 * periodMs);
     m_animation->setLoopCount(-1);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    ShownOnly::follow(m_animation, this);
     setFixedSize(kSize, kSize);
     setActive(active);
 }
@@ -39,7 +41,8 @@ void BreathingIcon::setActive(bool active)
 
 bool BreathingIcon::isBreathing() const
 {
-    return m_animation->state() == QAbstractAnimation::Running;
+    // Paused while nobody sees it.
+    return m_animation->state() != QAbstractAnimation::Stopped;
 }
 
 void BreathingIcon::setColor(const QColor &color)

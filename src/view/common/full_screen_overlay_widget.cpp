@@ -1,5 +1,6 @@
 #include "view/common/full_screen_overlay_widget.h"
 
+#include "view/common/focus_return.h"
 #include "view/common/rounded_region.h"
 
 #include <QEvent>
@@ -22,6 +23,7 @@ FullScreenOverlayWidget::FullScreenOverlayWidget(QWidget *child, QWidget *window
     layout->addWidget(child);
 
     window->installEventFilter(this);
+    FocusReturn::markLayer(this);
     fitWindow();
     fadeIn();
 }

@@ -25,17 +25,6 @@ constexpr qreal kDarkOpacity = 0.5;
 constexpr int kShadowOffset = 2;
 constexpr qreal kBorderWidth = 2;
 
-// The window the user works in: the active one, else the first one shown.
-QWidget *hostWindow()
-{
-    if (QWidget *active = QApplication::activeWindow(); active && active->isVisible())
-        return active;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (widget->isVisible() && widget->isWindow())
-            return widget;
-    return nullptr;
-}
-
 QPainterPath roundedPath(const QRectF &rect, qreal radius)
 {
     QPainterPath path;
@@ -60,6 +49,17 @@ GlassDialog *GlassDialog::showNewDialogOver(QWidget *context, bool glass, QWidge
     auto *dialog = new GlassDialog(windowFor(context), child, palette, colorFor(glass, dark, page), QSizeF(width, height), padding);
     dialog->open();
     return dialog;
+}
+
+QWidget *GlassDialog::hostWindow()
+{
+    if (QWidget *active = QApplication::activeWindow(); active && active->isVisible())
+        return active;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->windowType() == Qt::Window && !widget->parentWidget())
+            return widget;
+    }
+    return nullptr;
 }
 
 QWidget *GlassDialog::windowFor(QWidget *context)
@@ -91,6 +91,9 @@ GlassDialog::GlassDialog(QWidget *window, QWidget *child, const QPalette &palett
     layout->setContentsMargins(margin, margin, margin, margin);
     if (child)
         layout->addWidget(child);
+    m_backdropRefresh.setSingleShot(true);
+    m_backdropRefresh.setInterval(kBackdropRefreshMs);
+    connect(&m_backdropRefresh, &QTimer::timeout, this, &GlassDialog::takeBackdrop);
     if (window)
         window->installEventFilter(this);
     followWindow();
@@ -144,6 +147,9 @@ bool GlassDialog::eventFilter(QObject *watched, QEvent *event)
         move(parentWidget()->pos());
     if (event->type() == QEvent::Resize)
         followWindow();
+    // Any repaint inside the window asks its top level for an update.
+    if (event->type() == QEvent::UpdateRequest && !m_following && !m_backdropRefresh.isActive())
+        m_backdropRefresh.start();
     return false;
 }
 
@@ -155,11 +161,18 @@ void GlassDialog::followWindow()
     const QScopedValueRollback following(m_following, true);
     QWidget *window = parentWidget();
     setGeometry(window ? window->geometry() : QApplication::primaryScreen()->availableGeometry());
-    m_backdrop = window ? window->grab().toImage() : QImage();
-    m_blurred = m_backdrop.isNull() ? QImage() : BackdropBlur::blurred(m_backdrop, kBlurRadius);
+    takeBackdrop();
     const QRect panel = panelRect();
     m_panel->setGeometry(panel);
     m_panel->setMask(RoundedRegion::of(panel.size(), kPanelRadius));
+}
+
+void GlassDialog::takeBackdrop()
+{
+    const QScopedValueRollback following(m_following, true);
+    QWidget *window = parentWidget();
+    m_backdrop = window ? window->grab().toImage() : QImage();
+    m_blurred = m_backdrop.isNull() ? QImage() : BackdropBlur::blurred(m_backdrop, kBlurRadius);
     update();
 }
 

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QRgb>
+#include <QTimer>
 
 // A modal panel over the active window with a blurred backdrop; a click beside the panel closes
 // it. With `glass` the panel is the page background made lighter (dark UI) or darker (light UI)
@@ -21,6 +22,9 @@ public:
     // The room the panel leaves to the window's sides, also when asked to be wider.
     static constexpr int kInsetX = 40;
     static constexpr int kInsetY = 24;
+    // The window under the dialog goes on changing (a monitor, a terminal): its picture is taken again
+    // at most this often while it does.
+    static constexpr int kBackdropRefreshMs = 500;
 
     // Shows `child` (the dialog takes it) on a panel of `width` x `height`, clamped to the
     // window; a width of infinity fills it. Returns at once; the dialog deletes itself on close.
@@ -29,6 +33,10 @@ public:
     static GlassDialog *showNewDialogOver(QWidget *context, bool glass, QWidget *child, qreal width, qreal height,
                                           qreal padding = kDefaultPadding);
     static QColor colorFor(bool glass, bool dark, const QColor &pageBackground);
+    // The window the user works in: the active one, else the first main window shown. A dialog or a
+    // list that closed itself before opening the next one leaves no active window behind, so a size
+    // taken from the active window alone would be nothing.
+    static QWidget *hostWindow();
 
     QWidget *panel() const { return m_panel; }
     QColor color() const { return m_color; }
@@ -52,6 +60,7 @@ protected:
 
 private:
     void followWindow();
+    void takeBackdrop();
     QRect panelRect() const;
 
     QWidget *m_panel;
@@ -63,4 +72,5 @@ private:
     QImage m_backdrop;
     QImage m_blurred;
     bool m_following = false;
+    QTimer m_backdropRefresh;
 };

@@ -10,8 +10,11 @@
 
 namespace {
 
-// For a file that names no frame rate: 30 frames a second.
-constexpr int kDefaultIntervalMs = 33;
+// For a file that names no frame rate.
+constexpr double kDefaultFrameRate = 30;
+// Each shown frame costs the UI thread two wake-ups (its clock, and the X server's answer to the flush that
+// follows the paint), so a 30 frames a second file is shown at every second frame, in its own time.
+constexpr double kShownFramesPerSecond = 15;
 
 std::unique_ptr<rlottie::Animation> load(const QString &resource)
 {
@@ -34,8 +37,9 @@ LottieView::LottieView(const QString &resource, QWidget *parent) : QWidget(paren
 {
     if (!m_animation)
         return;
-    const double frameRate = m_animation->frameRate();
-    m_timer.setInterval(frameRate > 0 ? static_cast<int>(std::lround(1000.0 / frameRate)) : kDefaultIntervalMs);
+    const double frameRate = m_animation->frameRate() > 0 ? m_animation->frameRate() : kDefaultFrameRate;
+    m_step = std::max(1, int(std::lround(frameRate / kShownFramesPerSecond)));
+    m_timer.setInterval(int(std::lround(1000.0 * m_step / frameRate)));
     connect(&m_timer, &QTimer::timeout, this, &LottieView::advance);
 }
 
@@ -72,11 +76,27 @@ QImage LottieView::renderFrame(int frame, QSize size) const
 void LottieView::paintEvent(QPaintEvent *)
 {
     const qreal scale = devicePixelRatioF();
-    QImage frame = renderFrame(m_frame, size() * scale);
-    if (frame.isNull())
-        return;
-    frame.setDevicePixelRatio(scale);
-    QPainter(this).drawImage(QPoint(0, 0), frame);
+    const QImage &frame = cachedFrame(size() * scale, scale);
+    if (!frame.isNull())
+        QPainter(this).drawImage(QPoint(0, 0), frame);
+}
+
+const QImage &LottieView::cachedFrame(QSize pixels, qreal scale)
+{
+    if (pixels != m_framesSize) {
+        m_frames.assign(std::size_t(std::max(frameCount(), 1)), QImage());
+        m_framesSize = pixels;
+    }
+    QImage &frame = m_frames[std::size_t(m_frame)];
+    if (frame.isNull()) {
+        frame = renderFrame(m_frame, pixels);
+        frame.setDevicePixelRatio(scale);
+        // A held frame shares the pixels of the one shown before it.
+        const QImage &previous = m_frames[std::size_t(stepped(-m_step))];
+        if (!previous.isNull() && previous == frame)
+            frame = previous;
+    }
+    return frame;
 }
 
 void LottieView::showEvent(QShowEvent *event)
@@ -92,8 +112,20 @@ void LottieView::hideEvent(QHideEvent *event)
     m_timer.stop();
 }
 
+int LottieView::stepped(int frames) const
+{
+    const int count = std::max(frameCount(), 1);
+    return ((m_frame + frames) % count + count) % count;
+}
+
 void LottieView::advance()
 {
-    m_frame = (m_frame + 1) % std::max(frameCount(), 1);
-    update();
+    const auto drawnKey = [this](int frame) {
+        return std::size_t(frame) < m_frames.size() ? m_frames[std::size_t(frame)].cacheKey() : 0;
+    };
+    const qint64 shown = drawnKey(m_frame);
+    m_frame = stepped(m_step);
+    // A held frame drawn before changes no pixel.
+    if (shown == 0 || drawnKey(m_frame) != shown)
+        update();
 }

@@ -5,13 +5,15 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace rlottie {
 class Animation;
 }
 
-// Plays a Lottie animation from a Qt resource in a loop, drawn at the widget's size. It only
-// runs while the widget is shown.
+// Plays a Lottie animation from a Qt resource in a loop, drawn at the widget's size, at most 15 frames a
+// second. Each frame is drawn once for the size and pixel ratio it is shown at and replayed from then on.
+// It only runs while the widget is shown: a hidden page and a minimised window stop it.
 class LottieView : public QWidget
 {
     Q_OBJECT
@@ -36,8 +38,16 @@ protected:
 
 private:
     void advance();
+    // The frame that many frames on from the one shown, around the loop.
+    int stepped(int frames) const;
+    const QImage &cachedFrame(QSize pixels, qreal scale);
 
     std::unique_ptr<rlottie::Animation> m_animation;
     QTimer m_timer;
     int m_frame = 0;
+    // Frames of the file from one shown frame to the next.
+    int m_step = 1;
+    // The frames drawn so far, all for m_framesSize device pixels; a null image is not drawn yet.
+    std::vector<QImage> m_frames;
+    QSize m_framesSize;
 };

@@ -7,14 +7,17 @@ namespace {
 const QStringList kFallbacks{QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")};
 }
 
-QFont UiFont::font()
+QFont UiFont::font(const QString &picked)
 {
     QFont font = QApplication::font();
-    font.setFamilies(QStringList{QString(kFamily)} + kFallbacks);
+    QStringList families{QString(kFamily)};
+    if (!picked.trimmed().isEmpty() && picked != kDefaultSetting)
+        families.prepend(picked.trimmed());
+    font.setFamilies(families + kFallbacks);
     return font;
 }
 
-void UiFont::install()
+void UiFont::install(const QString &picked)
 {
-    QApplication::setFont(font());
+    QApplication::setFont(font(picked));
 }

@@ -89,6 +89,17 @@ QString popupSheet(const CustomAppTheme::Scheme &scheme, const QString &border)
              css(argb(CustomAppTheme::kGrey)));
 }
 
+// An empty box keeps a grey outline on every background; a ticked one is the primary colour.
+QString checkBoxSheet(const CustomAppTheme::Scheme &scheme)
+{
+    return QStringLiteral(
+               "QCheckBox::indicator { width: 14px; height: 14px; border-radius: 3px; border: 2px solid %1;"
+               " background: transparent; }"
+               "QCheckBox::indicator:checked { background: %2; border-color: %2; image: url(:/static/img/svg/check.svg); }"
+               "QCheckBox::indicator:disabled { border-color: %3; }")
+        .arg(css(argb(CustomAppTheme::kGrey)), css(argb(scheme.primary)), shade(CustomAppTheme::kGrey, 0.7));
+}
+
 QString styleSheetOf(const CustomAppTheme::Scheme &scheme, const Shades &shades)
 {
     QColor track = argb(CustomAppTheme::kGrey);
@@ -113,14 +124,18 @@ QString styleSheetOf(const CustomAppTheme::Scheme &scheme, const Shades &shades)
               " border: %5 solid %6; }"
               "QLineEdit[error=\"true\"], QPlainTextEdit[error=\"true\"], QTextEdit[error=\"true\"],"
               " QSpinBox[error=\"true\"], QComboBox[error=\"true\"] { border: %7 solid %8; }"
-              "QLabel[error=\"true\"] { color: %9; }")
+              "QLabel[error=\"true\"] { color: %9; }"
+              // A drop-down draws its current entry in the button text colour, the white of raised
+              // buttons: on a light field it would vanish.
+              "QComboBox { color: %10; }")
               .arg(css(argb(scheme.surface)), width(shades.enabledWidth), border, width(shades.defaultWidth),
                    width(kFocusedWidth), shade(scheme.surface, shades.focusedBorder), width(kErrorWidth),
-                   css(argb(CustomAppTheme::kRed)), css(argb(scheme.error)))
+                   css(argb(CustomAppTheme::kRed)), css(argb(scheme.error)), css(argb(scheme.onSurface)))
         + QStringLiteral(
               "QPushButton { background: %1; color: white; border: none; border-radius: 4px; padding: 6px 16px; }"
               "QPushButton:flat { background: transparent; color: %2; }")
               .arg(css(argb(scheme.primary)), css(argb(scheme.secondary)))
+        + checkBoxSheet(scheme)
         + popupSheet(scheme, border);
 }
 

@@ -31,7 +31,9 @@ bool waitUntil(const std::function<bool()> &ready, int timeoutMs)
     return ready();
 }
 
-BackupMachine::BackupMachine(const QUrl &serviceUrl, const Services &registerServices) : m_protection(m_folder.filePath(QStringLiteral("keys")))
+BackupMachine::BackupMachine(const QUrl &serviceUrl, const Services &registerServices,
+                             std::unique_ptr<StoreFileBackend> files)
+    : m_protection(m_folder.filePath(QStringLiteral("keys"))), m_engine(std::move(files))
 {
     EXPECT_TRUE(registerRecordAdapters(m_engine.registry(), m_protection));
     StoreHelper &helper = Locator::put<StoreHelper>(m_engine, m_folder.path(), QString());

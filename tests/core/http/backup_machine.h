@@ -36,8 +36,9 @@ public:
     // The services it starts with, on the service's URL.
     using Services = std::function<HttpService &(const QUrl &)>;
 
-    // By default with the services the core alone registers.
-    explicit BackupMachine(const QUrl &serviceUrl, const Services &registerServices = {});
+    // By default with the services the core alone registers, on the real file system.
+    explicit BackupMachine(const QUrl &serviceUrl, const Services &registerServices = {},
+                           std::unique_ptr<StoreFileBackend> files = nullptr);
     ~BackupMachine();
 
     CloudSync &cloud();

@@ -12,6 +12,7 @@
 #include "core/logic/notes/notes_service_logic.h"
 #include "core/logic/user/sync_bundle.h"
 #include "support/fake_online_service.h"
+#include "support/full_disk_backend.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 
 using namespace backup_test;
 
@@ -194,6 +196,54 @@ TEST_F(CloudSyncTest, UploadFromOneMachineRestoresOnAnotherWithoutDeleting)
     EXPECT_TRUE(b.hookErrors.isEmpty()) << b.hookErrors.join('\n').toStdString();
 }
 
+// The collections are written one after the other; a failed one stops the merge, and the user
+// learns which went in. A second restore once there is room completes it.
+TEST_F(CloudSyncTest, RestoreStoppedByAFullDiskSaysWhichCollectionsWentIn)
+{
+    QString id;
+    {
+        BackupMachine a(m_fake.baseUrl());
+        a.signIn(m_account);
+        addOneOfEach(QStringLiteral("a"));
+        ASSERT_TRUE(a.upload());
+        id = m_fake.backups().all().first().value(QStringLiteral("id")).toString();
+    }
+    auto files = std::make_unique<FullDiskBackend>();
+    FullDiskBackend &disk = *files;
+    BackupMachine b(m_fake.baseUrl(), {}, std::move(files));
+    b.signIn(m_account);
+    addOneOfEach(QStringLiteral("b"));
+    disk.fill(QStringLiteral("certificates.kvs"));
+
+    EXPECT_FALSE(b.restore(id));
+    ASSERT_FALSE(b.snackbars.isEmpty());
+    const BackupMachine::Notice told = b.snackbars.last();
+    EXPECT_EQ(told.title, QString::fromUtf8(CloudSync::kErrorTitle));
+    const QStringList lines = told.message.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2) << told.message.toStdString();
+    EXPECT_EQ(lines[0], QString::fromUtf8(CloudSync::kRestoreFailed));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Merged: hosts, commands. Not merged: private keys, host groups, "
+                                                   "command groups, notes, note groups, tunnels. Cannot write ")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("certificates.kvs: ") + FullDiskBackend::kNoSpace)) << lines[1].toStdString();
+    std::cout << "told: " << told.title.toStdString() << " / " << told.message.toStdString() << std::endl;
+
+    const auto counts = [&b] {
+        const QJsonObject held = b.collections();
+        QStringList counted;
+        for (const char *key : SyncBundle::kKeys)
+            counted << QStringLiteral("%1=%2").arg(QString::fromLatin1(key)).arg(held.value(QString::fromLatin1(key)).toArray().size());
+        return counted.join(QLatin1Char(' '));
+    };
+    const QString partly = counts();
+    std::cout << "held after the failed restore: " << partly.toStdString() << std::endl;
+    EXPECT_EQ(partly, QStringLiteral("hosts=2 commands=2 certificates=1 groups=1 commandGroups=1 notes=1 noteGroups=1 forwards=1"));
+
+    disk.clear();
+    ASSERT_TRUE(b.restore(id));
+    EXPECT_EQ(counts(), QStringLiteral("hosts=2 commands=2 certificates=2 groups=2 commandGroups=2 notes=2 noteGroups=2 forwards=2"));
+}
+
 TEST_F(CloudSyncTest, PasswordPromptRefusalsSendNothing)
 {
     struct Case
@@ -266,19 +316,26 @@ TEST_F(CloudSyncTest, DamagedBackupsWriteNothing)
                                       QStringLiteral("{}"))
                                  .value(QStringLiteral("id"))
                                  .toString();
+    const QString truncated = m_fake.backups()
+                                  .add(FakeOnlineAccounts::userIdOf(m_account), QString::fromLatin1(envelope.left(30).toBase64()),
+                                       QStringLiteral("{}"))
+                                  .value(QStringLiteral("id"))
+                                  .toString();
     struct Case
     {
         const char *name;
         QString id;
         bool decryptWarning;
+        bool damagedWarning;
     };
     const Case cases[] = {
-        {"tag flipped", tampered, true},
-        {"wrong password", storeBackup(QByteArrayLiteral("{}"), QStringLiteral("other")), true},
-        {"missing collections", good, false},
-        {"one bad element", storeBackup(oneBadElement), false},
-        {"not JSON", storeBackup(QByteArrayLiteral("garbage")), false},
-        {"no such backup", QStringLiteral("missing"), false},
+        {"tag flipped", tampered, true, false},
+        {"wrong password", storeBackup(QByteArrayLiteral("{}"), QStringLiteral("other")), true, false},
+        {"truncated", truncated, false, true},
+        {"missing collections", good, false, false},
+        {"one bad element", storeBackup(oneBadElement), false, false},
+        {"not JSON", storeBackup(QByteArrayLiteral("garbage")), false, false},
+        {"no such backup", QStringLiteral("missing"), false, false},
     };
     for (const Case &each : cases) {
         BackupMachine machine(m_fake.baseUrl());
@@ -287,6 +344,8 @@ TEST_F(CloudSyncTest, DamagedBackupsWriteNothing)
         EXPECT_FALSE(machine.restore(each.id)) << each.name;
         EXPECT_EQ(machine.collections(), before) << each.name;
         EXPECT_EQ(shown(machine.toasts, CloudSync::kDecryptTitle, CloudSync::kDecryptText), each.decryptWarning)
+            << each.name;
+        EXPECT_EQ(shown(machine.toasts, CloudSync::kDecryptTitle, CloudSync::kDamagedText), each.damagedWarning)
             << each.name;
         EXPECT_TRUE(shown(machine.snackbars, CloudSync::kErrorTitle, CloudSync::kRestoreFailed)) << each.name;
         EXPECT_FALSE(shown(machine.snackbars, CloudSync::kSuccessTitle, CloudSync::kRestored)) << each.name;

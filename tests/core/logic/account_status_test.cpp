@@ -117,12 +117,13 @@ TEST_F(AccountStatusTest, StatusRecordIsCreatedOnceAndChangedInPlace)
         EXPECT_EQ(created->id, "1");
         EXPECT_EQ(created->noticeRead, "");
         EXPECT_EQ(created->skipVersion, std::nullopt);
-        ASSERT_TRUE(isOk(wait([&](auto done) { status.updateSkipVersion(23, done); })));
+        // Release numbers are 64-bit; one past 32 bits comes back whole.
+        ASSERT_TRUE(isOk(wait([&](auto done) { status.updateSkipVersion(5'000'000'023, done); })));
         ASSERT_TRUE(isOk(wait([&](auto done) { status.noticeRead("n-7", done); })));
     }
     restart();
     const auto loaded = start<ActiveStatusServiceLogic>().state.activeStatus.value();
     ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->skipVersion, 23);
+    EXPECT_EQ(loaded->skipVersion, 5'000'000'023);
     EXPECT_EQ(loaded->noticeRead, "n-7");
 }

@@ -30,7 +30,9 @@ LogicFixture::~LogicFixture()
 
 void LogicFixture::open()
 {
-    m_engine = std::make_unique<StoreEngine>();
+    auto disk = std::make_unique<FullDiskBackend>();
+    m_disk = disk.get();
+    m_engine = std::make_unique<StoreEngine>(std::move(disk));
     ASSERT_TRUE(registerRecordAdapters(m_engine->registry(), m_protection).ok());
     StoreHelper &helper = Locator::put<StoreHelper>(*m_engine, m_folder.path(), m_folder.filePath("documents"));
     ASSERT_TRUE(helper.initStore().ok());

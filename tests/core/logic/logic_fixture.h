@@ -4,6 +4,7 @@
 #include "core/storage/store_box.h"
 #include "core/storage/store_engine.h"
 #include "platform/data_protection.h"
+#include "support/full_disk_backend.h"
 #include "support/temp_data_folder.h"
 
 #include <QByteArray>
@@ -40,6 +41,9 @@ protected:
     // Stores the setting sync_time with this value through the settings repository.
     void setSyncTime(const StoreValue &value);
 
+    // The store's files, whose writes the test can make fail as on a full disk.
+    FullDiskBackend &disk() { return *m_disk; }
+
     QString dataFile(const QString &collection) const;
     QByteArray bytesOf(const QString &collection) const;
 
@@ -53,6 +57,7 @@ private:
     TempDataFolder m_folder;
     DataProtection m_protection;
     std::unique_ptr<StoreEngine> m_engine;
+    FullDiskBackend *m_disk = nullptr;
 };
 
 #include "core/common/locator.h"

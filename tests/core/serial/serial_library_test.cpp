@@ -44,7 +44,7 @@ TEST(SerialLibrary, LoadsFromAFileAFolderOrTheDefaultName)
     const QString standInText =
         u"无法打开串口: 系统找不到指定的串口（可能端口[/dev/ovrant-no-such-port]不存在或被占用）\r\n"_qs;
     // The real library looks ports up under /sys, so an unknown name fails before any open.
-    const QString realText = u"串口初始化失败: no port of this system is named /dev/ovrant-no-such-port\r\n"_qs;
+    const QString realText = u"串口初始化失败: 系统中没有名为 /dev/ovrant-no-such-port 的串口\r\n"_qs;
     {
         LibraryPathOverride path(SerialPair::standInLibraryPath().toLocal8Bit());
         EXPECT_EQ(missingPortError(), standInText);

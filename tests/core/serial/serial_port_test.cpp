@@ -1,12 +1,14 @@
 #include "library_path_override.h"
 #include "core/serial/serial_port.h"
 #include "core/serial/serial_texts.h"
+#include "core/serial/terminal_device_calls.h"
 #include "core/session/utf8_stream_decoder.h"
 #include "support/is_ok.h"
 #include "support/serial_pair.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTest>
 
 namespace {
@@ -166,4 +168,42 @@ TEST_F(SerialPortTest, ClosingStopsTheReaderWithoutAnEnd)
     EXPECT_EQ(inbox.bytes(), QByteArray("before"));
     EXPECT_EQ(inbox.ends, 0);
     EXPECT_FALSE(first->write("x").ok());
+}
+
+TEST_F(SerialPortTest, ADeviceTheLibraryDoesNotKnowIsOpenedByTheSystemsOwnCalls)
+{
+    // A library that knows no device at all, as libserialport knows no pseudo-terminal.
+    std::shared_ptr<const SerialLibrary> direct = terminalDeviceCalls();
+    ASSERT_NE(direct, nullptr);
+    SerialLibrary::Api api = direct->api();
+    api.getPortByName = [](const char *, SerialLibrary::Port **) { return SerialLibrary::kErrorArg; };
+    const std::shared_ptr<const SerialLibrary> refusing = SerialLibrary::fromCalls(api);
+
+    Result<std::unique_ptr<SerialPort>> opened = SerialPort::open(refusing, m_pair.firstPath(), 115200);
+    ASSERT_TRUE(isOk(opened));
+    std::unique_ptr<SerialPort> first = std::move(opened).value();
+    std::unique_ptr<SerialPort> second = openPort(m_pair.secondPath());
+    ASSERT_TRUE(second);
+    Inbox firstInbox(*first);
+    Inbox secondInbox(*second);
+    first->startReading();
+    second->startReading();
+
+    const QByteArray typed = QStringLiteral("echo 串口\r").toUtf8();
+    ASSERT_TRUE(isOk(first->write(typed)));
+    ASSERT_TRUE(secondInbox.waitForBytes(typed.size()));
+    EXPECT_EQ(secondInbox.bytes(), typed);
+    ASSERT_TRUE(isOk(second->write("ok\r\n")));
+    ASSERT_TRUE(firstInbox.waitForBytes(4));
+    EXPECT_EQ(firstInbox.bytes(), QByteArray("ok\r\n"));
+
+    // A name that is no device stays refused, in the user's language.
+    const QString file = QCoreApplication::applicationFilePath();
+    const Result<std::unique_ptr<SerialPort>> notADevice = SerialPort::open(refusing, file, 115200);
+    ASSERT_FALSE(notADevice.ok());
+    EXPECT_TRUE(notADevice.error().contains(QStringLiteral("没有名为"))) << notADevice.error().toStdString();
+
+    second.reset();
+    m_pair.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstInbox.ends > 0; }, kArrivalTimeoutMs));
 }

@@ -102,6 +102,58 @@ TEST_F(MonitorProbesTest, ScriptsOnARealHostGiveSaneReadings)
     }
 }
 
+// Fields of /proc/<pid>/stat after the command name: state is 0, ppid 1, session 3, tty 4.
+QStringList statFields(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(file.readAll());
+    return text.mid(text.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
+}
+
+// The monitor's commands run beside the user's shell on the same connection, each in a session of its
+// own without a terminal, and would crowd the table with the short-lived figures of their awk and ps.
+// The host is this machine, where other tests' sessions run too, so a process counts as the monitor's
+// by its session's leader: a child of this connection's sshd without a terminal.
+TEST_F(MonitorProbesTest, TheProcessTableLeavesOutTheMonitorsOwnCommands)
+{
+    std::optional<Result<QByteArray>> parent;
+    model->sshClient->exec(QStringLiteral("echo $PPID"), [&](Result<QByteArray> output) { parent = output; });
+    ASSERT_TRUE(waitFor([&] { return parent.has_value(); }, kProbeMs));
+    ASSERT_TRUE(parent->ok());
+    const QString connection = QString::fromUtf8(parent->value().trimmed());
+    model->terminal.textInput(QStringLiteral("exec yes > /dev/null\r"));
+    const TermMonitor &monitor = model->monitor;
+    int checked = 0;
+    for (int round = 0; round < 4; ++round) {
+        ASSERT_TRUE(waitFor([&] { return !monitor.topProcesses.value().processes.isEmpty(); }, kProbeMs));
+        const TopProcesses seen = monitor.topProcesses.value();
+        for (const TopProcess &process : seen.processes) {
+            SCOPED_TRACE(process.name.toStdString() + " " + process.decodedCmd().toStdString());
+            EXPECT_NE(process.exe, QStringLiteral("null"));
+            EXPECT_NE(process.user, QStringLiteral("unknown"));
+            const QStringList fields = statFields(process.pid);
+            const QStringList leader = fields.size() > 3 ? statFields(fields[3].toLongLong()) : QStringList();
+            if (leader.size() < 5)
+                continue; // gone meanwhile
+            ++checked;
+            EXPECT_FALSE(leader[1] == connection && leader[4] == QStringLiteral("0"));
+        }
+        ASSERT_TRUE(waitFor([&] { return !(monitor.topProcesses.value() == seen); }, kProbeMs));
+    }
+    EXPECT_GT(checked, 0);
+    const auto loadListed = [&] {
+        for (const TopProcess &process : monitor.topProcesses.value().processes)
+            if (process.name == QStringLiteral("yes"))
+                return true;
+        return false;
+    };
+    // A loaded machine can crowd the load out of the eight busiest.
+    if (!waitFor(loadListed, kProbeMs))
+        GTEST_SKIP() << "the load was not among the busiest processes of this machine";
+}
+
 TEST_F(MonitorProbesTest, KillEndsTheProcessAndAFailedKillSaysSo)
 {
     // A sleep of the login user, started on the host.

@@ -10,6 +10,10 @@
 #include "support/is_ok.h"
 #include "support/serial_pair.h"
 
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -100,6 +104,35 @@ TEST_F(SerialRoadTest, CharacterSplitAcrossReadsArrivesWholeInTheTerminalAndTheR
     far.value()->close();
 }
 
+// People name a port by a link to it: a stable /dev/serial/by-id link, or one that socat made for a
+// pseudo-terminal in their own folder; the library only knows the device's own name.
+TEST_F(SerialRoadTest, APortIsFoundByALinkToItsDevice)
+{
+    ASSERT_TRUE(isOk(pair.start()));
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ASSERT_TRUE(QFile::link(pair.firstPath(), home.filePath(QStringLiteral("ttyA"))));
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    const auto restore = qScopeGuard([&] { qputenv("HOME", savedHome); });
+    const Result<std::shared_ptr<const SerialLibrary>> library = SerialLibrary::load();
+    ASSERT_TRUE(isOk(library));
+    Result<std::unique_ptr<SerialPort>> far = SerialPort::open(library.value(), pair.secondPath(), SerialPort::kDefaultBaudRate);
+    ASSERT_TRUE(isOk(far));
+
+    for (const QString &name : {home.filePath(QStringLiteral("ttyA")), QStringLiteral("~/ttyA")}) {
+        SCOPED_TRACE(name.toStdString());
+        TermModel &model = openSession(serialHost(portParams(name)));
+        model.reConnect(*this);
+        ASSERT_TRUE(waitFor([&] { return !printed().isEmpty(); }));
+        EXPECT_EQ(printed(), QStringList{SerialTexts::connected(name, SerialPort::kDefaultBaudRate)});
+        ASSERT_TRUE(isOk(far.value()->write(name.toUtf8() + "\r\n")));
+        EXPECT_TRUE(waitFor([&] { return model.terminal.bufferText().contains(name); }));
+        model.close();
+    }
+    far.value()->close();
+}
+
 TEST_F(SerialRoadTest, PortThatCannotOpenFailsTheSession)
 {
     struct Case
@@ -113,6 +146,8 @@ TEST_F(SerialRoadTest, PortThatCannotOpenFailsTheSession)
         {"empty name", portParams(QString()), SerialTexts::emptyPortName()},
         {"no such port", portParams(QStringLiteral("/dev/ovrant-absent")),
          SerialTexts::openFailed(kFileNotFound, QStringLiteral("/dev/ovrant-absent"))},
+        {"a name that is no device", portParams(QStringLiteral("ovrant-absent")),
+         SerialTexts::setupFailed(QStringLiteral("系统中没有名为 ovrant-absent 的串口"))},
     };
     for (const Case &failing : cases) {
         SCOPED_TRACE(failing.label);

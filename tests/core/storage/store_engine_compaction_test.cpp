@@ -80,8 +80,8 @@ TEST_F(StoreEngineCompaction, WritesQueuedBehindACompactionFollowItsFrames)
         offset += frame.length;
         keys.push_back(frame.key.text());
     }
-    // The late "a" had replaced the old one in the index before the compaction ran.
-    EXPECT_EQ(keys, (std::vector<QString>{"b", "c", "a", "d"}));
+    // The late "a" was still waiting when the compaction ran, so the old one stays before it.
+    EXPECT_EQ(keys, (std::vector<QString>{"a", "b", "c", "a", "d"}));
     EXPECT_EQ(bytes("box.kvs").size(), offset);
     close(*engine);
 
@@ -89,4 +89,34 @@ TEST_F(StoreEngineCompaction, WritesQueuedBehindACompactionFollowItsFrames)
     StoreBox &again = EngineFixture::box(*reopened, "box");
     EXPECT_EQ(again.get("a"), StoreValue("a-late"));
     EXPECT_EQ(again.length(), 4);
+}
+
+// What a crash right after the compaction would leave: every key as its caller last heard of it.
+TEST_F(StoreEngineCompaction, FramesStillPendingKeepWhatTheyReplacedUntilTheyLand)
+{
+    auto engine = makeEngine();
+    StoreBox &box = EngineFixture::box(*engine, "box");
+    ASSERT_TRUE(put(box, "a", "old"));
+    ASSERT_TRUE(put(box, "gone", "g"));
+    ASSERT_TRUE(put(box, "b", "b1"));
+    ASSERT_TRUE(put(box, "b", "b2"));
+
+    std::vector<Frame> compacted;
+    box.compact([&](Status) { compacted = frames("box.kvs"); });
+    box.put("a", "new");
+    box.put("a", "newer");
+    box.remove("gone");
+    ASSERT_TRUE(waitFor<Status>([&](auto done) { box.put("c", "c", done); }));
+
+    std::vector<std::pair<QString, StoreValue>> held;
+    for (const Frame &frame : compacted)
+        held.emplace_back(frame.key.text(), frame.value.value_or(StoreValue()));
+    EXPECT_EQ(held, (std::vector<std::pair<QString, StoreValue>>{{"a", "old"}, {"gone", "g"}, {"b", "b2"}}));
+    close(*engine);
+
+    auto reopened = makeEngine();
+    StoreBox &again = EngineFixture::box(*reopened, "box");
+    EXPECT_EQ(again.get("a"), StoreValue("newer"));
+    EXPECT_EQ(again.get("gone"), StoreValue());
+    EXPECT_EQ(again.length(), 3);
 }

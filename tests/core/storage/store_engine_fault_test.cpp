@@ -130,7 +130,7 @@ TEST_F(StoreEngineFault, FailedCompactionKeepsTheDataAndLaterWorkGoesOn)
     }
 }
 
-TEST_F(StoreEngineFault, WriteUndoneAfterACompactionWritesThePreviousValueAgain)
+TEST_F(StoreEngineFault, WriteUndoneAfterACompactionKeepsThePreviousValue)
 {
     auto engine = makeFaultyEngine();
     StoreBox &box = EngineFixture::box(*engine, "box");
@@ -138,7 +138,7 @@ TEST_F(StoreEngineFault, WriteUndoneAfterACompactionWritesThePreviousValueAgain)
     ASSERT_TRUE(put(box, "k", "previous"));
     ASSERT_TRUE(put(box, "other", "o"));
 
-    // The compaction runs first and leaves out the frame the failing write replaced.
+    // The compaction runs while the failing write waits, so it keeps the frame that write replaced.
     box.compact();
     failNextDataWrite();
     Status failed = waitFor<Status>([&](auto done) { box.put("k", "new", done); });

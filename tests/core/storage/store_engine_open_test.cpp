@@ -65,28 +65,32 @@ TEST_F(StoreEngineOpen, RepairsOrRefusesTheFilesItFinds)
         QStringList lines;
         QStringList keys;
         QByteArray dataAfter;
+        bool copy; // the damaged file is kept beside
         QString error;
     };
     const std::vector<Case> cases = {
-        {"no files yet", {}, {}, {}, {}, "", {}},
-        {"data file with a leftover compaction file", a, b, {}, {"a"}, a, {}},
-        {"compaction file alone", {}, a + b, {restoring}, {"a", "b"}, a + b, {}},
-        {"stray bytes after the last frame", a + "\x01\x02\x03", {}, {recovering}, {"a"}, a, {}},
-        {"length past the end of the file", a + b.chopped(1), {}, {recovering}, {"a"}, a, {}},
-        {"length below 8", a + tooShort, {}, {recovering}, {"a"}, a, {}},
+        {"no files yet", {}, {}, {}, {}, "", false, {}},
+        {"data file with a leftover compaction file", a, b, {}, {"a"}, a, false, {}},
+        {"compaction file alone", {}, a + b, {restoring}, {"a", "b"}, a + b, false, {}},
+        {"stray bytes after the last frame", a + "\x01\x02\x03", {}, {recovering}, {"a"}, a, false, {}},
+        {"length past the end of the file", a + b.chopped(1), {}, {recovering}, {"a"}, a, false, {}},
+        {"length below 8", a + tooShort, {}, {recovering}, {"a"}, a, false, {}},
         {"checksum mismatch before valid frames", a + flipped + frame("c", "3"), {}, {recovering}, {"a", "c"},
-         a + frame("c", "3"), {}},
-        {"damaged first frame", flipped + a, {}, {recovering}, {"a"}, a, {}},
-        {"damaged last frame", a + flipped, {}, {recovering}, {"a"}, a, {}},
-        {"unknown key kind behind a valid checksum", a + resealed(b, 4, 2), {}, {}, {}, {},
+         a + frame("c", "3"), true, {}},
+        {"damaged first frame", flipped + a, {}, {recovering}, {"a"}, a, true, {}},
+        {"damaged last frame, whole by its length", a + flipped, {}, {recovering}, {"a"}, a, true, {}},
+        {"damaged only frame", flipped, {}, {recovering}, {}, "", true, {}},
+        {"unknown key kind behind a valid checksum", a + resealed(b, 4, 2), {}, {}, {}, {}, false,
          "Unsupported key type"},
-        {"record type without a serializer", a + resealed(note, 7, char(32 + 201)), {}, {}, {}, {},
+        {"record type without a serializer", a + resealed(note, 7, char(32 + 201)), {}, {}, {}, {}, false,
          "Cannot read, unknown typeId: 233"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(path("box.kvs"));
         QFile::remove(path("box.kvsc"));
+        for (const QString &copy : QDir(folder()).entryList({"box.kvs.damaged-*"}, QDir::Files))
+            QFile::remove(path(copy));
         if (c.data)
             writeFile("box.kvs", *c.data);
         if (c.compaction)
@@ -107,6 +111,10 @@ TEST_F(StoreEngineOpen, RepairsOrRefusesTheFilesItFinds)
         EXPECT_TRUE(QFile::exists(path("box.kvs")));
         EXPECT_EQ(bytes("box.kvs"), c.dataAfter);
         EXPECT_FALSE(QFile::exists(path("box.kvsc")));
+        const QStringList copies = QDir(folder()).entryList({"box.kvs.damaged-*"}, QDir::Files);
+        EXPECT_EQ(copies.size(), c.copy ? 1 : 0);
+        if (c.copy && !copies.isEmpty())
+            EXPECT_EQ(bytes(copies[0]), *c.data);
         close(*engine);
     }
 }

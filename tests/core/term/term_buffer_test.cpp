@@ -1,5 +1,6 @@
 #include "core/term/terminal_emulator.h"
 #include "recording_events.h"
+#include "support/term_feed.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ QStringList bufferRows(const TerminalEmulator &term)
 TEST(TermBuffer, ScrollbackAndScreenAreOneBufferOldestFirst)
 {
     TerminalEmulator term(10, 4, 10);
-    term.write(numberedLines(30));
+    feedBytes(term, numberedLines(30));
     EXPECT_EQ(term.totalRows(), 14);
     EXPECT_EQ(term.screenTop(), 10);
     EXPECT_EQ(term.rowText(0), "16");
@@ -42,28 +43,28 @@ TEST(TermBuffer, ScrollbackAndScreenAreOneBufferOldestFirst)
 TEST(TermBuffer, ScrollRegionsAtTheTopFeedTheScrollbackOthersDoNot)
 {
     TerminalEmulator term(10, 4, 10);
-    term.write("a\r\nb\r\nc\r\nd\033[1;3r\033[3;1H\n");
+    feedBytes(term, "a\r\nb\r\nc\r\nd\033[1;3r\033[3;1H\n");
     EXPECT_EQ(bufferRows(term), (QStringList{"a", "b", "c", "", "d"}));
-    term.write("\033[2;3r\033[3;1H\n");
+    feedBytes(term, "\033[2;3r\033[3;1H\n");
     EXPECT_EQ(bufferRows(term), (QStringList{"a", "b", "", "", "d"}));
 }
 
 TEST(TermBuffer, WrappedRowsJoinInTheBufferText)
 {
     TerminalEmulator term(5, 4, 10);
-    term.write("abcdefg\r\nhi\r\n\tx");
+    feedBytes(term, "abcdefg\r\nhi\r\n\tx");
     EXPECT_TRUE(term.wrapsToNext(0));
     EXPECT_FALSE(term.wrapsToNext(1));
     EXPECT_EQ(term.bufferText(), "abcdefg\nhi\n    x");
     EXPECT_EQ(term.rowText(3), "x") << "row text: unwritten cells give nothing";
-    term.write("\033[1;1H\033[2K");
+    feedBytes(term, "\033[1;1H\033[2K");
     EXPECT_FALSE(term.wrapsToNext(0)) << "an erased row no longer continues";
 }
 
 TEST(TermBuffer, LineTextMapsOffsetsToCells)
 {
     TerminalEmulator term(10, 2, 0);
-    term.write("a中b\033[1;8Hz\033[2;1He\u0301!");
+    feedBytes(term, "a中b\033[1;8Hz\033[2;1He\u0301!");
     const TermLineText first = term.lineText(0);
     EXPECT_EQ(first.text, u"a中bz"_qs);
     EXPECT_EQ(first.columns, (QList<int>{0, 1, 3, 7}));
@@ -77,7 +78,7 @@ TEST(TermBuffer, LineTextMapsOffsetsToCells)
 TEST(TermBuffer, ClearEmptiesScreenAndScrollbackAndHomesTheCursor)
 {
     TerminalEmulator term(10, 4, 10);
-    term.write(numberedLines(20));
+    feedBytes(term, numberedLines(20));
     term.setSelection({0, 0}, {1, 1});
     term.clear();
     EXPECT_EQ(term.totalRows(), 4);
@@ -93,7 +94,7 @@ TEST(TermBuffer, ResizeKeepsTheContent)
     RecordingEvents events;
     term.addListener(events);
     const QList<std::pair<int, int>> &sizes = events.sizes;
-    term.write("a\r\nb\r\nc\r\nd");
+    feedBytes(term, "a\r\nb\r\nc\r\nd");
 
     term.resize(10, 2);
     EXPECT_EQ(bufferRows(term), (QStringList{"a", "b", "c", "d"})) << "the top rows went into scrollback";
@@ -104,12 +105,12 @@ TEST(TermBuffer, ResizeKeepsTheContent)
     EXPECT_EQ(term.screenTop(), 0) << "a taller screen takes them back";
     EXPECT_EQ(term.cursor().row, 3);
 
-    term.write("\033[4;1H\033[2K\033[2;1H");
+    feedBytes(term, "\033[4;1H\033[2K\033[2;1H");
     term.resize(10, 3);
     EXPECT_EQ(bufferRows(term), (QStringList{"a", "b", "c"})) << "a blank row below the cursor goes first";
     EXPECT_EQ(term.cursor().row, 1);
 
-    term.write("\033[1;1H\033[K0123456789");
+    feedBytes(term, "\033[1;1H\033[K0123456789");
     term.resize(4, 3);
     term.resize(6, 3);
     EXPECT_EQ(term.rowText(0), "012345") << "the line was wrapped again at each width";
@@ -122,10 +123,10 @@ TEST(TermBuffer, ResizeKeepsTheContent)
 TEST(TermBuffer, ResizeWithTheAlternateScreenKeepsTheMainScreen)
 {
     TerminalEmulator term(10, 4, 10);
-    term.write("a\r\nb\033[?1049h\033[Hx");
+    feedBytes(term, "a\r\nb\033[?1049h\033[Hx");
     term.resize(8, 3);
     EXPECT_EQ(bufferRows(term), (QStringList{"x", "", ""}));
-    term.write("\033[?1049l");
+    feedBytes(term, "\033[?1049l");
     EXPECT_EQ(term.rowText(0), "a");
     EXPECT_EQ(term.rowText(1), "b");
 }
@@ -133,7 +134,7 @@ TEST(TermBuffer, ResizeWithTheAlternateScreenKeepsTheMainScreen)
 TEST(TermBuffer, CutWideCharacterAtTheNewEdgeLeavesNoHalf)
 {
     TerminalEmulator term(4, 2, 0);
-    term.write("ab中");
+    feedBytes(term, "ab中");
     term.resize(3, 2);
     EXPECT_EQ(term.rowText(0), "ab");
     EXPECT_FALSE(term.cell(0, 2).has(TermCell::Wide));
@@ -142,7 +143,7 @@ TEST(TermBuffer, CutWideCharacterAtTheNewEdgeLeavesNoHalf)
 TEST(TermBuffer, SelectionTextFollowsWrapsAndEnds)
 {
     TerminalEmulator term(5, 4, 10);
-    term.write("abcdefg\r\nhij\r\nklm");
+    feedBytes(term, "abcdefg\r\nhij\r\nklm");
     const struct
     {
         TermCellPos from;
@@ -167,33 +168,33 @@ TEST(TermBuffer, SelectionTextFollowsWrapsAndEnds)
 TEST(TermBuffer, SelectionStaysOnItsTextWhileLinesScrollAway)
 {
     TerminalEmulator term(10, 3, 5);
-    term.write(numberedLines(8));
+    feedBytes(term, numberedLines(8));
     ASSERT_EQ(term.rowText(0), "0");
     term.setSelection({2, 0}, {3, 0});
-    term.write("\r\n8\r\n9");
+    feedBytes(term, "\r\n8\r\n9");
     EXPECT_EQ(term.rowText(0), "2");
     ASSERT_TRUE(term.selection());
     EXPECT_EQ(term.selection()->start, (TermCellPos{0, 0}));
     EXPECT_EQ(term.selectedText(), "2\n3");
-    term.write("\r\n10");
+    feedBytes(term, "\r\n10");
     EXPECT_EQ(term.selectedText(), "3") << "the part that left the buffer is gone";
-    term.write("\r\n11");
+    feedBytes(term, "\r\n11");
     EXPECT_FALSE(term.selection());
 }
 
 TEST(TermBuffer, SelectionIsClearedWhenTheScreenSwitches)
 {
     TerminalEmulator term(10, 3, 5);
-    term.write("abc");
+    feedBytes(term, "abc");
     term.setSelection({0, 0}, {0, 2});
-    term.write("\033[?1049h");
+    feedBytes(term, "\033[?1049h");
     EXPECT_FALSE(term.selection());
 }
 
 TEST(TermBuffer, WordSelection)
 {
     TerminalEmulator term(8, 3, 0);
-    term.write("ls /usr/lib  a,b\r\n中文 x");
+    feedBytes(term, "ls /usr/lib  a,b\r\n中文 x");
     const struct
     {
         TermCellPos at;
@@ -218,7 +219,7 @@ TEST(TermBuffer, CellColourOverridesLastUntilTheCellIsWritten)
     TerminalEmulator term(10, 2, 0);
     RecordingEvents view;
     term.addListener(view);
-    term.write("\033[41mabc\033[m");
+    feedBytes(term, "\033[41mabc\033[m");
     term.rearm(view);
     term.setCellColors(0, 1, TermColor::fromArgb(0xFF55A9D3), TermColor::fromArgb(0));
     EXPECT_EQ(term.cell(0, 1).fg, TermColor::rgb(0x55A9D3));
@@ -226,7 +227,7 @@ TEST(TermBuffer, CellColourOverridesLastUntilTheCellIsWritten)
     EXPECT_EQ(term.cell(0, 1).ch, U'b');
     EXPECT_EQ(term.changedLines(view).cellLines, std::vector<uint64_t>{0});
     EXPECT_FALSE(term.changedLines(view).textChanged()) << "a colour is no new text";
-    term.write("\033[1;2H\033[32mB");
+    feedBytes(term, "\033[1;2H\033[32mB");
     EXPECT_EQ(term.cell(0, 1).fg, TermColor::indexed(2));
 }
 
@@ -238,9 +239,9 @@ TEST(TermBuffer, TheRecordNamesTheChangedLines)
     term.addListener(view);
     term.rearm(view);
     EXPECT_TRUE(term.changedLines(view).isEmpty());
-    term.write("\033[3;1Hx\033[1;1Hy");
+    feedBytes(term, "\033[3;1Hx\033[1;1Hy");
     EXPECT_EQ(term.changedLines(view).cellLines, (std::vector<uint64_t>{0, 2}));
-    term.write("\033[4;1H\n\n\n");
+    feedBytes(term, "\033[4;1H\n\n\n");
     EXPECT_EQ(term.droppedLines() + uint64_t(term.screenTop()), 3u);
     EXPECT_EQ(term.changedLines(view).cellLines, (std::vector<uint64_t>{4, 5, 6})) << "line 2 left the screen";
 }
@@ -248,7 +249,7 @@ TEST(TermBuffer, TheRecordNamesTheChangedLines)
 TEST(TermBuffer, RepeatIsCappedAtOneScreenOfCells)
 {
     TerminalEmulator term(10, 5, 1000);
-    term.write("a\033[999999b");
+    feedBytes(term, "a\033[999999b");
     EXPECT_LE(term.totalRows(), 2 * term.rows()) << "the repeat scrolled far more than one screen";
     EXPECT_EQ(term.rowText(term.screenTop() + 3), "aaaaaaaaaa") << "yet the screen is full of it";
 }
@@ -304,7 +305,7 @@ TEST(TermBuffer, FullScrollbackAtTwoHundredColumnsStaysUnderTenMegabytes)
     TerminalEmulator term(200, 50, 1000);
     const QByteArray line = QByteArray(199, 'x') + "\r\n";
     for (int i = 0; i < 1200; ++i)
-        term.write(line);
+        feedBytes(term, line);
     ASSERT_EQ(term.totalRows(), 1050);
     EXPECT_LT(mallinfo2().uordblks - before, size_t(10) * 1024 * 1024);
 }

@@ -1,5 +1,6 @@
 #include "core/term/term_frame_clock.h"
 #include "core/term/terminal_emulator.h"
+#include "support/term_feed.h"
 
 #include <QStringList>
 #include <QTest>
@@ -31,7 +32,7 @@ TEST(TermFrameClockTest, PassesRunInOrderAndPaintWhatTheHighlightingRecoloured)
     clock.runFrame();
     ran.clear();
 
-    term.write("x");
+    feedBytes(term, "x");
     EXPECT_FALSE(clock.isActive()) << "stopped, the changes wait";
     clock.setRunning(true);
     EXPECT_TRUE(clock.isActive());
@@ -63,7 +64,7 @@ TEST(TermFrameClockTest, TwoClocksOnOneTerminalEachSeeEveryChange)
     firstSaw.clear();
     secondSaw.clear();
     for (int row = 1; row <= 3; ++row) {
-        term.write("\033[" + QByteArray::number(row) + ";1Hx");
+        feedBytes(term, "\033[" + QByteArray::number(row) + ";1Hx");
         first.runFrame();
     }
     second.runFrame();

@@ -1,4 +1,5 @@
 #include "core/term/terminal_emulator.h"
+#include "support/term_feed.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ TEST_P(TermKeyTest, KeySendsBytes)
 {
     const KeyCase &c = GetParam();
     Captured out;
-    out.term.write(QByteArrayView(c.modes));
+    feedBytes(out.term, QByteArrayView(c.modes));
     EXPECT_TRUE(out.term.keyInput(c.key, c.modifiers));
     EXPECT_EQ(out.sent, c.bytes);
 }
@@ -152,7 +153,7 @@ TEST(TermInput, PasteIsBracketedOnlyWhileTheRemoteAskedForIt)
     };
     for (const auto &c : cases) {
         Captured out;
-        out.term.write(QByteArrayView(c.modes));
+        feedBytes(out.term, QByteArrayView(c.modes));
         out.term.paste(c.text);
         EXPECT_EQ(out.sent, c.bytes) << c.text.toStdString();
     }
@@ -176,9 +177,9 @@ TEST(TermInput, ModeFlagsAreReadable)
     for (const auto &c : cases) {
         TerminalEmulator term(10, 2, 0);
         EXPECT_FALSE((term.*c.flag)()) << c.on + 1;
-        term.write(QByteArrayView(c.on));
+        feedBytes(term, QByteArrayView(c.on));
         EXPECT_TRUE((term.*c.flag)()) << c.on + 1;
-        term.write(QByteArrayView(c.off));
+        feedBytes(term, QByteArrayView(c.off));
         EXPECT_FALSE((term.*c.flag)()) << c.off + 1;
     }
 }
@@ -201,7 +202,7 @@ TEST(TermInput, StatusRequestsAreAnsweredThroughTheOutput)
     };
     for (const auto &c : cases) {
         Captured out;
-        out.term.write(QByteArrayView(c.request));
+        feedBytes(out.term, QByteArrayView(c.request));
         EXPECT_EQ(out.sent, c.reply) << QByteArray(c.request).toPercentEncoding().toStdString();
     }
 }
@@ -210,7 +211,7 @@ TEST(TermInput, NothingIsSentWithoutAnOutputCallback)
 {
     TerminalEmulator term(10, 2, 0);
     EXPECT_TRUE(term.keyInput(TermKey::Enter));
-    term.write("\033[c");
+    feedBytes(term, "\033[c");
 }
 
 } // namespace

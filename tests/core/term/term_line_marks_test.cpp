@@ -1,5 +1,6 @@
 #include "core/term/terminal_emulator.h"
 #include "recording_events.h"
+#include "support/term_feed.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ QList<int> dirtyLines(const TerminalEmulator &term, const TerminalEvents &view)
 // A full screen of text, taken in by the listener as a view's frame leaves it.
 void settle(TerminalEmulator &term, TerminalEvents &view)
 {
-    term.write("a\r\nb\r\nc\r\nd");
+    feedBytes(term, "a\r\nb\r\nc\r\nd");
     term.rearm(view);
 }
 
@@ -47,7 +48,7 @@ TEST(TermLineMarks, OnlyRowsWhoseContentChangedAreMarked)
         RecordingEvents view;
         term.addListener(view);
         settle(term, view);
-        term.write(c.bytes);
+        feedBytes(term, c.bytes);
         EXPECT_EQ(dirtyLines(term, view), c.dirty) << c.name;
     }
 }
@@ -61,10 +62,10 @@ TEST(TermLineMarks, ARedrawIsNotedOnlyForChangesNoLineCovers)
         bool redraw;
     };
     const Case cases[] = {
-        {"scrolling", [](TerminalEmulator &t) { t.write("\r\n\r\n"); }, false},
-        {"writing", [](TerminalEmulator &t) { t.write("xyz"); }, false},
+        {"scrolling", [](TerminalEmulator &t) { feedBytes(t, "\r\n\r\n"); }, false},
+        {"writing", [](TerminalEmulator &t) { feedBytes(t, "xyz"); }, false},
         {"resize", [](TerminalEmulator &t) { t.resize(12, 4); }, true},
-        {"alternate screen", [](TerminalEmulator &t) { t.write("\033[?1049h"); }, true},
+        {"alternate screen", [](TerminalEmulator &t) { feedBytes(t, "\033[?1049h"); }, true},
         {"theme", [](TerminalEmulator &t) { t.setTheme(TerminalEmulator::Theme{}); }, true},
         {"recoloured scrollback row", [](TerminalEmulator &t) { t.setCellColors(0, 0, TermColor::indexed(1), {}); }, true},
         {"recoloured screen row", [](TerminalEmulator &t) { t.setCellColors(t.screenTop(), 0, TermColor::indexed(1), {}); }, false},
@@ -74,7 +75,7 @@ TEST(TermLineMarks, ARedrawIsNotedOnlyForChangesNoLineCovers)
         RecordingEvents view;
         term.addListener(view);
         settle(term, view);
-        term.write("\r\ne\r\nf");
+        feedBytes(term, "\r\ne\r\nf");
         term.rearm(view);
         c.change(term);
         EXPECT_EQ(term.changedLines(view).redraw, c.redraw) << c.name;
@@ -84,10 +85,10 @@ TEST(TermLineMarks, ARedrawIsNotedOnlyForChangesNoLineCovers)
 TEST(TermLineMarks, LineNumbersStayOnTheirTextWhileTheBufferDropsRows)
 {
     TerminalEmulator term(10, 2, 3);
-    term.write("0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6");
+    feedBytes(term, "0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6");
     const int row = term.totalRows() - 1;
     const uint64_t line = term.droppedLines() + uint64_t(row);
-    term.write("\r\n7\r\n8");
+    feedBytes(term, "\r\n7\r\n8");
     EXPECT_EQ(term.rowText(int(line - term.droppedLines())), "6");
 }
 
@@ -101,7 +102,7 @@ TEST(TermLineMarks, TheFirstChangeAfterAFrameIsAnnouncedOnce)
         const char *name;
         std::function<void(TerminalEmulator &)> change;
     } cases[] = {
-        {"output", [](TerminalEmulator &t) { t.write("x"); }},
+        {"output", [](TerminalEmulator &t) { feedBytes(t, "x"); }},
         {"text", [](TerminalEmulator &t) { t.writeText(u"y"); }},
         {"resize", [](TerminalEmulator &t) { t.resize(30, 6); }},
         {"selection", [](TerminalEmulator &t) { t.setSelection({0, 0}, {0, 3}); }},
@@ -112,16 +113,16 @@ TEST(TermLineMarks, TheFirstChangeAfterAFrameIsAnnouncedOnce)
         RecordingEvents view;
         RecordingEvents next;
         TerminalEmulator term(20, 4, 100);
-        term.write("a\r\nb\r\nc\r\nd");
+        feedBytes(term, "a\r\nb\r\nc\r\nd");
         term.addListener(view);
         c.change(term);
-        term.write("more");
+        feedBytes(term, "more");
         EXPECT_EQ(view.changes, 1) << c.name;
         term.rearm(view);
-        term.write("z");
+        feedBytes(term, "z");
         EXPECT_EQ(view.changes, 2) << c.name;
         term.addListener(next);
-        term.write("w");
+        feedBytes(term, "w");
         EXPECT_EQ(next.changes, 1) << c.name << ": a new listener hears the next change";
     }
 }

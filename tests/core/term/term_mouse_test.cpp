@@ -1,4 +1,5 @@
 #include "core/term/terminal_emulator.h"
+#include "support/term_feed.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ TEST_P(TermMouseTest, EventsBecomeReports)
     TerminalEmulator term(600, 10, 0);
     QByteArray sent;
     term.setOutputCallback([&](QByteArrayView bytes) { sent += bytes.toByteArray(); });
-    term.write(c.modes);
+    feedBytes(term, c.modes);
     for (const MouseEvent &e : c.events)
         term.mouseInput(e.action, e.button, e.modifiers, e.col, e.row);
     EXPECT_EQ(sent, c.expected);
@@ -95,10 +96,10 @@ TEST(TermMouse, FocusIsReportedOnlyWhileAsked)
     QByteArray sent;
     term.setOutputCallback([&](QByteArrayView bytes) { sent += bytes.toByteArray(); });
     EXPECT_FALSE(term.focusInput(true));
-    term.write("\033[?1004h");
+    feedBytes(term, "\033[?1004h");
     EXPECT_TRUE(term.focusInput(false));
     EXPECT_TRUE(term.focusInput(true));
-    term.write("\033[?1004l");
+    feedBytes(term, "\033[?1004l");
     term.focusInput(false);
     EXPECT_EQ(sent, "\033[O\033[I");
 }
@@ -107,7 +108,7 @@ TEST(TermMouse, AlternateScrollIsOnUntilSwitchedOff)
 {
     TerminalEmulator term(80, 24, 0);
     EXPECT_TRUE(term.alternateScroll());
-    term.write("\033[?1007l");
+    feedBytes(term, "\033[?1007l");
     EXPECT_FALSE(term.alternateScroll());
 }
 

@@ -1,4 +1,5 @@
 #include "core/term/terminal_emulator.h"
+#include "support/term_feed.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST_P(TermReflowTest, LinesWrapAgainAtTheNewWidth)
 {
     const ReflowCase &c = GetParam();
     TerminalEmulator term(c.size.cols, c.size.rows, c.scrollback);
-    term.write(c.bytes);
+    feedBytes(term, c.bytes);
     for (const Size &size : c.resizes)
         term.resize(size.cols, size.rows);
     EXPECT_EQ(bufferRows(term), c.rows);
@@ -73,29 +74,29 @@ INSTANTIATE_TEST_SUITE_P(Table, TermReflowTest, testing::ValuesIn(ReflowCases),
 TEST(TermReflow, TypingGoesOnAfterTheCursorsCharacter)
 {
     TerminalEmulator term(10, 3, 0);
-    term.write("0123456789");
+    feedBytes(term, "0123456789");
     term.resize(4, 3);
-    term.write("X");
+    feedBytes(term, "X");
     EXPECT_EQ(bufferRows(term), (QStringList{"0123", "4567", "89X"})) << "a pending wrap still wraps";
     term.resize(20, 3);
-    term.write("Y");
+    feedBytes(term, "Y");
     EXPECT_EQ(term.rowText(0), "0123456789XY");
 }
 
 TEST(TermReflow, TheAlternateScreenIsCutAndTheMainScreenRewrappedUnderIt)
 {
     TerminalEmulator term(10, 3, 0);
-    term.write("abcdefghijkl\033[?1049h\033[Hxxxxxxxxxx");
+    feedBytes(term, "abcdefghijkl\033[?1049h\033[Hxxxxxxxxxx");
     term.resize(5, 3);
     EXPECT_EQ(bufferRows(term), (QStringList{"xxxxx", "", ""}));
-    term.write("\033[?1049lZ");
+    feedBytes(term, "\033[?1049lZ");
     EXPECT_EQ(bufferRows(term), (QStringList{"abcde", "fghij", "klZ"})) << "the saved cursor moved with its text";
 }
 
 TEST(TermReflow, ANewWidthClearsTheSelectionANewHeightKeepsIt)
 {
     TerminalEmulator term(10, 3, 10);
-    term.write("abcdefghijkl");
+    feedBytes(term, "abcdefghijkl");
     term.setSelection({0, 2}, {1, 1});
     term.resize(10, 4);
     EXPECT_EQ(term.selectedText(), "cdefghijkl");

@@ -1,4 +1,5 @@
 #include "core/term/terminal_emulator.h"
+#include "support/term_feed.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,7 @@ TEST_P(TermScreenTest, SequencesDrawTheScreen)
 {
     const ScreenCase &c = GetParam();
     TerminalEmulator term(10, 4, 10);
-    term.write(QByteArrayView(c.input));
+    feedBytes(term, QByteArrayView(c.input));
     EXPECT_EQ(screenRows(term), c.rows) << screenRows(term).join('|').toStdString();
     EXPECT_EQ(term.cursor().row, c.cursorRow);
     EXPECT_EQ(term.cursor().col, c.cursorCol);
@@ -132,13 +133,13 @@ INSTANTIATE_TEST_SUITE_P(Table, TermScreenTest, testing::ValuesIn(ScreenCases),
 TEST(TermScreen, AlternateScreenInAndOut)
 {
     TerminalEmulator term(10, 4, 10);
-    term.write("one\r\ntwo");
-    term.write("\033[?1049h");
+    feedBytes(term, "one\r\ntwo");
+    feedBytes(term, "\033[?1049h");
     EXPECT_TRUE(term.altScreenActive());
     EXPECT_EQ(term.totalRows(), 4) << "the alternate screen has no scrollback";
-    term.write("\033[Hfull\r\nscreen\r\n\r\n\r\n\r\n");
+    feedBytes(term, "\033[Hfull\r\nscreen\r\n\r\n\r\n\r\n");
     EXPECT_EQ(term.totalRows(), 4);
-    term.write("\033[?1049l");
+    feedBytes(term, "\033[?1049l");
     EXPECT_FALSE(term.altScreenActive());
     EXPECT_EQ(screenRows(term), (QStringList{"one", "two"}));
 }
@@ -146,22 +147,22 @@ TEST(TermScreen, AlternateScreenInAndOut)
 TEST(TermScreen, CursorVisibilityFollowsDectcem)
 {
     TerminalEmulator term(10, 4, 10);
-    term.write("\033[?25l");
+    feedBytes(term, "\033[?25l");
     EXPECT_FALSE(term.cursor().visible);
-    term.write("\033[?25h");
+    feedBytes(term, "\033[?25h");
     EXPECT_TRUE(term.cursor().visible);
-    term.write("\033[?25l\033c");
+    feedBytes(term, "\033[?25l\033c");
     EXPECT_TRUE(term.cursor().visible);
 }
 
 TEST(TermScreen, ErasingUsesTheCurrentBackground)
 {
     TerminalEmulator term(10, 4, 10);
-    term.write("abc\033[44m\033[1;2H\033[K");
+    feedBytes(term, "abc\033[44m\033[1;2H\033[K");
     EXPECT_TRUE(term.screenCell(0, 0).bg.isDefault());
     for (int col = 1; col < 10; ++col)
         EXPECT_EQ(term.screenCell(0, col).bg, TermColor::indexed(4)) << col;
-    term.write("\033[4;1H\n");
+    feedBytes(term, "\033[4;1H\n");
     EXPECT_EQ(term.screenCell(3, 5).bg, TermColor::indexed(4)) << "a scrolled-in row takes the background too";
 }
 
@@ -186,7 +187,7 @@ TEST(TermScreen, CharacterWidths)
 TEST(TermScreen, WideCellsCarryTheirFlags)
 {
     TerminalEmulator term(10, 4, 10);
-    term.write("a中");
+    feedBytes(term, "a中");
     EXPECT_EQ(term.screenCell(0, 0).width(), 1);
     EXPECT_EQ(term.screenCell(0, 1).width(), 2);
     EXPECT_EQ(term.screenCell(0, 1).ch, U'中');

@@ -1,4 +1,5 @@
 #include "core/term/terminal_emulator.h"
+#include "support/term_feed.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ TEST_P(TermSgrTest, SetsThePen)
 {
     const SgrCase &c = GetParam();
     TerminalEmulator term(10, 2, 0);
-    term.write(QByteArray(c.sequence) + "x");
+    feedBytes(term, QByteArray(c.sequence) + "x");
     const TermCell &cell = term.cell(0, 0);
     EXPECT_EQ(cell.ch, U'x');
     EXPECT_EQ(cell.fg, c.fg);
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TermSgrTest, testing::ValuesIn(SgrCases),
 TEST(TermSgr, UnderlineStylesReadBack)
 {
     TerminalEmulator term(10, 2, 0);
-    term.write("a\033[4mb\033[21mc\033[4:3md");
+    feedBytes(term, "a\033[4mb\033[21mc\033[4:3md");
     for (int col = 0; col < 4; ++col)
         EXPECT_EQ(term.cell(0, col).underlineStyle(), col) << col;
 }

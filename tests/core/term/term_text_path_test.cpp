@@ -1,9 +1,10 @@
-// Decoded text (what a session's decoder hands the emulator) must leave the same buffer as the same
-// output taken byte by byte, whatever the chunks: the text path prints runs beyond ASCII in bulk and takes
+// Decoded text in chunks of any size must leave the same buffer as the same output decoded byte by byte
+// as a session decodes it: the text path prints runs beyond ASCII in bulk and takes
 // the parameters of sequences in runs.
 #include "recording_events.h"
 #include "vterm_stream_generator.h"
 #include "core/term/terminal_emulator.h"
+#include "support/term_feed.h"
 
 #include <QString>
 
@@ -55,14 +56,15 @@ std::string difference(const TerminalEmulator &ours, const TerminalEvents &ourLi
     return {};
 }
 
-// The same output byte by byte and as decoded text in chunks of the given UTF-16 units.
+// The same output decoded byte by byte and as text in chunks of the given UTF-16 units.
 std::string textPathDifference(const QByteArray &stream, int rows, int cols, qsizetype chunk)
 {
     TerminalEmulator bytewise(cols, rows, kScrollback);
     RecordingEvents bytewiseListener;
     bytewise.addListener(bytewiseListener);
+    TermFeed feed(bytewise);
     for (const char byte : stream)
-        bytewise.write(&byte, 1);
+        feed(QByteArrayView(&byte, 1));
     TerminalEmulator decoded(cols, rows, kScrollback);
     RecordingEvents decodedListener;
     decoded.addListener(decodedListener);

@@ -1,5 +1,6 @@
 #include "core/term/terminal_emulator.h"
 #include "recording_events.h"
+#include "support/term_feed.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,13 @@ TEST(TerminalEventsTest, EachListenerHearsOnceUntilRearmed)
     term.addListener(session);
     term.addListener(other);
 
-    term.write("a");
-    term.write("b");
+    feedBytes(term, "a");
+    feedBytes(term, "b");
     EXPECT_EQ(session.changes, 1);
     EXPECT_EQ(other.changes, 1);
 
     term.rearm(session);
-    term.write("c");
+    feedBytes(term, "c");
     EXPECT_EQ(session.changes, 2);
     EXPECT_EQ(other.changes, 1);
 
@@ -54,11 +55,11 @@ TEST(TerminalEventsTest, AListenerMayRemoveItselfWhileItIsTold)
     RecordingEvents after;
     term.addListener(leaving);
     term.addListener(after);
-    term.write("a");
+    feedBytes(term, "a");
     EXPECT_EQ(leaving.changes, 1);
     EXPECT_EQ(after.changes, 1);
     term.rearm(after);
-    term.write("b");
+    feedBytes(term, "b");
     EXPECT_EQ(leaving.changes, 1);
     EXPECT_EQ(after.changes, 2);
 }
@@ -74,17 +75,17 @@ TEST(TerminalEventsTest, ChangedLinesNameTheLowestLineWhoseTextChanged)
         bool everything;
         uint64_t firstLine; // as an offset from the screen's top line before the change
     } cases[] = {
-        {"a row rewritten in place", [](TerminalEmulator &t) { t.write("\033[3;1Hnew"); }, false, 2},
-        {"the cursor moved only", [](TerminalEmulator &t) { t.write("\033[1;1H"); }, false, kNone},
-        {"lines scrolled away", [](TerminalEmulator &t) { t.write("\033[5;1H\r\n\r\n\r\nx"); }, false, 0},
+        {"a row rewritten in place", [](TerminalEmulator &t) { feedBytes(t, "\033[3;1Hnew"); }, false, 2},
+        {"the cursor moved only", [](TerminalEmulator &t) { feedBytes(t, "\033[1;1H"); }, false, kNone},
+        {"lines scrolled away", [](TerminalEmulator &t) { feedBytes(t, "\033[5;1H\r\n\r\n\r\nx"); }, false, 0},
         {"a scrollback row recoloured", [](TerminalEmulator &t) { t.setCellColors(0, 0, TermColor::indexed(1), {}); },
          false, kNone},
         {"a selection", [](TerminalEmulator &t) { t.setSelection({0, 0}, {1, 1}); }, false, kNone},
         {"a new width", [](TerminalEmulator &t) { t.resize(30, 5); }, true, kNone},
         {"more rows", [](TerminalEmulator &t) { t.resize(20, 8); }, true, kNone},
         {"a clear", [](TerminalEmulator &t) { t.clear(); }, true, kNone},
-        {"the alternate screen", [](TerminalEmulator &t) { t.write("\033[?1049h"); }, true, kNone},
-        {"back to the main screen", [](TerminalEmulator &t) { t.write("\033[?1049l"); }, true, kNone},
+        {"the alternate screen", [](TerminalEmulator &t) { feedBytes(t, "\033[?1049h"); }, true, kNone},
+        {"back to the main screen", [](TerminalEmulator &t) { feedBytes(t, "\033[?1049l"); }, true, kNone},
     };
     for (const auto &c : cases) {
         RecordingEvents pass;
@@ -94,9 +95,9 @@ TEST(TerminalEventsTest, ChangedLinesNameTheLowestLineWhoseTextChanged)
         term.addListener(pass);
         EXPECT_TRUE(term.changedLines(pass).everything) << c.name << ": a new listener has seen nothing";
         for (int line = 0; line < 30; ++line)
-            term.write(QByteArray("line ") + QByteArray::number(line) + "\r\n");
+            feedBytes(term, QByteArray("line ") + QByteArray::number(line) + "\r\n");
         if (QByteArrayView(c.name) == "back to the main screen")
-            term.write("\033[?1049h");
+            feedBytes(term, "\033[?1049h");
         term.rearm(pass);
         ASSERT_TRUE(term.changedLines(pass).isEmpty()) << c.name;
         const uint64_t top = term.droppedLines() + uint64_t(term.screenTop());
@@ -119,16 +120,16 @@ TEST(TerminalEventsTest, ListenersHearOfNewSizesAndOfTheMouseChangingHands)
     term.resize(30, 6);
     EXPECT_EQ(events.sizes, (QList<std::pair<int, int>>{{30, 6}})) << "a size that does not change is not told";
 
-    term.write("\033[?1000h");
-    term.write("\033[?1002h"); // another tracking mode: the program keeps the mouse
+    feedBytes(term, "\033[?1000h");
+    feedBytes(term, "\033[?1002h"); // another tracking mode: the program keeps the mouse
     EXPECT_EQ(events.mouseOn, 1);
     EXPECT_EQ(events.mouseOff, 0);
-    term.write("\033[?1002l");
+    feedBytes(term, "\033[?1002l");
     EXPECT_EQ(events.mouseOff, 1);
-    term.write("\033[?1000h\033[?1000l");
+    feedBytes(term, "\033[?1000h\033[?1000l");
     EXPECT_EQ(events.mouseOn, 1) << "on and off within one chunk leaves the mouse where it was";
     term.removeListener(events);
-    term.write("\033[?1003h");
+    feedBytes(term, "\033[?1003h");
     EXPECT_EQ(events.mouseOn, 1);
 }
 

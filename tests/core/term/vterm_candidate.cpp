@@ -18,7 +18,7 @@ VtermSnapshot::Color colorOf(TermColor color)
 
 } // namespace
 
-VtermCandidate::VtermCandidate(int rows, int cols) : m_term(cols, rows, ScrollbackLimit)
+VtermCandidate::VtermCandidate(int rows, int cols) : m_term(cols, rows, ScrollbackLimit), m_feed(m_term)
 {
     m_term.setOutputCallback([this](QByteArrayView bytes) { m_replies.append(bytes); });
 }
@@ -26,7 +26,7 @@ VtermCandidate::VtermCandidate(int rows, int cols) : m_term(cols, rows, Scrollba
 void VtermCandidate::write(QByteArrayView bytes, qsizetype chunkSize)
 {
     for (qsizetype at = 0; at < bytes.size(); at += chunkSize)
-        m_term.write(bytes.sliced(at, std::min(chunkSize, bytes.size() - at)));
+        m_feed(bytes.sliced(at, std::min(chunkSize, bytes.size() - at)));
 }
 
 // Faint and invisible are left out: libvterm keeps neither.

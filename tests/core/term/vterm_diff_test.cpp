@@ -93,6 +93,31 @@ TEST(VtermDiff, StreamsMatchLibvterm)
     }
 }
 
+// A wide character that meets the right margin, fed in writes that cut it and its neighbours anywhere.
+TEST(VtermDiff, WideCharactersAtTheMarginMatchLibvterm)
+{
+    // "echo 你好世界 paste-test" after prompts that leave its last wide character one column before
+    // the margin, on the last two columns, or one column short of fitting, in a 43-column pane.
+    const QByteArray line = "echo \xe4\xbd\xa0\xe5\xa5\xbd\xe4\xb8\x96\xe7\x95\x8c paste-test";
+    const StreamCase cases[] = {
+        {"wide at the second-to-last column, then more text", repeated("a", 28) + "\xe4\xb8\xad" "b"},
+        {"wide at the last column wraps first", repeated("a", 29) + "\xe4\xb8\xad" "b"},
+        {"wide at the last column of the bottom row", "\x1b[10;30H\xe4\xb8\xad" "b"},
+        {"emoji at the last column", repeated("a", 29) + "\xf0\x9f\x98\x80"},
+        {"a pasted line after a 29-column prompt", repeated("p", 29) + line},
+        {"a pasted line after a 30-column prompt", repeated("p", 30) + line},
+        {"a pasted line after a 31-column prompt", repeated("p", 31) + line},
+    };
+    for (const StreamCase &c : cases) {
+        const int cols = c.stream.contains("paste-test") ? 43 : kCols;
+        for (const qsizetype chunk : {qsizetype(1 << 20), qsizetype(1), qsizetype(2), qsizetype(4), qsizetype(5)}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", chunks of " << chunk);
+            const std::optional<QString> diff = vtermDivergence(c.stream, kRows, cols, chunk);
+            EXPECT_FALSE(diff) << qPrintable(*diff);
+        }
+    }
+}
+
 // The seed alone rebuilds a failing stream; the failure message also prints it.
 TEST(VtermDiff, SeededRandomStreamsMatchLibvterm)
 {
@@ -110,6 +135,8 @@ struct Divergence
     const char *name;
     QByteArray stream;
     const char *reason;
+    // When set, both are resized to this many columns after the stream.
+    int resizedCols = 0;
 };
 
 // Where we part from libvterm on purpose, compared without leniency. Each row must still differ: a row
@@ -131,6 +158,8 @@ const Divergence kDivergences[] = {
     // Wrapping.
     {"wide character at the margin", repeated("a", 28) + "\xe4\xb8\xad",
      "the cursor waits on the last column to wrap; libvterm keeps it on the wide character's first half"},
+    {"wide character at the margin, autowrap off", "\x1b[?7l" + repeated("a", 28) + "\xe4\xb8\xad",
+     "without autowrap as with it, the cursor ends on the last column; libvterm on the first half"},
     {"wide character at the margin without autowrap", "\x1b[?7l" + repeated("a", 29) + "\xef\xbc\xa1" "b",
      "a wide character that does not fit is dropped; libvterm wraps it all the same"},
     {"autowrap turned off in a pending wrap", repeated("a", 30) + "\x1b[?7lb",
@@ -176,13 +205,22 @@ const Divergence kDivergences[] = {
      "libvterm leaves ASCII that follows other characters in one write untranslated, a fault of its own"},
     {"combining mark on the last column after a G0 designation", repeated("a", 28) + "\x1b(Bxe\xcc\x81",
      "libvterm drops the mark, a fault of its own"},
+    // Resizing: libvterm 0.1.4 keeps every row as it is.
+    {"a wrapped line of wide characters narrowed", repeated("a", 26) + "\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97",
+     "the line is wrapped again at the new width, a wide character that no longer fits moving to the next row "
+     "whole; libvterm cuts each row at the new width",
+     27},
+    {"a wrapped line of wide characters widened", repeated("a", 26) + "\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97",
+     "the wrapped rows join again; libvterm leaves the second row where it was", 40},
 };
 
 TEST(VtermDiff, DeliberateDivergencesRemain)
 {
     for (const Divergence &d : kDivergences) {
         SCOPED_TRACE(testing::Message() << d.name << ": " << d.reason);
-        EXPECT_TRUE(vtermDivergence(d.stream, kRows, kCols, kChunkSizes[0], VtermStrictness::Exact));
+        EXPECT_TRUE(d.resizedCols
+                        ? vtermResizeDivergence(d.stream, kRows, kCols, kRows, d.resizedCols, {}, VtermStrictness::Exact)
+                        : vtermDivergence(d.stream, kRows, kCols, kChunkSizes[0], VtermStrictness::Exact));
     }
 }
 

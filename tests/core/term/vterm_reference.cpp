@@ -157,6 +157,13 @@ void VtermReference::write(QByteArrayView bytes)
     vterm_input_write(m_vterm, bytes.data(), static_cast<size_t>(bytes.size()));
 }
 
+void VtermReference::resize(int rows, int cols)
+{
+    vterm_set_size(m_vterm, rows, cols);
+    m_rows = rows;
+    m_cols = cols;
+}
+
 VtermSnapshot VtermReference::snapshot(VtermStrictness strictness) const
 {
     VtermSnapshot shot;
@@ -169,9 +176,11 @@ VtermSnapshot VtermReference::snapshot(VtermStrictness strictness) const
     shot.cursorVisible = m_hooks->cursorVisible;
     shot.altScreen = m_hooks->altScreen;
     shot.replies = m_hooks->replies;
+    // Each row keeps the width it had when it left the screen.
     for (const std::vector<VTermScreenCell> &line : m_hooks->scrollback) {
-        const Cells cells = cellsOf(line.data(), m_cols, strictness);
-        shot.scrollback.append(VtermSnapshot::textOf(cells.data(), m_cols));
+        const int width = int(line.size());
+        const Cells cells = cellsOf(line.data(), width, strictness);
+        shot.scrollback.append(VtermSnapshot::textOf(cells.data(), width));
     }
     std::vector<VTermScreenCell> row(static_cast<size_t>(m_cols));
     for (int y = 0; y < m_rows; ++y) {

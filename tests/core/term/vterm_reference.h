@@ -19,6 +19,8 @@ public:
     VtermReference &operator=(const VtermReference &) = delete;
 
     void write(QByteArrayView bytes);
+    // libvterm 0.1.4 keeps each row as it is, cut at a narrower width.
+    void resize(int rows, int cols);
     VtermSnapshot snapshot(VtermStrictness strictness) const;
 
 private:

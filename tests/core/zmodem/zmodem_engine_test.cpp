@@ -86,9 +86,9 @@ TEST_F(ZmodemEngineTest, ReceivesABatchFromSzWithEveryByteValueIntact)
     EXPECT_EQ(QDir(local.path()).entryList(QDir::Files | QDir::Hidden).size(), files.size());
     // Nothing of the protocol reaches the terminal, the sender's closing "OO" included.
     EXPECT_EQ(pipe().terminal, "before\r\nrz\r");
-    EXPECT_EQ(pickers->asked, 3);
-    EXPECT_TRUE(printed.contains(QStringLiteral("\r\nReceived empty")));
-    EXPECT_EQ(printed.last(), QStringLiteral("\r\nReceived a.txt"));
+    EXPECT_EQ(pickers->asked, 1) << "the folder is asked once for the whole batch";
+    EXPECT_TRUE(printed.contains(QStringLiteral("\r\nReceived empty\r\n")));
+    EXPECT_EQ(printed.last(), QStringLiteral("\r\nReceived a.txt\r\n"));
     EXPECT_TRUE(printed.contains(QStringLiteral("\r\033[Khard.bin: 100.0%")));
 }
 
@@ -101,7 +101,7 @@ TEST_F(ZmodemEngineTest, SendsAPickedFileToRz)
     ASSERT_TRUE(pipe().finishes());
     EXPECT_EQ(pipe().process().exitCode(), 0);
     EXPECT_EQ(readAll(QDir(remote.path()).filePath(QStringLiteral("up.bin"))), bytes);
-    EXPECT_EQ(printed.last(), QStringLiteral("\r\033[Kup.bin: 100.0%"));
+    EXPECT_EQ(printed.last(), QStringLiteral("\r\033[Kup.bin: 100.0%\r\n"));
 }
 
 // rz -r keeps what it has in whole KiB.

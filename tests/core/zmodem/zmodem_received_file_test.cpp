@@ -39,7 +39,7 @@ TEST_F(ZmodemReceivedFileTest, ProgressIsOneLineRewrittenAndTheFileTakesItsNameA
     ASSERT_TRUE(file->write(QByteArray(1024, 'b')).ok());
     EXPECT_FALSE(names().contains(QStringLiteral("app.log")));
     ASSERT_TRUE(file->finish().ok());
-    EXPECT_EQ(printed, (QStringList{"\r\033[Klogs/app.log: 50.0%", "\r\033[Klogs/app.log: 100.0%", "\r\nReceived logs/app.log"}));
+    EXPECT_EQ(printed, (QStringList{"\r\033[Klogs/app.log: 50.0%", "\r\033[Klogs/app.log: 100.0%", "\r\nReceived logs/app.log\r\n"}));
     EXPECT_EQ(names(), QStringList{"app.log"});
     EXPECT_EQ(read(QStringLiteral("app.log")), QByteArray(1024, 'a') + QByteArray(1024, 'b'));
 }
@@ -52,7 +52,7 @@ TEST_F(ZmodemReceivedFileTest, WithoutASizeThereIsNoProgressAndAnExistingFileIsR
     std::unique_ptr<ZmodemReceivedFile> file = create(QStringLiteral("a.txt"), std::nullopt);
     ASSERT_TRUE(file->write("new").ok());
     ASSERT_TRUE(file->finish().ok());
-    EXPECT_EQ(printed, QStringList{"\r\nReceived a.txt"});
+    EXPECT_EQ(printed, QStringList{"\r\nReceived a.txt\r\n"});
     EXPECT_EQ(read(QStringLiteral("a.txt")), "new");
 }
 

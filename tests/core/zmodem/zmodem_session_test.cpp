@@ -114,7 +114,7 @@ TEST_F(ZmodemSessionTest, ReceivesOneFileThenThreeWhileTypingIsDropped)
         ASSERT_TRUE(writeFile(remoteFile(name), bytes));
 
     run(QStringLiteral("sz one.txt"));
-    ASSERT_TRUE(printedText(QStringLiteral("\r\nReceived one.txt")));
+    ASSERT_TRUE(printedText(QStringLiteral("\r\nReceived one.txt\r\n")));
     EXPECT_TRUE(shellAnswers());
     EXPECT_EQ(readAll(localFile(QStringLiteral("one.txt"))), "one\n");
 
@@ -125,12 +125,13 @@ TEST_F(ZmodemSessionTest, ReceivesOneFileThenThreeWhileTypingIsDropped)
     run(QStringLiteral("echo typed-$((6*7))"));
     pickers->hold = false;
     pickers->held(local.path());
-    ASSERT_TRUE(printedText(QStringLiteral("\r\nReceived c.txt")));
+    ASSERT_TRUE(printedText(QStringLiteral("\r\nReceived c.txt\r\n")));
     EXPECT_TRUE(shellAnswers());
     for (const auto &[name, bytes] : batch)
         EXPECT_EQ(readAll(localFile(name)), bytes) << name.toStdString();
     EXPECT_EQ(localNames(), (QStringList{"big.bin", "c.txt", "one.txt", "zero"}));
-    EXPECT_TRUE(printed().contains(QStringLiteral("\r\nReceived zero")));
+    EXPECT_EQ(pickers->asked, 2) << "the folder is asked once per batch";
+    EXPECT_TRUE(printed().contains(QStringLiteral("\r\nReceived zero\r\n")));
     EXPECT_TRUE(printed().contains(QStringLiteral("\r\033[Kbig.bin: 100.0%")));
     EXPECT_FALSE(session().terminal.bufferText().contains(QStringLiteral("typed-42")));
     EXPECT_FALSE(session().terminal.bufferText().contains(QStringLiteral("OO")));
@@ -144,7 +145,7 @@ TEST_F(ZmodemSessionTest, SendsAFileResumesFromTheReceiversOffsetAndHearsAReject
     ASSERT_TRUE(writeFile(*pickers->file, bytes));
     run(QStringLiteral("rz"));
     EXPECT_TRUE(remoteHas(QStringLiteral("up.bin"), bytes));
-    EXPECT_TRUE(printedText(QStringLiteral("\r\033[Kup.bin: 100.0%")));
+    EXPECT_TRUE(printedText(QStringLiteral("\r\033[Kup.bin: 100.0%\r\n")));
     EXPECT_TRUE(shellAnswers());
 
     // A receiver that already has the first 2048 bytes (rz -r keeps whole KiB) asks for the rest only.
@@ -171,7 +172,7 @@ TEST_F(ZmodemSessionTest, TwentyMegabytesArriveWithTheSameSha256)
     const QByteArray bytes = randomBytes(20 << 20, 20);
     ASSERT_TRUE(writeFile(remoteFile(QStringLiteral("twenty.bin")), bytes));
     run(QStringLiteral("sz twenty.bin"));
-    ASSERT_TRUE(printedText(QStringLiteral("\r\nReceived twenty.bin")));
+    ASSERT_TRUE(printedText(QStringLiteral("\r\nReceived twenty.bin\r\n")));
     EXPECT_EQ(QCryptographicHash::hash(readAll(localFile(QStringLiteral("twenty.bin"))), QCryptographicHash::Sha256),
               QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
     EXPECT_TRUE(shellAnswers());
@@ -200,7 +201,7 @@ TEST_F(ZmodemSessionTest, HostileOfferedNamesLandAsOneSafeNameInsideTheFolder)
     ASSERT_TRUE(QFile::link(victim, localFile(QStringLiteral("y"))));
 
     run(QStringLiteral("cd sub && sz -f ") + offered.join(u' ') + QStringLiteral("; cd .."));
-    ASSERT_TRUE(printedText(QStringLiteral("\r\nReceived ../c?d")));
+    ASSERT_TRUE(printedText(QStringLiteral("\r\nReceived ../c?d\r\n")));
     EXPECT_TRUE(shellAnswers());
     for (const auto &[name, stored] : cases)
         EXPECT_EQ(readAll(localFile(stored)), name.toUtf8()) << stored.toStdString();
@@ -248,7 +249,7 @@ TEST_F(ZmodemSessionTest, CancelsFromEitherSideLeaveNoFileAndTheShellAnswers)
         session().terminal.textInput(QStringLiteral("\x03"));
         EXPECT_TRUE(shellAnswers());
         EXPECT_TRUE(localNames().isEmpty()) << localNames().join(u'|').toStdString();
-        EXPECT_FALSE(printed().mid(before).contains(QStringLiteral("\r\nReceived long.bin")));
+        EXPECT_FALSE(printed().mid(before).contains(QStringLiteral("\r\nReceived long.bin\r\n")));
     }
 }
 

@@ -33,7 +33,8 @@ enum sp_return sp_get_port_by_name(const char *portname, struct sp_port **port_p
     if (!port_ptr)
         return SP_ERR_ARG;
     *port_ptr = NULL;
-    if (!portname || !*portname)
+    /* As the real library: it knows devices only by their names under /dev. */
+    if (!portname || strncmp(portname, "/dev/", 5) != 0)
         return SP_ERR_ARG;
     return new_port(portname, port_ptr);
 }

@@ -104,6 +104,31 @@ TEST_F(AiChatTest, RefusedConnectionsAreRetriedUntilOneServes)
     EXPECT_EQ(aiRequests(), 4);
 }
 
+TEST_F(AiChatTest, AnAnswerThatCannotBeFetchedSaysSoInItsBubble)
+{
+    const struct
+    {
+        const char *what;
+        FakeOnlineAi::Plan plan;
+        qsizetype requests;
+    } cases[] = {
+        {"refused", FakeOnlineAi::serverErrorJson(), 1},
+        {"out of reach after the retries", FakeOnlineAi::failBeforeHeaders(), 1 + AiStream::kMaxRetries},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_fake.clearRequests();
+        m_fake.ai().setDefault(c.plan);
+        logic->sendMessage(QStringLiteral("q"));
+        const qsizetype bubble = messages().size() - 1;
+        ASSERT_TRUE(eventually([&] { return !answer(bubble).isEmpty(); }));
+        EXPECT_EQ(answer(bubble), AiLogic::kNoAnswer);
+        // Qt itself may send a request once more when the connection drops before any answer.
+        EXPECT_GE(aiRequests(), c.requests);
+        EXPECT_LE(aiRequests(), 2 * c.requests);
+    }
+}
+
 TEST_F(AiChatTest, AnErrorStatusEndsTheStreamWithoutRetriesOrItsBodyAsAnswer)
 {
     AiApi api(m_fake.baseUrl(), AiRetryDelay(kRetryMs, kRetryCapMs));

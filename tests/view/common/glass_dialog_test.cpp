@@ -133,3 +133,24 @@ TEST_F(GlassDialogTest, ChildSitsInsideThePadding)
         delete dialog.data();
     }
 }
+
+// A monitor or a terminal under the dialog goes on changing, and the dimmed window shows it.
+TEST_F(GlassDialogTest, TheWindowBesideThePanelShowsWhatItDrawsMeanwhile)
+{
+    auto *content = new QLabel(window.get());
+    content->setGeometry(0, 0, 200, 200);
+    content->setAutoFillBackground(true);
+    content->setStyleSheet(QStringLiteral("background: #FF0000"));
+    content->show();
+    show(false, 300, 200);
+    ASSERT_TRUE(dialog);
+    const auto beside = [&] { return dialog->grab().toImage().pixelColor(20, 20); };
+    const QColor before = beside();
+    EXPECT_GT(before.red(), before.blue());
+
+    content->setStyleSheet(QStringLiteral("background: #0000FF"));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QColor now = beside();
+        return now.blue() > now.red();
+    }, 3 * GlassDialog::kBackdropRefreshMs));
+}

@@ -1,6 +1,7 @@
 #include "view/common/lottie_view.h"
 
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -31,15 +32,36 @@ TEST(LottieViewTest, OwnAnimationsLoadAndDrawMovingFrames)
     }
 }
 
-TEST(LottieViewTest, PlaysOnlyWhileShown)
+TEST(LottieViewTest, PlaysOnlyWhileItCanBeSeen)
 {
-    LottieView view(QStringLiteral(":/static/img/normal_host.json"));
-    view.resize(100, 100);
-    EXPECT_FALSE(view.isPlaying());
-    view.show();
-    EXPECT_TRUE(view.isPlaying());
-    view.hide();
-    EXPECT_FALSE(view.isPlaying());
+    QWidget window;
+    auto *page = new QWidget(&window);
+    auto *view = new LottieView(QStringLiteral(":/static/img/normal_host.json"), page);
+    view->resize(100, 100);
+    EXPECT_FALSE(view->isPlaying());
+    window.show();
+    EXPECT_TRUE(view->isPlaying());
+    page->hide();
+    EXPECT_FALSE(view->isPlaying()) << "on a page in the background";
+    page->show();
+    EXPECT_TRUE(view->isPlaying());
+    window.setWindowState(Qt::WindowMinimized);
+    EXPECT_FALSE(view->isPlaying()) << "in a minimised window";
+    window.setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(view->isPlaying());
+}
+
+// Frames are kept as drawn; what is painted must still be the frame at the widget's present size.
+TEST(LottieViewTest, PaintsEachFrameAtTheSizeItIsShownAt)
+{
+    LottieView view(QStringLiteral(":/static/img/not_host.json"));
+    for (const QSize size : {QSize(120, 120), QSize(120, 120), QSize(200, 160)}) {
+        view.resize(size);
+        QImage painted(size, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        view.render(&painted, QPoint(), QRegion(), QWidget::DrawChildren);
+        EXPECT_EQ(painted, view.renderFrame(0, size)) << size.width() << "x" << size.height();
+    }
 }
 
 TEST(LottieViewTest, MissingAnimationDrawsNothing)

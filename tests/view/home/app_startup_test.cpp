@@ -21,6 +21,7 @@
 #include "core/storage/store_engine.h"
 #include "core/storage/store_helper.h"
 #include "platform/data_protection.h"
+#include "platform/protection_key_file.h"
 #include "support/fake_online_service.h"
 #include "support/temp_data_folder.h"
 #include "view/desktop/home/app_globals.h"
@@ -28,20 +29,36 @@
 #include "view/desktop/home/my_app.h"
 #include "view/desktop/hosts/hosts_logic.h"
 #include "view/desktop/index/index_logic.h"
+#include "view/desktop/hosts/page/hosts_page.h"
+#include "core/logic/configs/configs_logic.h"
+#include "view/desktop/setting/background_card.h"
+#include "view/desktop/setting/configs_page.h"
+#include "view/desktop/menu/menu_search_field.h"
+#include "view/look/custom_app_theme.h"
+#include "view/common/ui_font.h"
 #include "view/desktop/setting/theme_tile.h"
+#include "core/logic/config/default_config_table.h"
 #include "view/desktop/term/status_bar/status_bar_tools.h"
 #include "view/home/registry_watching_backend.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 using app_startup_test::RegistryWatchingBackend;
@@ -68,10 +85,52 @@ public:
     }
 };
 
+
+// Channel by channel, the largest difference.
+int distance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)),
+                     std::abs(qAlpha(a) - qAlpha(b))});
+}
+
+// The colour most pixels of `area` have: the background a page or a list is painted in.
+QRgb dominant(const QImage &image, const QRect &area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    QRgb most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(most))
+            most = it.key();
+    }
+    return most;
+}
+
+// The pixel of `area` that stands out most from `background`: the text drawn on it.
+QRgb farthest(const QImage &image, const QRect &area, QRgb background)
+{
+    QRgb far = background;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (distance(image.pixel(x, y), background) > distance(far, background))
+                far = image.pixel(x, y);
+        }
+    }
+    return far;
+}
+
+QString hex(QRgb colour)
+{
+    return QString::number(colour, 16);
+}
+
 class AppStartupTest : public ::testing::Test
 {
 protected:
-    AppStartupTest() : m_protection(m_folder.filePath(QStringLiteral("keys")))
+    AppStartupTest()
     {
         ErrorHook::setHandler([this](const QString &error) { hookErrors.append(error); });
     }
@@ -94,7 +153,9 @@ protected:
         StoreHelper &helper = Locator::put<StoreHelper>(*m_engine, m_folder.path(), QString());
         m_frame.emplace();
         qApp->installEventFilter(&*m_frame);
-        m_startup = std::make_unique<AppStartup>(helper, m_engine->registry(), m_protection, m_fake.baseUrl());
+        // Each run reads the key file afresh, as a new process does.
+        m_protection.emplace(keyFolder());
+        m_startup = std::make_unique<AppStartup>(helper, m_engine->registry(), *m_protection, m_fake.baseUrl());
         m_startup->run();
         QDeadlineTimer deadline(20000);
         while (!(m_frame->backgroundAtPaint && started()) && !deadline.hasExpired())
@@ -171,10 +232,67 @@ protected:
     }
 
     QString dataFolder() const { return m_folder.filePath(QStringLiteral("Ovrant")); }
+    QString keyFolder() const { return m_folder.filePath(QStringLiteral("keys")); }
+
+    // The window as the user sees it once its palette is the theme's, which may be before the blend
+    // into it has ended: by then every widget has that palette too.
+    QImage shownOnceThemed(QRgb background)
+    {
+        EXPECT_EQ(hex(windowBackgroundOnceItIs(background)), hex(background));
+        settle();
+        return homeWindow()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+
+    // The palette reaches every widget while the theme blends in; the style sheet (popups, fields)
+    // follows once the blend has ended.
+    static void waitForThemeSheet()
+    {
+        const auto sheet = [] {
+            return Locator::get<ThemeColorController>().isDark.value() ? CustomAppTheme::darkStyleSheet()
+                                                                      : CustomAppTheme::lightStyleSheet();
+        };
+        QDeadlineTimer deadline(5000);
+        while (qApp->styleSheet() != sheet() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_TRUE(qApp->styleSheet() == sheet()) << "the theme's style sheet";
+        settle();
+    }
+
+    // The window once the strip `area` shows `expected`, give or take `tolerance`; repaints can trail the theme.
+    static QImage grabbedOnce(const QRect &area, QRgb expected, int tolerance)
+    {
+        QDeadlineTimer deadline(5000);
+        QImage window;
+        do {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            window = homeWindow()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        } while (distance(dominant(window, area), expected) > tolerance && !deadline.hasExpired());
+        return window;
+    }
+
+    // The first widget of its kind that `which` takes and that lies whole within the window.
+    template <typename W>
+    static W *shown(const std::function<bool(const W *)> &which)
+    {
+        for (W *widget : homeWindow()->findChildren<W *>()) {
+            if (widget->isVisible() && homeWindow()->rect().contains(inWindow(widget)) && which(widget))
+                return widget;
+        }
+        return nullptr;
+    }
+
+    static QRect inWindow(const QWidget *widget) { return QRect(widget->mapTo(homeWindow(), QPoint()), widget->size()); }
+
+    // A strip down the page's left margin, below the caption row: nothing but the page background.
+    static QRect marginOf(const QWidget *page)
+    {
+        const QRect area = inWindow(page);
+        return QRect(area.left() + 2, area.top() + 40, 10, area.height() - 60);
+    }
 
     QStringList hookErrors;
     TempDataFolder m_folder;
-    DataProtection m_protection;
+    std::optional<DataProtection> m_protection;
     FakeOnlineService m_fake;
     std::unique_ptr<StoreEngine> m_engine;
     RegistryWatchingBackend *m_backend = nullptr;
@@ -322,6 +440,50 @@ TEST_F(AppStartupTest, ARepairedCollectionIsShownOnceInTheWindow)
     EXPECT_EQ(hosts[0]->id, QStringLiteral("h2"));
 }
 
+// A key file cut short is told as damaged, with where it was kept; the secrets it sealed are
+// asked for again, and a new password is saved under the new key.
+TEST_F(AppStartupTest, ADamagedKeyFileIsToldAsSuchAndSecretsAreSavedUnderANewKey)
+{
+    const auto store = [](std::shared_ptr<HostModel> host) {
+        std::optional<Status> stored;
+        Locator::get<HostServiceLogic>().updateHost(std::move(host), [&stored](Status status) { stored = status; });
+        QDeadlineTimer deadline(10000);
+        while (!stored && !deadline.hasExpired())
+            QCoreApplication::processEvents();
+        return stored.value_or(Status::failure(QStringLiteral("timed out")));
+    };
+    start();
+    auto host = std::make_shared<HostModel>();
+    host->id = QStringLiteral("h1");
+    host->password = QStringLiteral("old secret");
+    ASSERT_TRUE(store(host));
+    stop();
+    ASSERT_TRUE(QFile::resize(ProtectionKeyFile::path(keyFolder()), 10));
+
+    start();
+    QStringList shown;
+    for (const QLabel *label : homeWindow()->findChildren<QLabel *>())
+        shown << label->text();
+    const QStringList copies = QDir(keyFolder()).entryList({QStringLiteral("data-protection.key.damaged-*")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(QFileInfo(QDir(keyFolder()).filePath(copies[0])).size(), 10);
+    const QString told = AppStartup::kDamagedKeyMessage.arg(QDir::toNativeSeparators(QDir(keyFolder()).filePath(copies[0])));
+    EXPECT_TRUE(shown.contains(AppStartup::kDamagedKeyTitle)) << shown.join('\n').toStdString();
+    EXPECT_TRUE(shown.contains(told)) << shown.join('\n').toStdString();
+    EXPECT_FALSE(shown.contains(QString::fromUtf8(HostsLogic::kUnreadableSecretsText))) << "not told as a lost key";
+
+    const auto stored = Locator::get<HostServiceLogic>().getHostById(QStringLiteral("h1"));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_FALSE(stored->unreadableSecrets.empty()) << "shown as unreadable and asked for again";
+    auto edited = std::make_shared<HostModel>(*stored);
+    edited->password = QStringLiteral("new secret");
+    edited->unreadableSecrets.clear();
+    ASSERT_TRUE(store(edited));
+    restart();
+    EXPECT_EQ(Locator::get<HostServiceLogic>().getHostById(QStringLiteral("h1"))->password, QStringLiteral("new secret"));
+    EXPECT_TRUE(hookErrors.isEmpty()) << hookErrors.join('\n').toStdString();
+}
+
 TEST_F(AppStartupTest, ASecondCopyIsRefusedBeforeItOpensAnything)
 {
     StoreEngine holder;
@@ -332,7 +494,8 @@ TEST_F(AppStartupTest, ASecondCopyIsRefusedBeforeItOpensAnything)
     StoreEngine engine;
     StoreHelper helper(engine, m_folder.path(), QString());
     QStringList refusals;
-    AppStartup startup(helper, engine.registry(), m_protection, m_fake.baseUrl(),
+    const DataProtection protection(keyFolder());
+    AppStartup startup(helper, engine.registry(), protection, m_fake.baseUrl(),
                        [&refusals](const QString &message) { refusals << message; });
     startup.run();
     settle();
@@ -374,4 +537,109 @@ TEST_F(AppStartupTest, TheHostListStartsOneQuietUpdateCheck)
     EXPECT_EQ(m_fake.requestsTo(QStringLiteral("/versions/0")).size(), 1);
     for (const QLabel *label : homeWindow()->findChildren<QLabel *>())
         EXPECT_FALSE(label->isVisible() && label->text().contains(QStringLiteral("最新版本"))) << "an automatic check says nothing";
+}
+
+// Checked on a page that was built before the change: a page built after it would be right anyway.
+TEST_F(AppStartupTest, EveryThemeChangeShowsAtOnceOnTheOpenPageItsTitleAndItsDropDowns)
+{
+    start();
+    const struct
+    {
+        const char *route;
+        QString title;
+        std::function<QWidget *()> page;
+    } pages[] = {
+        {"/hosts", QString::fromUtf8(HostsPage::kTitle), [] { return homeWindow()->findChild<HostsPage *>(); }},
+        {"/setting", QString::fromUtf8(default_config::terminalGroup), [] { return homeWindow()->findChild<ConfigsPage *>(); }},
+    };
+    const char16_t *themes[] = {u"Nord Light", u"Dracula", u"Material Light", u"Dracula", u"One Dark"};
+    for (const auto &page : pages) {
+        Locator::get<IndexLogic>().navigate(QString::fromLatin1(page.route));
+        settle();
+        for (const char16_t *theme : themes) {
+            const QString name = QString::fromUtf16(theme);
+            SCOPED_TRACE(std::string(page.route) + " in " + name.toStdString());
+            Locator::get<CurrentTermTheme>().currentThemeName.set(name);
+            const bool dark = TermTheme::isDarkTerminalTheme(name);
+            const QRgb background = TermTheme::getThemeByName(name)->background() | 0xFF000000u;
+            const QRgb text = dark ? 0xFFFFFFFFu : 0xFF000000u;
+            const QImage window = shownOnceThemed(background);
+
+            ASSERT_NE(page.page(), nullptr);
+            EXPECT_EQ(hex(dominant(window, marginOf(page.page()))), hex(background)) << "the page background";
+            const QLabel *title = shown<QLabel>([&](const QLabel *label) { return label->text() == page.title; });
+            ASSERT_NE(title, nullptr);
+            EXPECT_LE(distance(farthest(window, inWindow(title), background), text), 40) << "the title's text";
+
+            waitForThemeSheet();
+            QComboBox *combo = shown<QComboBox>([](const QComboBox *) { return true; });
+            ASSERT_NE(combo, nullptr);
+            const QImage settled = homeWindow()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            const QRect field = inWindow(combo);
+            const QRgb fieldColour = dominant(settled, field);
+            EXPECT_GE(distance(farthest(settled, field, fieldColour), fieldColour), 120) << "the drop-down's text";
+            combo->showPopup();
+            settle();
+            const QImage list = combo->view()->window()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            const QRgb listColour = dominant(list, list.rect());
+            const QRgb scheme = dark ? 0xFF121212u : 0xFFFFFFFFu;
+            EXPECT_TRUE(listColour == background || listColour == scheme) << "the open list: " << hex(listColour).toStdString();
+            EXPECT_GE(distance(farthest(list, list.rect(), listColour), listColour), 120) << "the open list's entries";
+            combo->hidePopup();
+            settle();
+        }
+    }
+}
+
+TEST_F(AppStartupTest, APictureShowsAtOnceAndClearingItLeavesTheWindowAsOpaqueAsItsSetting)
+{
+    start();
+    Locator::get<IndexLogic>().navigate(QStringLiteral("/setting"));
+    settle();
+    QImage red(64, 64, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString picture = m_folder.filePath(QStringLiteral("red.png"));
+    ASSERT_TRUE(red.save(picture));
+    const QRgb background = ThemeColorController::kInitialDarkBackground;
+
+    // What "选择背景图" does once the file is picked: the transparency rises from 0 to 80 %.
+    Locator::get<ConfigsLogic>().setBackGroundImage(picture);
+    shownOnceThemed(0x33000000u | (background & 0x00FFFFFFu));
+    const QRgb blended = qRgb(qRound(0.8 * 255 + 0.2 * qRed(background)), qRound(0.2 * qGreen(background)),
+                              qRound(0.2 * qBlue(background)));
+    const QRect margin = marginOf(homeWindow()->findChild<ConfigsPage *>());
+    const QImage withPicture = grabbedOnce(margin, blended, 8);
+    EXPECT_LE(distance(dominant(withPicture, margin), blended), 8)
+        << hex(dominant(withPicture, margin)).toStdString() << " for " << hex(blended).toStdString();
+
+    homeWindow()->findChild<ConfigsPage *>()->ensureWidgetVisible(homeWindow()->findChild<BackgroundCard *>());
+    settle();
+    QPushButton *clear = shown<QPushButton>([](const QPushButton *button) {
+        return button->text() == QCoreApplication::translate("BackgroundCard", BackgroundCard::kClear);
+    });
+    ASSERT_NE(clear, nullptr);
+    QTest::mouseClick(clear, Qt::LeftButton);
+    shownOnceThemed(background);
+    const QImage cleared = grabbedOnce(margin, background, 0);
+    EXPECT_EQ(hex(dominant(cleared, margin)), hex(background)) << "opaque, as 0 % says";
+}
+
+TEST_F(AppStartupTest, TheUiFontSettingDressesTheOpenPageAtOnceAndTheNextStart)
+{
+    const auto familyOfTitle = [this] {
+        const QLabel *title = shown<QLabel>([](const QLabel *label) { return label->text() == QString::fromUtf8(HostsPage::kTitle); });
+        return title ? QFontInfo(title->font()).family() : QString();
+    };
+    start();
+    EXPECT_EQ(familyOfTitle(), QString(UiFont::kFamily));
+    updateSetting(QStringLiteral("font_family"), QStringLiteral("DejaVu Serif"));
+    settle();
+    EXPECT_EQ(familyOfTitle(), QStringLiteral("DejaVu Serif"));
+    const QLineEdit *menuSearch = homeWindow()->findChild<MenuSearchField *>()->edit();
+    EXPECT_EQ(QFontInfo(menuSearch->font()).family(), QStringLiteral("DejaVu Serif"));
+    restart();
+    EXPECT_EQ(familyOfTitle(), QStringLiteral("DejaVu Serif"));
+    updateSetting(QStringLiteral("font_family"), UiFont::kDefaultSetting.toString());
+    settle();
+    EXPECT_EQ(familyOfTitle(), QString(UiFont::kFamily));
 }

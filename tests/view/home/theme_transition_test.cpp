@@ -35,12 +35,17 @@ TEST(ThemeTransitionTest, BlendsEveryColourChannelIncludingAlpha)
     }
 }
 
-TEST(ThemeTransitionTest, TheFirstThemeIsThereAtOnceAndLaterOnesArriveThroughABlend)
+TEST(ThemeTransitionTest, TheFirstThemeIsThereAtOnceAndLaterOnesSettleAfterABlend)
 {
-    QList<QRgb> shown;
-    ThemeTransition transition([&shown](const QPalette &palette) { shown.append(palette.color(QPalette::Window).rgba()); });
+    QList<QRgb> steps;
+    QList<QRgb> settled;
+    const auto record = [](QList<QRgb> &into) {
+        return [&into](const QPalette &palette) { into.append(palette.color(QPalette::Window).rgba()); };
+    };
+    ThemeTransition transition(record(steps), record(settled));
     transition.jumpTo(windowColored(0xFF000000));
-    EXPECT_EQ(shown, QList<QRgb>{0xFF000000});
+    EXPECT_EQ(settled, QList<QRgb>{0xFF000000});
+    EXPECT_TRUE(steps.isEmpty());
     EXPECT_FALSE(transition.isRunning());
 
     transition.blendTo(windowColored(0xFFFFFFFF));
@@ -49,8 +54,9 @@ TEST(ThemeTransitionTest, TheFirstThemeIsThereAtOnceAndLaterOnesArriveThroughABl
     while (transition.isRunning() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_FALSE(transition.isRunning());
-    EXPECT_EQ(shown.last(), 0xFFFFFFFFu);
-    const bool passedBetween = std::any_of(shown.begin(), shown.end(), [](QRgb c) { return qRed(c) > 0 && qRed(c) < 255; });
+    // Settled once, with the target, after the steps between.
+    EXPECT_EQ(settled, (QList<QRgb>{0xFF000000, 0xFFFFFFFF}));
+    const bool passedBetween = std::any_of(steps.begin(), steps.end(), [](QRgb c) { return qRed(c) > 0 && qRed(c) < 255; });
     EXPECT_TRUE(passedBetween);
 }
 

@@ -138,3 +138,38 @@ TEST_F(CommandMarketPageTest, AClosedPageLeavesTheLoadItStartedToTheController)
 }
 
 } // namespace
+
+namespace {
+
+class UnreachableMarketTest : public UnreachableOnlineFixture
+{
+};
+
+TEST_F(UnreachableMarketTest, AnUnreachableServiceShowsAnErrorWithARetryInPlaceOfTheCards)
+{
+    CommandMarketPage page;
+    page.resize(1000, 760);
+    page.show();
+    const auto retryButton = [&page]() -> QPushButton * {
+        for (QPushButton *button : page.findChildren<QPushButton *>()) {
+            if (button->isVisible() && button->text() == CommandMarketPage::kRetry)
+                return button;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return retryButton() != nullptr; }, 10000));
+    QStringList shown;
+    for (const QLabel *label : page.findChildren<QLabel *>())
+        shown.append(label->isVisible() ? label->text() : QString());
+    EXPECT_TRUE(shown.contains(CommandMarketPage::kUnreachable.toString())) << shown.join('\n').toStdString();
+    EXPECT_TRUE(page.cards().isEmpty());
+
+    // A retry asks again, shows that it is waiting, and ends at the same notice.
+    int asked = 0;
+    CommandMarketState &state = page.logic().state();
+    QObject::connect(&state.loading, &ObservableBase::changed, &page, [&] { asked += state.loading.value(); });
+    QTest::mouseClick(retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 1 && !state.loading.value() && retryButton(); }, 10000));
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 #include "view/desktop/sync/sync_password_field.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,12 @@ TEST(SyncPasswordDialogTest, AnswersBothTextsOnlyOnConfirm)
     window.resize(1300, 800);
     window.show();
     auto *dialog = new SyncPasswordDialog(&window);
+    QStringList labels;
+    for (const QLabel *label : dialog->findChildren<QLabel *>())
+        labels.append(label->text());
+    EXPECT_TRUE(labels.contains(QString::fromUtf8(SyncPasswordDialog::kLabel)) &&
+                labels.contains(QString::fromUtf8(SyncPasswordDialog::kRepeatLabel)))
+        << labels.join(u',').toStdString();
     dialog->passwordField()->setText(QStringLiteral("a"));
     dialog->repeatField()->setText(QStringLiteral("b"));
     EXPECT_EQ(dialog->passwordField()->echoMode(), QLineEdit::Password);

@@ -1,5 +1,6 @@
 #include "core/term/terminal_emulator.h"
 #include "view/desktop/term/term_clipboard.h"
+#include "support/term_feed.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,7 +24,7 @@ TEST(TermClipboardTest, PasteTurnsWindowsLineEndsIntoLineFeeds)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TerminalEmulator term(20, 5, 10);
-        term.write(c.modes);
+        feedBytes(term, c.modes);
         QByteArray sent;
         term.setOutputCallback([&](QByteArrayView bytes) { sent += bytes.toByteArray(); });
         QApplication::clipboard()->setText(c.clipboard);

@@ -3,6 +3,7 @@
 #include "core/common/term_theme.h"
 #include "core/term/terminal_emulator.h"
 #include "view/terminal/terminal_view.h"
+#include "support/term_feed.h"
 
 #include <QApplication>
 #include <QImage>
@@ -84,6 +85,6 @@ protected:
     void writeRows(int count)
     {
         for (int i = 0; i < count; ++i)
-            term.write(QByteArray(i ? "\r\n" : "") + "row " + QByteArray::number(i));
+            feedBytes(term, QByteArray(i ? "\r\n" : "") + "row " + QByteArray::number(i));
     }
 };

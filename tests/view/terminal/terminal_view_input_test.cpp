@@ -1,4 +1,5 @@
 #include "view/terminal/terminal_view_fixture.h"
+#include "support/term_feed.h"
 
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -68,9 +69,9 @@ TEST_F(TerminalViewInput, TypedTextReportsTheCaretOfEachCharacterBeforeItGoesIn)
     QList<Insert> inserts;
     view->setInsertCallback([&](const QString &text, const QRect &inView, const QRect &inWindow) {
         inserts << Insert{text, inView, inWindow};
-        term.write(text.toUtf8()); // the shell's echo
+        feedBytes(term, text.toUtf8()); // the shell's echo
     });
-    term.write("$ ");
+    feedBytes(term, "$ ");
     QTest::keyClicks(view.get(), "ab");
     ASSERT_EQ(inserts.size(), 2);
     EXPECT_EQ(sent, "ab");
@@ -93,7 +94,7 @@ TEST_F(TerminalViewInput, KeypadDigitsAreTypedTextButKeysWithoutTextAreNot)
 
 TEST_F(TerminalViewInput, InputMethodComposesAtTheCursorAndCommitsAsTypedText)
 {
-    term.write("$ ");
+    feedBytes(term, "$ ");
     QStringList inserted;
     view->setInsertCallback([&](const QString &text, const QRect &, const QRect &) { inserted << text; });
     const QRect caret = cellRect(0, 2);
@@ -134,7 +135,7 @@ TEST_F(TerminalViewInput, ReadOnlyVariantTakesNoInput)
     EXPECT_TRUE(replies.isEmpty());
     EXPECT_FALSE(asked);
     EXPECT_FALSE(view->inputMethodQuery(Qt::ImEnabled).toBool());
-    replay.write("\033[41m \033[0m");
+    feedBytes(replay, "\033[41m \033[0m");
     EXPECT_EQ(picture().pixel(cellRect(0, 0).topLeft() + QPoint(1, 1)), theme().palette(1)) << "it still paints";
 }
 

@@ -1,4 +1,5 @@
 #include "view/terminal/terminal_view_fixture.h"
+#include "support/term_feed.h"
 
 #include <QWheelEvent>
 
@@ -24,7 +25,7 @@ TEST_F(TerminalViewMouse, WheelScrollsTheScrollbackAndStopsAtBothEnds)
     EXPECT_EQ(view->topRow(), bottom - 2 * TerminalView::kWheelRows);
     const QString shownText = term.rowText(view->topRow());
     EXPECT_GT(inkIn(picture(), cellRect(0, 0, 6)), 0);
-    term.write("\r\nmore\r\noutput");
+    feedBytes(term, "\r\nmore\r\noutput");
     picture();
     EXPECT_EQ(term.rowText(view->topRow()), shownText) << "scrolled up, the view stays on its text while rows drop out";
     wheel(view.get(), 1000);
@@ -37,7 +38,7 @@ TEST_F(TerminalViewMouse, WheelScrollsTheScrollbackAndStopsAtBothEnds)
 
 TEST_F(TerminalViewMouse, DragSelectsInReadingOrderAndReportsTheText)
 {
-    term.write("first line\r\nsecond line\r\nthird line\r\nfourth line\r\nfifth");
+    feedBytes(term, "first line\r\nsecond line\r\nthird line\r\nfourth line\r\nfifth");
     QStringList finished;
     view->setSelectionFinishedCallback([&](const QString &text) { finished << text; });
     mouse(QEvent::MouseButtonPress, centreOf(0, 7));
@@ -57,7 +58,7 @@ TEST_F(TerminalViewMouse, DragSelectsInReadingOrderAndReportsTheText)
 
 TEST_F(TerminalViewMouse, DoubleClickSelectsAWordWithoutReporting)
 {
-    term.write("ls --color /var/log");
+    feedBytes(term, "ls --color /var/log");
     bool reported = false;
     view->setSelectionFinishedCallback([&](const QString &) { reported = true; });
     mouse(QEvent::MouseButtonPress, centreOf(0, 4));
@@ -144,7 +145,7 @@ TEST_F(TerminalViewMouse, ProgramsThatAskForTheMouseHearItsEventsShiftKeepsItFor
     };
     QList<QPoint> rightClicks;
     view->setRightClickCallback([&](const QPoint &at) { rightClicks << at; });
-    term.write("\033[?1002h\033[?1006h");
+    feedBytes(term, "\033[?1002h\033[?1006h");
     for (const Step &step : steps) {
         sent.clear();
         const QPoint at = centreOf(step.row, step.col);
@@ -163,7 +164,7 @@ TEST_F(TerminalViewMouse, ProgramsThatAskForTheMouseHearItsEventsShiftKeepsItFor
 
 TEST_F(TerminalViewMouse, ShiftDragSelectsWhileAProgramHasTheMouse)
 {
-    term.write("\033[?1000hselect me");
+    feedBytes(term, "\033[?1000hselect me");
     QStringList finished;
     view->setSelectionFinishedCallback([&](const QString &text) { finished << text; });
     const auto shifted = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
@@ -181,7 +182,7 @@ TEST_F(TerminalViewMouse, ShiftDragSelectsWhileAProgramHasTheMouse)
 TEST_F(TerminalViewMouse, WheelOnTheAlternateScreenSendsCursorKeys)
 {
     writeRows(100);
-    term.write("\033[?1049h\033[?1h");
+    feedBytes(term, "\033[?1049h\033[?1h");
     const int top = view->topRow();
     wheel(view.get(), 1);
     EXPECT_EQ(sent, QByteArray("\033OA").repeated(TerminalView::kWheelRows)) << "in the cursor-key mode the program chose";
@@ -191,7 +192,7 @@ TEST_F(TerminalViewMouse, WheelOnTheAlternateScreenSendsCursorKeys)
     EXPECT_EQ(view->topRow(), top);
 
     sent.clear();
-    term.write("\033[?1007l");
+    feedBytes(term, "\033[?1007l");
     wheel(view.get(), 1);
     EXPECT_TRUE(sent.isEmpty()) << "alternate scroll switched off";
 }
@@ -201,7 +202,7 @@ TEST_F(TerminalViewMouse, FocusChangesReachProgramsThatAskForThem)
     QWidget other;
     other.setFocusPolicy(Qt::StrongFocus);
     other.show();
-    term.write("\033[?1004h");
+    feedBytes(term, "\033[?1004h");
     other.activateWindow();
     other.setFocus();
     QTRY_VERIFY(!view->hasFocus());
@@ -216,21 +217,21 @@ TEST_F(TerminalViewMouse, FocusChangesReachProgramsThatAskForThem)
 TEST_F(TerminalViewMouse, ThePointerIsAnArrowWhileTheProgramHasTheMouse)
 {
     EXPECT_EQ(view->cursor().shape(), Qt::IBeamCursor);
-    term.write("\033[?1000h");
+    feedBytes(term, "\033[?1000h");
     EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
     TerminalEmulator other(40, 10, 100);
     view->setTerminal(other);
     EXPECT_EQ(view->cursor().shape(), Qt::IBeamCursor);
-    term.write("\033[?1000l");
-    other.write("\033[?1003h");
+    feedBytes(term, "\033[?1000l");
+    feedBytes(other, "\033[?1003h");
     EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
     view->setTerminal(term);
     EXPECT_EQ(view->cursor().shape(), Qt::IBeamCursor);
-    other.write("\033[?1003l");
+    feedBytes(other, "\033[?1003l");
     EXPECT_EQ(view->cursor().shape(), Qt::IBeamCursor);
 
     std::unique_ptr<TerminalView> replay(TerminalView::createReadOnly());
-    replay->terminal().write("\033[?1000h");
+    feedBytes(replay->terminal(), "\033[?1000h");
     EXPECT_EQ(replay->cursor().shape(), Qt::IBeamCursor) << "a replay gives the mouse to no program";
 }
 

@@ -1,4 +1,5 @@
 #include "view/terminal/terminal_view_fixture.h"
+#include "support/term_feed.h"
 
 namespace {
 
@@ -6,7 +7,7 @@ using TerminalViewPaint = TerminalViewFixture;
 
 TEST_F(TerminalViewPaint, CellsPaintInTheirColours)
 {
-    term.write("\033[41m  \033[0m \033[48;5;21mX\033[0m \033[48;2;10;200;30m \033[0m");
+    feedBytes(term, "\033[41m  \033[0m \033[48;5;21mX\033[0m \033[48;2;10;200;30m \033[0m");
     const QImage image = picture();
     struct Case
     {
@@ -37,7 +38,7 @@ int pixelsOf(const QImage &image, const QRect &area, QRgb color)
 
 TEST_F(TerminalViewPaint, BoldBasicColoursAreDrawnBright)
 {
-    term.write("\033[1;31mM\033[0m \033[31mM\033[0m \033[1;38;5;1mM");
+    feedBytes(term, "\033[1;31mM\033[0m \033[31mM\033[0m \033[1;38;5;1mM");
     const QImage image = picture();
     const QRgb red = theme().palette(1);
     const QRgb brightRed = theme().palette(9);
@@ -50,38 +51,38 @@ TEST_F(TerminalViewPaint, BoldBasicColoursAreDrawnBright)
 
 TEST_F(TerminalViewPaint, ReverseVideoSwapsTheDefaultColoursOfTheWholeScreen)
 {
-    term.write("\033[41m \033[0m");
-    term.write("\033[?5h");
+    feedBytes(term, "\033[41m \033[0m");
+    feedBytes(term, "\033[?5h");
     QImage image = picture();
     EXPECT_EQ(image.pixel(cellRect(3, 3).center()), theme().foreground());
     EXPECT_EQ(image.pixel(cellRect(0, 0).center()), theme().palette(1)) << "chosen colours stay";
-    term.write("\033[?5l");
+    feedBytes(term, "\033[?5l");
     image = picture();
     EXPECT_EQ(image.pixel(cellRect(3, 3).center()), theme().background());
 }
 
 TEST_F(TerminalViewPaint, BlinkingTextBlinksAndItsClockRestsWithoutIt)
 {
-    term.write("\033[5mB\033[0m steady");
+    feedBytes(term, "\033[5mB\033[0m steady");
     EXPECT_GT(inkIn(picture(), cellRect(0, 0)), 0);
     EXPECT_TRUE(view->blinkClockRunning());
     QTRY_COMPARE_WITH_TIMEOUT(inkIn(view->grab().toImage(), cellRect(0, 0)), 0, 5000);
     EXPECT_GT(inkIn(view->grab().toImage(), cellRect(0, 2)), 0) << "steady text stays";
     QTRY_VERIFY_WITH_TIMEOUT(inkIn(view->grab().toImage(), cellRect(0, 0)) > 0, 5000);
 
-    term.write("\033[H\033[2K");
+    feedBytes(term, "\033[H\033[2K");
     picture();
     EXPECT_FALSE(view->blinkClockRunning());
 }
 
 TEST_F(TerminalViewPaint, WideCharactersCoverTwoCellsAndTheNextCellStaysOnTheGrid)
 {
-    term.write("\033[2;1H\033[44m\xe4\xb8\xad\033[0mx");
+    feedBytes(term, "\033[2;1H\033[44m\xe4\xb8\xad\033[0mx");
     const QImage image = picture();
     EXPECT_EQ(image.pixel(cellRect(1, 1).center()), theme().palette(4)) << "right half takes the colour";
     EXPECT_EQ(image.pixel(cellRect(1, 1).bottomRight()), theme().palette(4));
     EXPECT_GT(inkIn(image, cellRect(1, 2)), 0) << "x is drawn in the third cell";
-    term.write("\033[?25l\033[3;1H\xe4\xb8\xad\xe4\xb8\xad");
+    feedBytes(term, "\033[?25l\033[3;1H\xe4\xb8\xad\xe4\xb8\xad");
     const QImage glyphs = picture();
     EXPECT_GT(inkIn(glyphs, cellRect(2, 1)), 0) << "the glyph reaches into its second cell";
     EXPECT_GT(inkIn(glyphs, cellRect(2, 2, 2)), 0);
@@ -90,7 +91,7 @@ TEST_F(TerminalViewPaint, WideCharactersCoverTwoCellsAndTheNextCellStaysOnTheGri
 
 TEST_F(TerminalViewPaint, ColourEmojiComeFromTheFallbackFont)
 {
-    term.write("\xf0\x9f\x98\x80");
+    feedBytes(term, "\xf0\x9f\x98\x80");
     const QImage image = picture();
     const QRect cells = cellRect(0, 0, 2);
     bool coloured = false;
@@ -106,13 +107,13 @@ TEST_F(TerminalViewPaint, ColourEmojiComeFromTheFallbackFont)
 
 TEST_F(TerminalViewPaint, BlockCursorStandsWhereTheTerminalPutsIt)
 {
-    term.write("ab\033[4;6H");
+    feedBytes(term, "ab\033[4;6H");
     ASSERT_TRUE(view->hasFocus());
     const QImage image = picture();
     EXPECT_EQ(image.pixel(cellRect(3, 5).center()), theme().cursor());
     EXPECT_EQ(image.pixel(cellRect(0, 2).center()), theme().background()) << "no cursor left behind";
     EXPECT_EQ(view->caretRect(), cellRect(3, 5));
-    term.write("\033[?25l");
+    feedBytes(term, "\033[?25l");
     EXPECT_EQ(picture().pixel(cellRect(3, 5).center()), theme().background()) << "hidden by the program";
 }
 
@@ -132,13 +133,13 @@ TEST_F(TerminalViewPaint, OnlyRowsWhoseContentChangedAreLaidOutAgain)
     const int settled = view->laidOutRows();
     picture();
     EXPECT_EQ(view->laidOutRows(), settled) << "a repaint of unchanged rows";
-    term.write("\033[5;1Hchanged");
+    feedBytes(term, "\033[5;1Hchanged");
     picture();
     EXPECT_EQ(view->laidOutRows(), settled + 1) << "one changed row";
-    term.write("\033[24;1H\r\nnew bottom row");
+    feedBytes(term, "\033[24;1H\r\nnew bottom row");
     picture();
     EXPECT_EQ(view->laidOutRows(), settled + 2) << "a scrolled screen reuses every row that only moved";
-    term.write("\033[?25l");
+    feedBytes(term, "\033[?25l");
     const QImage cached = picture();
     TerminalView fresh(term);
     fresh.setTheme(theme());
@@ -151,7 +152,7 @@ TEST_F(TerminalViewPaint, ManyWritesBetweenFramesLayOutARowOnce)
     picture();
     const int settled = view->laidOutRows();
     for (int i = 0; i < 50; ++i)
-        term.write("\033[1;1H" + QByteArray::number(i));
+        feedBytes(term, "\033[1;1H" + QByteArray::number(i));
     QTest::qWait(3 * TermFrameClock::kFrameMs);
     view->grab();
     EXPECT_EQ(view->laidOutRows(), settled + 1);
@@ -167,15 +168,15 @@ TEST_F(TerminalViewPaint, TwoViewsOnOneTerminalEachSeeEveryChange)
     second.resize(view->size());
     second.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
-    term.write("\033[?25l");
+    feedBytes(term, "\033[?25l");
     writeRows(kRows);
     second.updateFrame();
     second.grab();
     for (int row = 2; row < 7; ++row) {
-        term.write("\033[" + QByteArray::number(row) + ";1Hchanged " + QByteArray::number(row));
+        feedBytes(term, "\033[" + QByteArray::number(row) + ";1Hchanged " + QByteArray::number(row));
         picture();
     }
-    term.write("\033[24;1H\r\nscrolled");
+    feedBytes(term, "\033[24;1H\r\nscrolled");
     picture();
     second.updateFrame();
     EXPECT_EQ(second.grab().toImage(), view->grab().toImage());
@@ -191,7 +192,7 @@ TEST_F(TerminalViewPaint, TheFrameClockRestsWhileNothingChanges)
     picture();
     EXPECT_TRUE(rests());
     const int settled = view->laidOutRows();
-    term.write("\033[1;1Hwoken");
+    feedBytes(term, "\033[1;1Hwoken");
     EXPECT_TRUE(view->frameClockRunning());
     EXPECT_TRUE(rests());
     view->grab();
@@ -205,12 +206,12 @@ TEST_F(TerminalViewPaint, ASwitchedBackTerminalStillWakesTheFrameClock)
     TerminalEmulator other(40, 10, 100);
     view->setTerminal(other);
     view->setTerminal(term);
-    other.write("while hidden");
+    feedBytes(other, "while hidden");
     EXPECT_TRUE(rests());
     view->setTerminal(other);
     EXPECT_TRUE(rests());
     const int settled = view->laidOutRows();
-    other.write("\033[1;1Hback");
+    feedBytes(other, "\033[1;1Hback");
     EXPECT_TRUE(view->frameClockRunning());
     EXPECT_TRUE(rests());
     view->grab();
@@ -219,9 +220,9 @@ TEST_F(TerminalViewPaint, ASwitchedBackTerminalStillWakesTheFrameClock)
 
 TEST_F(TerminalViewPaint, AnotherTerminalIsShownSizedToTheViewInTheViewsTheme)
 {
-    term.write("\033[41m \033[0m");
+    feedBytes(term, "\033[41m \033[0m");
     TerminalEmulator other(40, 10, 100);
-    other.write("\033[?25l\033[44m \033[0m");
+    feedBytes(other, "\033[?25l\033[44m \033[0m");
     view->setTerminal(other);
     EXPECT_EQ(other.cols(), kCols);
     EXPECT_EQ(other.rows(), kRows);
@@ -235,15 +236,15 @@ TEST_F(TerminalViewPaint, AnotherTerminalIsShownSizedToTheViewInTheViewsTheme)
 TEST_F(TerminalViewPaint, AViewClosedWhileOutputIsQueuedIsToldNothingMore)
 {
     for (int i = 0; i < 3; ++i)
-        QMetaObject::invokeMethod(qApp, [this] { term.write("\r\nqueued"); }, Qt::QueuedConnection);
-    term.write("\033[1;1Hbefore");
+        QMetaObject::invokeMethod(qApp, [this] { feedBytes(term, "\r\nqueued"); }, Qt::QueuedConnection);
+    feedBytes(term, "\033[1;1Hbefore");
     ASSERT_TRUE(view->frameClockRunning());
     view.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(term.rowText(term.cursorBufferRow()), "queued");
 
     show(std::make_unique<TerminalView>(term));
-    term.write("\033[1;1Hafter");
+    feedBytes(term, "\033[1;1Hafter");
     EXPECT_TRUE(view->frameClockRunning());
     EXPECT_GT(inkIn(picture(), cellRect(0, 0, 5)), 0);
 }

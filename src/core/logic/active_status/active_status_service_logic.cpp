@@ -28,7 +28,7 @@ void ActiveStatusServiceLogic::initBox()
     });
 }
 
-void ActiveStatusServiceLogic::updateSkipVersion(int version, Done done)
+void ActiveStatusServiceLogic::updateSkipVersion(qint64 version, Done done)
 {
     change([version](ActiveStatusModel &status) { status.skipVersion = version; }, std::move(done));
 }

@@ -23,7 +23,7 @@ public:
     // Creates the record on first start.
     void onInit();
 
-    void updateSkipVersion(int version, Done done = {});
+    void updateSkipVersion(qint64 version, Done done = {});
     void noticeRead(const QString &noticeId, Done done = {});
 
     ActiveStatusState &state;

@@ -38,6 +38,15 @@ void CertificateServiceLogic::updateCertificate(Ptr certificate, Done done)
     addCertificate(std::move(certificate), std::move(done));
 }
 
+void CertificateServiceLogic::mergeCertificates(const QList<Ptr> &certificates, Done done)
+{
+    for (const Ptr &certificate : certificates) {
+        if (getCertificateById(certificate->id))
+            certificate->version += 1;
+    }
+    m_box.putAll(certificates, &CertificateModel::id, [this] { reload(); AutoSyncCloud::run(); }, std::move(done));
+}
+
 // A deleted key's frame stays in the file until compaction; the key must not.
 void CertificateServiceLogic::deleteCertificate(const QString &id, Done done)
 {

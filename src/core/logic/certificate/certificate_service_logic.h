@@ -25,6 +25,9 @@ public:
     void addCertificate(Ptr certificate, Done done = {});
     // Raises the given record's version by 1, listed or not; stores, reloads, starts the check.
     void updateCertificate(Ptr certificate, Done done = {});
+    // A restored backup's keys in one write: a stored id is updated as by updateCertificate,
+    // the others are added.
+    void mergeCertificates(const QList<Ptr> &certificates, Done done);
     // Removes the key and compacts the collection, so the key's bytes leave the disk. Hosts
     // that name it are not changed.
     void deleteCertificate(const QString &id, Done done = {});

@@ -28,6 +28,8 @@ CommandServiceLogic::CommandServiceLogic()
     , m_commands(commandCollection)
     , m_groups(groupCollection)
 {
+    m_commands.mirror(state.commands, &CommandModel::id);
+    m_groups.mirror(state.commandGroups, &CommandGroupModel::id);
 }
 
 void CommandServiceLogic::onInit()
@@ -66,9 +68,21 @@ void CommandServiceLogic::addCommand(CommandPtr command, Done done)
 
 void CommandServiceLogic::updateCommand(CommandPtr command, Done done)
 {
-    if (const CommandPtr listed = getCommandById(command->id))
-        command->version = listed->version + 1;
+    raiseVersion(*command);
     addCommand(std::move(command), std::move(done));
+}
+
+void CommandServiceLogic::mergeCommands(const QList<CommandPtr> &commands, Done done)
+{
+    for (const CommandPtr &command : commands)
+        raiseVersion(*command);
+    m_commands.putAll(commands, &CommandModel::id, [this] { reloadCommands(); AutoSyncCloud::run(); }, std::move(done));
+}
+
+void CommandServiceLogic::raiseVersion(CommandModel &command) const
+{
+    if (const CommandPtr listed = getCommandById(command.id))
+        command.version = listed->version + 1;
 }
 
 void CommandServiceLogic::deleteCommand(const QString &id, Done done)
@@ -112,6 +126,15 @@ void CommandServiceLogic::updateCommandGroup(GroupPtr group, Done done)
 {
     group->version += 1;
     addCommandGroup(std::move(group), std::move(done));
+}
+
+void CommandServiceLogic::mergeCommandGroups(const QList<GroupPtr> &groups, Done done)
+{
+    for (const GroupPtr &group : groups) {
+        if (getCommandGroupById(group->id))
+            group->version += 1;
+    }
+    m_groups.putAll(groups, &CommandGroupModel::id, [this] { reloadGroups(); AutoSyncCloud::run(); }, std::move(done));
 }
 
 void CommandServiceLogic::deleteCommandGroup(const QString &id, Done done)

@@ -35,6 +35,9 @@ public:
     // A listed command's version + 1 becomes the version (a command outside the shown group
     // keeps its own).
     void updateCommand(CommandPtr command, Done done = {});
+    // A restored backup's commands in one write: a stored id is updated as by updateCommand,
+    // the others are added.
+    void mergeCommands(const QList<CommandPtr> &commands, Done done);
     void deleteCommand(const QString &id, Done done = {});
     CommandPtr getCommandById(const QString &id) const;
 
@@ -49,6 +52,8 @@ public:
     void addCommandGroup(GroupPtr group, Done done = {});
     // Raises the given record's version by 1, listed or not.
     void updateCommandGroup(GroupPtr group, Done done = {});
+    // The same for command groups, as by updateCommandGroup.
+    void mergeCommandGroups(const QList<GroupPtr> &groups, Done done);
     // The group's commands are neither looked at nor changed.
     void deleteCommandGroup(const QString &id, Done done = {});
     GroupPtr getCommandGroupById(const QString &id) const;
@@ -59,6 +64,7 @@ public:
     RowKeys rowKeys;
 
 private:
+    void raiseVersion(CommandModel &command) const;
     void initBox();
     void reloadCommands();
     void reloadGroups();

@@ -73,8 +73,10 @@ void ConfigServiceLogic::updateConfig(const QString &name, StoreValue value, Don
         const Ptr stored = box.value().get(name);
         if (!stored)
             return ErrorHook::deliver(done, {});
-        stored->value = value;
-        write(box.value(), stored, [this, done](Status written) {
+        // A copy, so a failed write leaves the held setting as the file has it.
+        auto changed = std::make_shared<ConfigItem>(*stored);
+        changed->value = value;
+        write(box.value(), changed, [this, done](Status written) {
             if (!written)
                 return ErrorHook::deliver(done, written);
             state.fetchConfigs(m_box, [this, done](Status merged) {

@@ -3,6 +3,7 @@
 #include "core/common/error_hook.h"
 #include "core/common/external_open.h"
 #include "core/common/locator.h"
+#include "core/common/off_thread.h"
 #include "core/common/theme_color_controller.h"
 #include "core/common/toast.h"
 #include "core/http/config_api.h"
@@ -13,6 +14,7 @@
 #include "core/logic/config/config_service_logic.h"
 #include "core/logic/configs/version_reply.h"
 #include "core/logic/user/user_service_logic.h"
+#include "core/logic/repository/save_failure.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -52,7 +54,7 @@ ConfigsLogic::ConfigsLogic(Wiring wiring)
       m_verifier(std::move(wiring.verifier)),
       m_installerService(std::make_unique<HttpService>(Locator::getOrPut<UserServiceLogic>(),
                                                        HttpService::shared().client().service().base())),
-      m_installers(m_installerService->client(), std::move(wiring.installerSchemes))
+      m_installers(m_installerService->client(), std::move(wiring.installerSchemes), wiring.installerStallMs)
 {
     Locator::getOrPut<ActiveStatusServiceLogic>();
     m_opacityStore.setSingleShot(true);
@@ -78,11 +80,10 @@ void ConfigsLogic::storeSetting(const QString &name, const StoreValue &value)
             return ErrorHook::report(stored.error());
         if (!self || !stored.value())
             return;
-        stored.value()->value = value;
-        self->m_configs.saveConfig(stored.value(), [](Status saved) {
-            if (!saved)
-                ErrorHook::report(saved.error());
-        });
+        // A copy, so the setting keeps its stored value when the write fails.
+        auto changed = std::make_shared<ConfigItem>(*stored.value());
+        changed->value = value;
+        self->m_configs.saveConfig(changed, SaveFailure::told());
     });
 }
 
@@ -170,15 +171,22 @@ void ConfigsLogic::offerNewer(const VersionReply &release, bool manual)
         });
 }
 
+void ConfigsLogic::verify(const QString &path, std::function<void(SignatureVerifier::Outcome)> checked)
+{
+    OffThread::run<SignatureVerifier::Outcome>(
+        this, [verifier = m_verifier, path] { return verifier->verify(path); }, std::move(checked));
+}
+
 void ConfigsLogic::verifyAndOffer(const QString &path, const VersionReply &release, bool manual)
 {
-    const SignatureVerifier::Outcome checked = m_verifier->verify(path);
-    if (checked.verdict != SignatureVerifier::Verdict::Valid) {
-        qWarning().noquote() << QString::fromUtf16(kDownloadFailedPrint) + checked.reason;
-        return warnManual(manual, QString::fromUtf16(kUnverifiedText));
-    }
-    if (m_offer)
-        m_offer(path, release.versNum, release.note);
+    verify(path, [this, path, release, manual](const SignatureVerifier::Outcome &checked) {
+        if (checked.verdict != SignatureVerifier::Verdict::Valid) {
+            qWarning().noquote() << QString::fromUtf16(kDownloadFailedPrint) + checked.reason;
+            return warnManual(manual, QString::fromUtf16(kUnverifiedText));
+        }
+        if (m_offer)
+            m_offer(path, release.versNum, release.note);
+    });
 }
 
 void ConfigsLogic::downloadFile(const QString &url, std::function<void(const QString &error)> onError,
@@ -191,10 +199,11 @@ void ConfigsLogic::downloadFile(const QString &url, std::function<void(const QSt
 // The file may have changed since it was offered; it is checked again right before it runs.
 void ConfigsLogic::install(const QString &path)
 {
-    const SignatureVerifier::Outcome checked = m_verifier->verify(path);
-    if (checked.verdict != SignatureVerifier::Verdict::Valid) {
-        qWarning().noquote() << QStringLiteral("Error: ") + checked.reason;
-        return;
-    }
-    ExternalOpen::startExternalApp(path);
+    verify(path, [path](const SignatureVerifier::Outcome &checked) {
+        if (checked.verdict != SignatureVerifier::Verdict::Valid) {
+            qWarning().noquote() << QStringLiteral("Error: ") + checked.reason;
+            return;
+        }
+        ExternalOpen::startExternalApp(path);
+    });
 }

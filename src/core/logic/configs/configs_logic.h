@@ -52,6 +52,7 @@ public:
         Offer offer;
         std::unique_ptr<SignatureVerifier> verifier = SignatureVerifier::forPlatform();
         QStringList installerSchemes{QStringLiteral("https")};
+        int installerStallMs = InstallerDownload::kStallLimitMs;
     };
 
     explicit ConfigsLogic(Wiring wiring);
@@ -80,6 +81,8 @@ public:
 private:
     void offerNewer(const VersionReply &release, bool manual);
     void verifyAndOffer(const QString &path, const VersionReply &release, bool manual);
+    // Checks the signature on the thread pool: it reads and hashes the whole file.
+    void verify(const QString &path, std::function<void(SignatureVerifier::Outcome)> checked);
     void storeOpacity();
     void storeSetting(const QString &name, const StoreValue &value);
     static void warnManual(bool manual, const QString &text);
@@ -89,7 +92,8 @@ private:
     Observable<int> &m_backGroundOpa;
     ThemeColorController &m_colors;
     Offer m_offer;
-    std::unique_ptr<SignatureVerifier> m_verifier;
+    // Shared with the checks still running when the controller goes.
+    std::shared_ptr<const SignatureVerifier> m_verifier;
     std::unique_ptr<HttpService> m_installerService;
     InstallerDownload m_installers;
     QTimer m_opacityStore;

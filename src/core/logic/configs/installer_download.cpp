@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QTimer>
 
 struct InstallerDownload::Transfer
 {
@@ -15,10 +16,12 @@ struct InstallerDownload::Transfer
     QPointer<QNetworkReply> reply;
     std::unique_ptr<QFile> file;
     QString path;
+    QTimer stall;
+    bool stalled = false;
 };
 
-InstallerDownload::InstallerDownload(HttpClient &client, QStringList allowedSchemes)
-    : m_client(client), m_allowedSchemes(std::move(allowedSchemes))
+InstallerDownload::InstallerDownload(HttpClient &client, QStringList allowedSchemes, int stallLimitMs)
+    : m_client(client), m_allowedSchemes(std::move(allowedSchemes)), m_stallLimitMs(stallLimitMs)
 {
 }
 
@@ -66,8 +69,25 @@ void InstallerDownload::fetch(const QUrl &url, Callbacks callbacks)
     head(url);
 }
 
-QString InstallerDownload::replyError(QNetworkReply &reply) const
+void InstallerDownload::watchStall(Transfer &transfer, QNetworkReply *reply)
 {
+    transfer.stall.setSingleShot(true);
+    transfer.stall.setInterval(m_stallLimitMs);
+    transfer.stall.disconnect();
+    connect(&transfer.stall, &QTimer::timeout, reply, [&transfer, reply] {
+        transfer.stalled = true;
+        reply->abort();
+    });
+    const auto received = [&transfer] { transfer.stall.start(); };
+    connect(reply, &QNetworkReply::metaDataChanged, &transfer.stall, received);
+    connect(reply, &QNetworkReply::downloadProgress, &transfer.stall, received);
+    transfer.stall.start();
+}
+
+QString InstallerDownload::replyError(QNetworkReply &reply, const Transfer &transfer) const
+{
+    if (transfer.stalled)
+        return QStringLiteral("nothing received for %1 s").arg(m_stallLimitMs / 1000.0);
     if (ConnectTimeout::expired(reply))
         return QStringLiteral("no connection within %1 ms").arg(ConnectTimeout::kLimitMs);
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -84,10 +104,12 @@ QString InstallerDownload::replyError(QNetworkReply &reply) const
 void InstallerDownload::head(const QUrl &url)
 {
     QNetworkReply *reply = m_client.send(QByteArrayLiteral("HEAD"), url);
-    transferOf(url)->reply = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, url, reply] {
+    Transfer &transfer = *transferOf(url);
+    transfer.reply = reply;
+    watchStall(transfer, reply);
+    connect(reply, &QNetworkReply::finished, this, [this, url, reply, &transfer] {
         reply->deleteLater();
-        if (const QString error = replyError(*reply); !error.isEmpty())
+        if (const QString error = replyError(*reply, transfer); !error.isEmpty())
             return finish(url, error);
         get(url);
     });
@@ -110,6 +132,7 @@ void InstallerDownload::get(const QUrl &url)
         return finish(url, QStringLiteral("cannot write %1: %2").arg(transfer.file->fileName(), transfer.file->errorString()));
     QNetworkReply *reply = m_client.send(QByteArrayLiteral("GET"), url);
     transfer.reply = reply;
+    watchStall(transfer, reply);
     connect(reply, &QNetworkReply::readyRead, this, [&transfer, reply] { transfer.file->write(reply->readAll()); });
     connect(reply, &QNetworkReply::downloadProgress, this, [&transfer](qint64 received, qint64 total) {
         for (const Callbacks &callbacks : transfer.waiting) {
@@ -120,7 +143,7 @@ void InstallerDownload::get(const QUrl &url)
     connect(reply, &QNetworkReply::finished, this, [this, url, reply, &transfer] {
         reply->deleteLater();
         transfer.file->write(reply->readAll());
-        QString error = replyError(*reply);
+        QString error = replyError(*reply, transfer);
         if (error.isEmpty() && !transfer.file->flush())
             error = transfer.file->errorString();
         transfer.file->close();

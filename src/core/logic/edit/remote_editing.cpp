@@ -6,12 +6,14 @@
 #include "core/logic/transfer/remote_shell.h"
 #include "core/ssh/ssh_connection.h"
 #include "platform/file_durability.h"
+#include "platform/file_privacy.h"
+#include "platform/private_folder.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 namespace {
 
@@ -30,6 +32,20 @@ const QString kCheckingPermissions = QStringLiteral("远程文件存在，检查
 const QString kOwnerMayWrite = QStringLiteral("✅ 远程文件属主已有写权限，无需修改");
 const QString kOwnerMayNotWrite = QStringLiteral("⚠️ 文件属主不可写，检查当前SSH用户UID...");
 const QString kUids = QStringLiteral("远程文件UID=%1, 当前SSH用户(uid=%2)");
+const QString kSaved = QStringLiteral("%1 saved: %2");
+
+QString wayOf(SftpSave::Way way)
+{
+    switch (way) {
+    case SftpSave::Way::Created:
+        return QStringLiteral("created");
+    case SftpSave::Way::Replaced:
+        return QStringLiteral("replaced by rename");
+    case SftpSave::Way::InPlace:
+        return QStringLiteral("written in place");
+    }
+    return {};
+}
 const QString kPermissionFailed = QStringLiteral("⚠️ 获取远程文件权限失败: ");
 const QString kPartSuffix = QStringLiteral(".part");
 
@@ -46,19 +62,19 @@ RemoteEditing::RemoteEditing(ObservableList<Entry> &watchFiles, QObject *parent)
     connect(&m_loop, &QTimer::timeout, this, &RemoteEditing::watchFilesFun);
 }
 
-QString RemoteEditing::workingFolder()
+Result<QString> RemoteEditing::workingFolder()
 {
-    return QDir::temp().filePath(QString::fromLatin1(kWorkingFolder));
+    return PrivateFolder::ensure(QString::fromLatin1(kWorkingFolder));
 }
 
-QString RemoteEditing::workingCopyOf(const QString &hostKey, const QString &serverPath)
+QString RemoteEditing::workingCopyOf(const QString &folder, const QString &hostKey, const QString &serverPath)
 {
     const QByteArray key = QCryptographicHash::hash((hostKey + QLatin1Char('\n') + serverPath).toUtf8(),
                                                     QCryptographicHash::Sha256)
                                .toHex()
                                .left(kKeyLength);
     const QString name = WindowsFileName::sanitizeWindowsFileName(serverPath.section(QLatin1Char('/'), -1));
-    return QDir(workingFolder()).filePath(QString::fromLatin1(key) + QLatin1Char('/') + name);
+    return QDir(folder).filePath(QString::fromLatin1(key) + QLatin1Char('/') + name);
 }
 
 QString RemoteEditing::backupNameOf(const QString &localPath, const QDateTime &at)
@@ -66,16 +82,60 @@ QString RemoteEditing::backupNameOf(const QString &localPath, const QDateTime &a
     return localPath + QStringLiteral(".bak") + at.toString(QStringLiteral("yyyyMMddHHmm"));
 }
 
-void RemoteEditing::editFile(const QString &sessionId, const QString &hostKey, const QPointer<SshConnection> &client,
-                             const QString &serverPath, int mode, std::function<void(Result<QString>)> done)
+RemoteEditing::Entry RemoteEditing::entryOf(const QString &localPath) const
 {
-    const QString localPath = workingCopyOf(hostKey, serverPath);
+    for (const Entry &entry : m_files.value())
+        if (entry->localPath == localPath)
+            return entry;
+    return nullptr;
+}
+
+bool RemoteEditing::holdsChanges(const Entry &entry)
+{
+    return entry && QFileInfo::exists(entry->localPath) && modifiedOf(entry->localPath) != entry->syncedModified;
+}
+
+void RemoteEditing::ask(const char *title, const QString &question, std::function<void(bool)> answer)
+{
+    if (!m_ask)
+        return answer(false);
+    m_ask(QString::fromUtf8(title), question, std::move(answer));
+}
+
+void RemoteEditing::editFile(const QString &sessionId, const QString &hostKey, const QPointer<SshConnection> &client,
+                             const QString &serverPath, int mode, const QByteArray &codePage,
+                             std::function<void(Result<QString>)> done)
+{
+    const Result<QString> folder = workingFolder();
+    if (!folder)
+        return done(Result<QString>::failure(folder.error()));
+    const QString localPath = workingCopyOf(folder.value(), hostKey, serverPath);
     if (Status made = FileUtil::ensureDirectoryExists(QFileInfo(localPath).path()); !made)
         return done(Result<QString>::failure(made.error()));
+    FilePrivacy::restrictFolder(QFileInfo(localPath).path());
+    if (!client)
+        return done(Result<QString>::failure(kNoConnection));
+    if (!holdsChanges(entryOf(localPath)))
+        return download(sessionId, client, serverPath, localPath, mode, codePage, done);
+    QPointer self(this);
+    ask(kAskReplaceTitle, QString::fromUtf8(kAskReplace).arg(serverPath),
+        [self, sessionId, client, serverPath, localPath, mode, codePage, done](bool replace) {
+            if (!self)
+                return;
+            if (!replace)
+                return done(localPath);
+            self->download(sessionId, client, serverPath, localPath, mode, codePage, done);
+        });
+}
+
+void RemoteEditing::download(const QString &sessionId, const QPointer<SshConnection> &client, const QString &serverPath,
+                             const QString &localPath, int mode, const QByteArray &codePage,
+                             const std::function<void(Result<QString>)> &done)
+{
     if (!client)
         return done(Result<QString>::failure(kNoConnection));
     QPointer self(this);
-    client->stat(serverPath, [self, sessionId, client, serverPath, localPath, mode, done](Result<SftpEntry> found) {
+    client->stat(serverPath, [self, sessionId, client, serverPath, localPath, mode, codePage, done](Result<SftpEntry> found) {
         if (!self)
             return;
         if (!found)
@@ -87,33 +147,46 @@ void RemoteEditing::editFile(const QString &sessionId, const QString &hostKey, c
         if (!client)
             return done(Result<QString>::failure(kNoConnection));
         const QString part = localPath + kPartSuffix;
-        client->download(serverPath, part, [](qint64) {}, [self, sessionId, client, serverPath, localPath, part, mode, done](Status received) {
+        // Made private before a byte arrives; the download writes into the file as it is.
+        if (QFile made(part); made.open(QIODevice::WriteOnly))
+            PrivateFolder::restrictFile(part);
+        client->download(serverPath, part, [](qint64) {}, [self, sessionId, client, serverPath, localPath, part, mode, codePage, done](Status received) {
             if (!self)
                 return;
-            if (!received)
+            if (!received) {
+                QFile::remove(part);
                 return done(Result<QString>::failure(received.error()));
+            }
             if (Status moved = FileDurability::replace(part, localPath); !moved)
                 return done(Result<QString>::failure(moved.error()));
-            FileUtil::copyFile(localPath, backupNameOf(localPath, QDateTime::currentDateTime()));
-            self->addEntry(sessionId, client, serverPath, localPath, mode);
+            const QString backup = backupNameOf(localPath, QDateTime::currentDateTime());
+            FileUtil::copyFile(localPath, backup);
+            PrivateFolder::restrictFile(backup);
+            self->addEntry(sessionId, client, serverPath, localPath, mode, codePage);
             done(localPath);
         });
     });
 }
 
 void RemoteEditing::addEntry(const QString &sessionId, const QPointer<SshConnection> &client, const QString &serverPath,
-                             const QString &localPath, int mode)
+                             const QString &localPath, int mode, const QByteArray &codePage)
 {
-    for (const Entry &entry : m_files.value())
-        if (entry->localPath == localPath)
-            return;
+    const QDateTime downloaded = modifiedOf(localPath);
+    // The fresh download is what the server holds: the watch loop must not take it for an edit.
+    if (const Entry known = entryOf(localPath)) {
+        known->lastModified = downloaded;
+        known->syncedModified = downloaded;
+        return;
+    }
     auto entry = std::make_shared<WatchFiles>();
     entry->serverPath = serverPath;
     entry->localPath = localPath;
     entry->type = mode;
-    entry->lastModified = modifiedOf(localPath);
+    entry->lastModified = downloaded;
+    entry->syncedModified = downloaded;
     entry->sessionId = sessionId;
     entry->client = client;
+    entry->codePage = codePage;
     qInfo().noquote() << entry->toString();
     m_files.append(entry);
     if (client)
@@ -176,31 +249,51 @@ void RemoteEditing::settleThenUpload(const Entry &entry)
 void RemoteEditing::upload(const Entry &entry, bool checkPermissions)
 {
     QPointer self(this);
-    const auto send = [self, entry, checkPermissions] {
+    const auto send = [self, entry, checkPermissions](bool writable) {
         if (!self)
             return;
-        self->sendCopy(entry, [self, entry, checkPermissions](const Status &sent) {
-            if (self)
-                self->uploaded(entry, sent, checkPermissions);
-        });
+        if (!writable) {
+            entry->uploadError = QString::fromUtf8(kNotWritable);
+            qInfo().noquote() << entry->uploadError + QStringLiteral(": ") + entry->serverPath;
+            return self->endUpload(entry, checkPermissions);
+        }
+        if (!entry->client)
+            return self->afterUpload(entry, Status::failure(kNoConnection), {}, checkPermissions);
+        const QDateTime sentModified = modifiedOf(entry->localPath);
+        entry->client->saveFile(entry->localPath, entry->serverPath,
+                                [self, entry, sentModified, checkPermissions](Result<SftpSave::Way> saved) {
+                                    if (!self)
+                                        return;
+                                    if (saved)
+                                        qInfo().noquote() << kSaved.arg(entry->serverPath, wayOf(saved.value()));
+                                    self->afterUpload(entry, saved ? Status() : Status::failure(saved.error()),
+                                                      sentModified, checkPermissions);
+                                });
     };
     if (checkPermissions)
         permissionStep(entry, send);
     else
-        send();
+        send(true);
 }
 
-void RemoteEditing::uploaded(const Entry &entry, const Status &sent, bool first)
+void RemoteEditing::afterUpload(const Entry &entry, const Status &sent, const QDateTime &sentModified, bool first)
 {
     if (sent) {
         entry->uploadError.clear();
+        entry->syncedModified = sentModified;
         qInfo().noquote() << kUploadedText + entry->serverPath;
+        emit uploaded(entry->sessionId, entry->serverPath);
     } else {
         entry->uploadError = sent.error();
         qWarning().noquote() << kUploadFailed + sent.error();
         Toast::show(QString::fromUtf8(kUploadFailedTitle), entry->serverPath + QStringLiteral(": ") + sent.error(),
                     Toast::Kind::Error);
     }
+    endUpload(entry, first);
+}
+
+void RemoteEditing::endUpload(const Entry &entry, bool first)
+{
     m_files.refresh();
     if (first && entry->needsUpload) {
         qInfo().noquote() << kUploadAgain;
@@ -210,91 +303,55 @@ void RemoteEditing::uploaded(const Entry &entry, const Status &sent, bool first)
     entry->isUploading = false;
 }
 
-void RemoteEditing::permissionStep(const Entry &entry, std::function<void()> then)
+void RemoteEditing::permissionStep(const Entry &entry, std::function<void(bool)> then)
 {
     if (!entry->client)
-        return then();
+        return then(true);
     QPointer self(this);
     entry->client->stat(entry->serverPath, [self, entry, then](Result<SftpEntry> found) {
         // A remote file that is not there is made by the upload.
         if (!self || !found)
-            return then();
+            return then(true);
         qInfo().noquote() << kCheckingPermissions;
         const quint32 permissions = found.value().permissions & kPermissionBits;
         if (found.value().permissions == 0)
-            return then();
+            return then(true);
         if (permissions & kOwnerWrite) {
             qInfo().noquote() << kOwnerMayWrite;
-            return then();
+            return then(true);
         }
         qInfo().noquote() << kOwnerMayNotWrite;
         const qint64 owner = found.value().owner;
         if (!entry->client)
-            return then();
+            return then(true);
         entry->client->exec(QStringLiteral("id -u"), [self, entry, then, owner, permissions](Result<QByteArray> output) {
             if (!self)
                 return;
             if (!output) {
                 qWarning().noquote() << kPermissionFailed + output.error();
-                return then();
+                return then(true);
             }
             bool number = false;
             const qint64 uid = QString::fromUtf8(output.value()).trimmed().toLongLong(&number);
             qInfo().noquote() << kUids.arg(owner).arg(number ? uid : -1);
+            // Another owner's file is written as its mode lets us, or the upload fails and says so.
             if (!number || uid != owner)
-                return then();
-            self->addWritePermission(entry, permissions, then);
+                return then(true);
+            self->askWritable(entry, permissions, then);
         });
     });
 }
 
-void RemoteEditing::addWritePermission(const Entry &entry, quint32 permissions, std::function<void()> then)
+// The owner's own file that the owner may not write stays as it is unless the user agrees to the write bit.
+void RemoteEditing::askWritable(const Entry &entry, quint32 permissions, std::function<void(bool)> then)
 {
-    if (!m_ask)
-        return then();
-    QPointer self(this);
-    m_ask(QString::fromUtf8(kAskWritable).arg(entry->serverPath), [self, entry, permissions, then](bool yes) {
-        if (!self || !yes || !entry->client)
-            return then();
-        entry->client->setPermissions(entry->serverPath, permissions | kOwnerWrite, [entry, then](const Status &changed) {
+    ask(kAskWritableTitle, QString::fromUtf8(kAskWritable).arg(entry->serverPath), [entry, permissions, then](bool yes) {
+        if (!yes || !entry->client)
+            return then(false);
+        entry->client->setPermissions(entry->serverPath, permissions | kOwnerWrite, [then](const Status &changed) {
             if (!changed)
                 qWarning().noquote() << kPermissionFailed + changed.error();
-            then();
-        });
-    });
-}
-
-void RemoteEditing::sendCopy(const Entry &entry, std::function<void(Status)> done)
-{
-    QPointer<SshConnection> client = entry->client;
-    if (!client)
-        return done(Status::failure(kNoConnection));
-    const QString mark = QUuid::createUuid().toString(QUuid::Id128).left(8);
-    const QString temporary = entry->serverPath + QLatin1Char('.') + mark + QStringLiteral(".tmp");
-    const QString target = entry->serverPath;
-    // The new file takes the old one's permission bits, so a script stays executable.
-    client->stat(target, [client, entry, temporary, target, done](Result<SftpEntry> old) {
-        if (!client)
-            return done(Status::failure(kNoConnection));
-        const quint32 permissions = old ? old.value().permissions & kPermissionBits : 0;
-        const auto fail = [client, temporary, done](const Status &why) {
-            if (client)
-                client->removeFile(temporary, [](const Status &) {});
-            done(why);
-        };
-        client->upload(entry->localPath, temporary, [](qint64) {}, [client, temporary, target, permissions, fail, done](Status sent) {
-            if (!sent || !client)
-                return fail(sent ? Status::failure(kNoConnection) : sent);
-            const auto replace = [client, temporary, target, fail, done] {
-                client->replaceFile(temporary, target, [fail, done](Status replaced) {
-                    replaced ? done({}) : fail(replaced);
-                });
-            };
-            if (permissions == 0)
-                return replace();
-            client->setPermissions(temporary, permissions, [replace, fail](Status set) {
-                set ? replace() : fail(set);
-            });
+            then(changed.ok());
         });
     });
 }

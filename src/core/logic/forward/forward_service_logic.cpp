@@ -7,7 +7,10 @@ namespace {
 const QString collection = QString::fromLatin1(ForwardServiceLogic::collectionName);
 }
 
-ForwardServiceLogic::ForwardServiceLogic() : state(Locator::put<ForwardState>()), m_box(collection) {}
+ForwardServiceLogic::ForwardServiceLogic() : state(Locator::put<ForwardState>()), m_box(collection)
+{
+    m_box.mirror(state.forwards, &ForwardModel::uuid);
+}
 
 void ForwardServiceLogic::onInit()
 {
@@ -28,6 +31,11 @@ void ForwardServiceLogic::addForward(Ptr forward, Done done)
 {
     const QString key = forward->uuid;
     m_box.put(key, std::move(forward), [this] { reload(); }, std::move(done));
+}
+
+void ForwardServiceLogic::addForwards(const QList<Ptr> &forwards, Done done)
+{
+    m_box.putAll(forwards, &ForwardModel::uuid, [this] { reload(); }, std::move(done));
 }
 
 void ForwardServiceLogic::deleteForward(const QString &uuid, Done done)

@@ -23,6 +23,8 @@ public:
 
     // Adds or replaces the tunnel under its uuid, reloads. Also the way to save a changed one.
     void addForward(Ptr forward, Done done = {});
+    // Several in one write, as by addForward.
+    void addForwards(const QList<Ptr> &forwards, Done done);
     void deleteForward(const QString &uuid, Done done = {});
     // The listed tunnels of the host, in list order.
     QList<Ptr> getForwardsByHostUUID(const QString &hostUUID) const;

@@ -38,9 +38,22 @@ void GroupServiceLogic::addGroup(Ptr group, Done done)
 
 void GroupServiceLogic::updateGroup(Ptr group, Done done)
 {
-    if (const Ptr listed = getGroupById(group->id))
-        group->version = listed->version + 1;
+    raiseVersion(*group);
     addGroup(std::move(group), std::move(done));
+}
+
+void GroupServiceLogic::mergeGroups(const QList<Ptr> &groups, Done done)
+{
+    for (const Ptr &group : groups)
+        raiseVersion(*group);
+    m_box.putAll(groups, &GroupModel::id, [this] { reload(); AutoSyncCloud::run(); }, std::move(done));
+}
+
+// A listed record's version + 1 becomes the version.
+void GroupServiceLogic::raiseVersion(GroupModel &group) const
+{
+    if (const Ptr listed = getGroupById(group.id))
+        group.version = listed->version + 1;
 }
 
 void GroupServiceLogic::deleteGroup(const QString &id, Done done)

@@ -25,6 +25,9 @@ public:
     void addGroup(Ptr group, Done done = {});
     // A listed group's version + 1 becomes the version; stores, reloads, starts the backup check.
     void updateGroup(Ptr group, Done done = {});
+    // A restored backup's records in one write: a stored id is updated as by updateGroup, the
+    // others are added.
+    void mergeGroups(const QList<Ptr> &groups, Done done);
     // The hosts of the group are not changed.
     void deleteGroup(const QString &id, Done done = {});
     Ptr getGroupById(const QString &id) const;
@@ -32,6 +35,7 @@ public:
     GroupState &state;
 
 private:
+    void raiseVersion(GroupModel &group) const;
     void initBox();
     void reload();
 

@@ -61,14 +61,27 @@ void HostServiceLogic::editHost(Ptr host, Done done)
 
 void HostServiceLogic::store(Ptr host, bool backupCheck, Done done)
 {
-    if (const Ptr listed = getHostById(host->id))
-        host->version = listed->version + 1;
+    raiseVersion(*host);
     const QString key = host->id;
     m_box.put(key, std::move(host), [this, backupCheck] {
         reload();
         if (backupCheck)
             AutoSyncCloud::run();
     }, std::move(done));
+}
+
+void HostServiceLogic::mergeHosts(const QList<Ptr> &hosts, Done done)
+{
+    for (const Ptr &host : hosts)
+        raiseVersion(*host);
+    m_box.putAll(hosts, &HostModel::id, [this] { reload(); AutoSyncCloud::run(); }, std::move(done));
+}
+
+// A listed record's version + 1 becomes the version.
+void HostServiceLogic::raiseVersion(HostModel &host) const
+{
+    if (const Ptr listed = getHostById(host.id))
+        host.version = listed->version + 1;
 }
 
 void HostServiceLogic::deleteHost(const QString &id, Done done)

@@ -28,6 +28,9 @@ public:
     void updateHost(Ptr host, Done done = {});
     // The host editor's save of an edit: updateHost, then the backup check.
     void editHost(Ptr host, Done done = {});
+    // A restored backup's records in one write: a stored id is updated as by updateHost, the
+    // others are added.
+    void mergeHosts(const QList<Ptr> &hosts, Done done);
     void deleteHost(const QString &id, Done done = {});
     Ptr getHostById(const QString &id) const;
     // From the collection, not the list: hosts of the group (all when empty) whose name,
@@ -37,6 +40,7 @@ public:
     HostState &state;
 
 private:
+    void raiseVersion(HostModel &host) const;
     void initBox();
     void reload();
     void store(Ptr host, bool backupCheck, Done done);

@@ -55,6 +55,7 @@ void CommandMarketLogic::loadMoreCommandMarket()
     CommandMarketApi::pageCommandMarket(sent, [this, alive = alive(), sent](std::optional<ApiEnvelope> reply) {
         if (alive.expired())
             return;
+        m_state.unreachable.set(!reply);
         if (reply && reply->success() && sent == query())
             pageLoaded(reply->data());
         m_state.loading.set(false);
@@ -100,6 +101,13 @@ void CommandMarketLogic::loadCommandMarketClass()
         }
         m_state.classes.assign(std::move(classes));
     });
+}
+
+void CommandMarketLogic::retry()
+{
+    loadMoreCommandMarket();
+    if (m_state.classes.value().isEmpty())
+        loadCommandMarketClass();
 }
 
 void CommandMarketLogic::searchCommandMarket(const QString &text)

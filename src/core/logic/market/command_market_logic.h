@@ -41,6 +41,8 @@ public:
 
     void loadMoreCommandMarket();
     void loadCommandMarketClass();
+    // Asks again for the page, and for the categories when there are none.
+    void retry();
     void searchCommandMarket(const QString &text);
     void selectByClassId(qint64 id);
     void jumpToPage(int page);

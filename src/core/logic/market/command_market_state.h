@@ -16,6 +16,8 @@ public:
 
     Observable<QString> keyword;
     Observable<bool> loading{false};
+    // The last page request got no answer at all: the service is out of reach.
+    Observable<bool> unreachable{false};
     Observable<qint64> classId{0};
     ObservableList<CommandMarketModel> records;
     ObservableList<CommandMarketClassModel> classes;

@@ -8,7 +8,10 @@ namespace {
 const QString collection = QString::fromLatin1(NoteGroupsServiceLogic::collectionName);
 }
 
-NoteGroupsServiceLogic::NoteGroupsServiceLogic() : state(Locator::put<NoteGroupsState>()), m_box(collection) {}
+NoteGroupsServiceLogic::NoteGroupsServiceLogic() : state(Locator::put<NoteGroupsState>()), m_box(collection)
+{
+    m_box.mirror(state.noteGroups, &NoteGroupModel::id);
+}
 
 void NoteGroupsServiceLogic::onInit()
 {
@@ -34,9 +37,22 @@ void NoteGroupsServiceLogic::addGroup(Ptr group, Done done)
 
 void NoteGroupsServiceLogic::updateGroup(Ptr group, Done done)
 {
-    if (const Ptr listed = getGroupById(group->id))
-        group->version = listed->version + 1;
+    raiseVersion(*group);
     addGroup(std::move(group), std::move(done));
+}
+
+void NoteGroupsServiceLogic::mergeGroups(const QList<Ptr> &groups, Done done)
+{
+    for (const Ptr &group : groups)
+        raiseVersion(*group);
+    m_box.putAll(groups, &NoteGroupModel::id, [this] { reload(); AutoSyncCloud::run(); }, std::move(done));
+}
+
+// A listed record's version + 1 becomes the version.
+void NoteGroupsServiceLogic::raiseVersion(NoteGroupModel &group) const
+{
+    if (const Ptr listed = getGroupById(group.id))
+        group.version = listed->version + 1;
 }
 
 void NoteGroupsServiceLogic::deleteGroup(const QString &id, Done done)

@@ -24,6 +24,9 @@ public:
     void addGroup(Ptr group, Done done = {});
     // A listed group's version + 1 becomes the version; stores, reloads, starts the check.
     void updateGroup(Ptr group, Done done = {});
+    // A restored backup's records in one write: a stored id is updated as by updateGroup, the
+    // others are added.
+    void mergeGroups(const QList<Ptr> &groups, Done done);
     // Notes that name the group keep their groupId.
     void deleteGroup(const QString &id, Done done = {});
     Ptr getGroupById(const QString &id) const;
@@ -31,6 +34,7 @@ public:
     NoteGroupsState &state;
 
 private:
+    void raiseVersion(NoteGroupModel &group) const;
     void initBox();
     void reload();
 

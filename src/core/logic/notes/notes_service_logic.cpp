@@ -31,6 +31,7 @@ bool containsKeyword(const NoteModel &note, const QString &keyword)
 
 NotesServiceLogic::NotesServiceLogic() : state(Locator::put<NotesState>()), m_box(collection)
 {
+    m_box.mirror(state.notes, &NoteModel::id);
     loadAllNotes(state);
 }
 
@@ -57,9 +58,22 @@ void NotesServiceLogic::addNote(Ptr note, Done done)
 
 void NotesServiceLogic::updateNote(Ptr note, Done done)
 {
-    if (const Ptr listed = getNoteById(note->id))
-        note->version = listed->version + 1;
+    raiseVersion(*note);
     addNote(std::move(note), std::move(done));
+}
+
+void NotesServiceLogic::mergeNotes(const QList<Ptr> &notes, Done done)
+{
+    for (const Ptr &note : notes)
+        raiseVersion(*note);
+    m_box.putAll(notes, &NoteModel::id, [this] { reload(); AutoSyncCloud::run(); }, std::move(done));
+}
+
+// A listed record's version + 1 becomes the version.
+void NotesServiceLogic::raiseVersion(NoteModel &note) const
+{
+    if (const Ptr listed = getNoteById(note.id))
+        note.version = listed->version + 1;
 }
 
 void NotesServiceLogic::deleteNote(const QString &id, Done done)

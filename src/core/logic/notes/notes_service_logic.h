@@ -27,6 +27,9 @@ public:
     void addNote(Ptr note, Done done = {});
     // A listed note's version + 1 becomes the version.
     void updateNote(Ptr note, Done done = {});
+    // A restored backup's records in one write: a stored id is updated as by updateNote, the
+    // others are added.
+    void mergeNotes(const QList<Ptr> &notes, Done done);
     void deleteNote(const QString &id, Done done = {});
     Ptr getNoteById(const QString &id) const;
 
@@ -45,6 +48,7 @@ public:
     NotesState &state;
 
 private:
+    void raiseVersion(NoteModel &note) const;
     void initBox();
     void reload();
     Status showAll();

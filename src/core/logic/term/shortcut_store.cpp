@@ -63,8 +63,14 @@ void ShortcutStore::updateShortcutModel(qsizetype index, ShortcutModel binding, 
 {
     if (index < 0 || index >= m_keyBindings.size())
         return ErrorHook::deliver(done, Status::failure(QStringLiteral("Key bindings: no binding at %1.").arg(index)));
+    const ShortcutModel before = m_keyBindings.value().at(index);
     m_keyBindings.replace(index, std::move(binding));
-    store(done);
+    // A failed write puts the binding the file still holds back in the list.
+    store([this, index, before, done](Status stored) {
+        if (!stored && index < m_keyBindings.size())
+            m_keyBindings.replace(index, before);
+        ErrorHook::deliver(done, stored);
+    });
 }
 
 void ShortcutStore::store(const Done &done)

@@ -20,7 +20,9 @@ Result<QString> readText(const QString &path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return Result<QString>::failure(QStringLiteral("Cannot read ") + path + QStringLiteral(": ") + file.errorString());
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // Not stateless: a recording still being written may end inside a character, which is left out
+    // until it is whole.
+    QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder(bytes);
     if (decoder.hasError())
         return Result<QString>::failure(path + QStringLiteral(" is not valid UTF-8"));

@@ -1,6 +1,7 @@
 #include "core/logic/transfer/folder_archive.h"
 
 #include "core/common/windows_file_name.h"
+#include "core/ssh/transfer_progress.h"
 
 #include <QDebug>
 #include <QDir>
@@ -23,6 +24,8 @@ const QString kCannotRead = QStringLiteral("the archive %1 could not be read: %2
 const QString kCannotReadFile = QStringLiteral("%1 could not be read: %2");
 const QString kCannotWriteFile = QStringLiteral("%1 could not be written: %2");
 const QString kSkipped = QStringLiteral("skipped the archive entry ");
+const QString kOutsideName = QStringLiteral("%1: its name leads outside the folder");
+const QString kOutsideLink = QStringLiteral("%1: a link to %2, outside the unpacked folder");
 
 struct ArchiveFree
 {
@@ -44,6 +47,7 @@ struct ReadState
 {
     QFile file;
     QByteArray piece;
+    TransferProgress *progress = nullptr;
 };
 
 la_ssize_t readFromFile(archive *, void *state, const void **buffer)
@@ -51,7 +55,14 @@ la_ssize_t readFromFile(archive *, void *state, const void **buffer)
     auto *reading = static_cast<ReadState *>(state);
     reading->piece = reading->file.read(kPieceSize);
     *buffer = reading->piece.constData();
+    if (reading->progress)
+        reading->progress->add(reading->piece.size());
     return reading->file.error() == QFileDevice::NoError ? la_ssize_t(reading->piece.size()) : -1;
+}
+
+bool cancelled(const TransferProgress *progress)
+{
+    return progress && progress->cancelled();
 }
 
 QString errorOf(archive *handle)
@@ -93,7 +104,7 @@ std::filesystem::path nativePath(const QString &path)
     return std::filesystem::path(path.toStdU16String());
 }
 
-Status writeEntry(archive *packed, const QFileInfo &info, const QString &name)
+Status writeEntry(archive *packed, const QFileInfo &info, const QString &name, TransferProgress *progress)
 {
     Entry entry(archive_entry_new());
     archive_entry_set_pathname_utf8(entry.get(), name.toUtf8().constData());
@@ -122,12 +133,23 @@ Status writeEntry(archive *packed, const QFileInfo &info, const QString &name)
     }
     if (archive_write_header(packed, entry.get()) != ARCHIVE_OK)
         return Status::failure(errorOf(packed));
-    while (content && !content->atEnd()) {
-        const QByteArray piece = content->read(kPieceSize);
-        if (piece.isEmpty() && content->error() != QFileDevice::NoError)
-            return Status::failure(kCannotReadFile.arg(info.filePath(), content->errorString()));
+    // Exactly the size the header gave: a file that grows while it is read is cut there, one that shrinks is
+    // padded by libarchive, and the archive stays whole either way.
+    qint64 left = content ? content->size() : 0;
+    while (left > 0) {
+        if (cancelled(progress))
+            return Status::failure(TransferProgress::cancelledText());
+        const QByteArray piece = content->read(qMin(kPieceSize, left));
+        if (piece.isEmpty()) {
+            if (content->error() != QFileDevice::NoError)
+                return Status::failure(kCannotReadFile.arg(info.filePath(), content->errorString()));
+            break;
+        }
         if (archive_write_data(packed, piece.constData(), size_t(piece.size())) < 0)
             return Status::failure(errorOf(packed));
+        left -= piece.size();
+        if (progress)
+            progress->add(piece.size());
     }
     return {};
 }
@@ -157,6 +179,22 @@ std::optional<QString> targetOf(const QString &outputFolder, const QString &name
     return path;
 }
 
+// Whether a link made at target with this text points inside the folder the archive unpacks: the output
+// folder's child that holds target.
+bool staysInside(const QString &outputFolder, const QString &target, const QString &linked)
+{
+    if (linked.isEmpty() || QDir::isAbsolutePath(linked) || linked.startsWith(QLatin1Char('\\')) ||
+        (linked.size() > 1 && linked.at(1) == QLatin1Char(':')))
+        return false;
+    const QString output = QDir(outputFolder).absolutePath();
+    const QFileInfo at(target);
+    const QString relative = QDir(output).relativeFilePath(at.absoluteFilePath());
+    const QString top = relative.section(QLatin1Char('/'), 0, 0);
+    const QString tree = relative.contains(QLatin1Char('/')) ? QDir(output).filePath(top) : output;
+    const QString resolved = QDir::cleanPath(at.absolutePath() + QLatin1Char('/') + linked);
+    return resolved == tree || resolved.startsWith(tree + QLatin1Char('/'));
+}
+
 Status writeFile(archive *packed, archive_entry *entry, const QString &target)
 {
     QFile file(target);
@@ -184,15 +222,18 @@ Status writeFile(archive *packed, archive_entry *entry, const QString &target)
     return {};
 }
 
-Status extractEntry(archive *packed, archive_entry *entry, const QString &outputFolder)
+Status extractEntry(archive *packed, archive_entry *entry, const QString &outputFolder, QStringList &skipped)
 {
     const char *utf8 = archive_entry_pathname_utf8(entry);
     const QString name = utf8 ? QString::fromUtf8(utf8) : QString::fromLocal8Bit(archive_entry_pathname(entry));
+    const auto skip = [&skipped](const QString &why) {
+        qInfo().noquote() << kSkipped + why;
+        skipped.append(why);
+        return Status();
+    };
     const std::optional<QString> target = targetOf(outputFolder, name);
-    if (!target) {
-        qInfo().noquote() << kSkipped + name;
-        return {};
-    }
+    if (!target)
+        return skip(kOutsideName.arg(name));
     const QString parent = QFileInfo(*target).path();
     const mode_t type = archive_entry_filetype(entry);
     if (type == AE_IFDIR)
@@ -203,8 +244,11 @@ Status extractEntry(archive *packed, archive_entry *entry, const QString &output
         const char *linked = archive_entry_symlink_utf8(entry);
         if (!linked || QFileInfo::exists(*target))
             return {};
+        const QString linkText = QString::fromUtf8(linked);
+        if (!staysInside(outputFolder, *target, linkText))
+            return skip(kOutsideLink.arg(name, linkText));
         std::error_code failed;
-        std::filesystem::create_symlink(nativePath(QString::fromUtf8(linked)), nativePath(*target), failed);
+        std::filesystem::create_symlink(nativePath(linkText), nativePath(*target), failed);
         return failed ? Status::failure(kCannotWriteFile.arg(*target, QString::fromStdString(failed.message()))) : Status();
     }
     if (type != AE_IFREG) {
@@ -216,8 +260,18 @@ Status extractEntry(archive *packed, archive_entry *entry, const QString &output
 
 } // namespace
 
-Status FolderArchive::pack(const QString &folder, const QString &tarball)
+Status FolderArchive::pack(const QString &folder, const QString &tarball, TransferProgress *progress, const Sized &sized)
 {
+    if (sized) {
+        qint64 total = 0;
+        QDirIterator sizing(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                            QDirIterator::Subdirectories);
+        while (sizing.hasNext() && !cancelled(progress)) {
+            sizing.next();
+            total += sizing.fileInfo().size();
+        }
+        sized(total);
+    }
     QFile file(tarball);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return Status::failure(kCannotCreate.arg(tarball, file.errorString()));
@@ -228,7 +282,7 @@ Status FolderArchive::pack(const QString &folder, const QString &tarball)
         return Status::failure(kCannotCreate.arg(tarball, errorOf(packed.get())));
     const QFileInfo root(folder);
     const QString name = root.fileName();
-    if (Status written = writeEntry(packed.get(), root, name + QLatin1Char('/')); !written)
+    if (Status written = writeEntry(packed.get(), root, name + QLatin1Char('/'), progress); !written)
         return written;
     const QDir base(folder);
     QDirIterator walk(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -238,35 +292,46 @@ Status FolderArchive::pack(const QString &folder, const QString &tarball)
         const QFileInfo info = walk.fileInfo();
         const QString relative = name + QLatin1Char('/') + base.relativeFilePath(info.filePath());
         const bool folderEntry = info.isDir() && !info.isSymLink();
-        if (Status written = writeEntry(packed.get(), info, folderEntry ? relative + QLatin1Char('/') : relative); !written)
+        if (Status written = writeEntry(packed.get(), info, folderEntry ? relative + QLatin1Char('/') : relative, progress);
+            !written)
             return written;
     }
     if (archive_write_close(packed.get()) != ARCHIVE_OK)
         return Status::failure(kCannotCreate.arg(tarball, errorOf(packed.get())));
+    if (progress)
+        progress->finish();
     return file.flush() ? Status() : Status::failure(kCannotCreate.arg(tarball, file.errorString()));
 }
 
-Status FolderArchive::extract(const QString &tarball, const QString &outputFolder)
+Result<QStringList> FolderArchive::extract(const QString &tarball, const QString &outputFolder, TransferProgress *progress)
 {
+    using Skipped = Result<QStringList>;
     ReadState state;
+    state.progress = progress;
     state.file.setFileName(tarball);
     if (!state.file.open(QIODevice::ReadOnly))
-        return Status::failure(kCannotRead.arg(tarball, state.file.errorString()));
+        return Skipped::failure(kCannotRead.arg(tarball, state.file.errorString()));
     Archive packed(archive_read_new());
     archive_read_support_filter_gzip(packed.get());
     archive_read_support_format_tar(packed.get());
     if (archive_read_open(packed.get(), &state, nullptr, readFromFile, nullptr) != ARCHIVE_OK)
-        return Status::failure(kCannotRead.arg(tarball, errorOf(packed.get())));
+        return Skipped::failure(kCannotRead.arg(tarball, errorOf(packed.get())));
     if (!QDir().mkpath(outputFolder))
-        return Status::failure(kCannotWriteFile.arg(outputFolder, QString()));
+        return Skipped::failure(kCannotWriteFile.arg(outputFolder, QString()));
+    QStringList skipped;
     archive_entry *entry = nullptr;
     while (true) {
+        if (cancelled(progress))
+            return Skipped::failure(TransferProgress::cancelledText());
         const int next = archive_read_next_header(packed.get(), &entry);
         if (next == ARCHIVE_EOF)
-            return {};
+            break;
         if (next != ARCHIVE_OK && next != ARCHIVE_WARN)
-            return Status::failure(kCannotRead.arg(tarball, errorOf(packed.get())));
-        if (Status extracted = extractEntry(packed.get(), entry, outputFolder); !extracted)
-            return extracted;
+            return Skipped::failure(kCannotRead.arg(tarball, errorOf(packed.get())));
+        if (Status extracted = extractEntry(packed.get(), entry, outputFolder, skipped); !extracted)
+            return Skipped::failure(extracted.error());
     }
+    if (progress)
+        progress->finish();
+    return skipped;
 }

@@ -2,10 +2,13 @@
 
 #include "core/common/shell_arg.h"
 #include "core/common/toast.h"
+#include "core/logic/transfer/archive_job.h"
 #include "core/logic/transfer/folder_archive.h"
 #include "core/logic/transfer/remote_shell.h"
 #include "core/logic/transfer/transfer_runs.h"
 #include "core/ssh/ssh_connection.h"
+#include "core/ssh/transfer_progress.h"
+#include "platform/private_folder.h"
 
 #include <QDebug>
 #include <QDir>
@@ -17,9 +20,10 @@ namespace {
 
 const QString kNoFolder = QStringLiteral("文件夹不存在");
 const QString kUploadFailed = QStringLiteral("文件夹上传失败: ");
-const QString kPackingFolder = QStringLiteral("Ovrant_pack");
+const QString kPackingFolder = QStringLiteral("pack");
 const QString kExtracting = QStringLiteral("开始解压，文件路径:%1,输出路径: %2");
 constexpr int kMarkLength = 8;
+constexpr int kTarWarning = 1;
 
 QString quoted(const QString &text)
 {
@@ -67,20 +71,52 @@ void FolderTransfers::upload(TransferTasks &tasks, const QPointer<SshConnection>
         qInfo().noquote() << kNoFolder;
         return;
     }
-    const QString packing = QDir::temp().filePath(kPackingFolder);
-    QDir().mkpath(packing);
-    const QString tarball = QDir(packing).filePath(archiveNameOf(local.fileName()));
-    if (Status packed = FolderArchive::pack(folder, tarball); !packed) {
-        QFile::remove(tarball);
-        qWarning().noquote() << kUploadFailed + packed.error();
-        Toast::show(QString::fromUtf8(kUploadFailedTitle), packed.error(), Toast::Kind::Error);
-        return;
-    }
+    const Result<QString> packing = PrivateFolder::ensure(kPackingFolder);
+    if (!packing)
+        return showFailure(kUploadFailedTitle, kUploadFailed + packing.error());
+    const QString tarball = QDir(packing.value()).filePath(archiveNameOf(local.fileName()));
+    auto task = std::make_shared<FileManager>(tarball, remoteFolder, client, TransferDirection::kUpload);
+    task->isFolder.set(1);
+    task->folderName.set(local.fileName());
+    task->status.set(TransferStatus::kPacking);
+    // The packing's token: a cancel in the row stops it as it stops a run.
+    task->runToken = std::make_shared<std::atomic_bool>(false);
+    tasks.add(task);
+    const QPointer<TransferTasks> list(&tasks);
+    const auto sized = ArchiveJob::onThreadOf(&tasks, [task](qint64 total) { task->totalSize.set(total); });
+    ArchiveJob::start(
+        &tasks,
+        [folder, tarball, sized](TransferProgress &progress) {
+            // Private before a byte is packed; packing writes into the file as it is.
+            if (QFile made(tarball); made.open(QIODevice::WriteOnly))
+                PrivateFolder::restrictFile(tarball);
+            const Status packed = FolderArchive::pack(folder, tarball, &progress, sized);
+            return packed ? Result<QStringList>(QStringList()) : Result<QStringList>::failure(packed.error());
+        },
+        task->runToken, [task](qint64 bytes) { task->setTransferred(bytes); },
+        [list, task, client, tarball, remoteFolder, refresh](const Result<QStringList> &packed) {
+            if (!list || *task->runToken) {
+                QFile::remove(tarball);
+                return;
+            }
+            if (!packed) {
+                QFile::remove(tarball);
+                task->error.set(packed.error());
+                task->status.set(TransferStatus::kWaiting);
+                return showFailure(kUploadFailedTitle, kUploadFailed + packed.error());
+            }
+            task->status.set(TransferStatus::kWaiting);
+            sendPacked(*list, task, client, remoteFolder, refresh);
+        });
+}
+
+void FolderTransfers::sendPacked(TransferTasks &tasks, const TransferTasks::Task &task,
+                                 const QPointer<SshConnection> &client, const QString &remoteFolder, const Refresh &refresh)
+{
+    const QString tarball = task->localPath.value();
     const QString remoteTarball = QString(remoteFolder + QLatin1Char('/') + QFileInfo(tarball).fileName())
                                       .replace(QLatin1Char('\\'), QLatin1Char('/'));
     qInfo().noquote() << tarball << "-------------" << remoteTarball;
-    auto task = std::make_shared<FileManager>(tarball, remoteFolder, client, TransferDirection::kUpload);
-    tasks.add(task);
     TransferRuns::updateFile(tasks, task, [task, client, tarball, remoteTarball, remoteFolder, refresh](Status sent) {
         if (task->status.value() == TransferStatus::kCancelled)
             QFile::remove(tarball);
@@ -120,32 +156,63 @@ void FolderTransfers::download(TransferTasks &list, const QPointer<SshConnection
     list.add(task);
     const QString archive = archiveNameOf(name);
     const QString remoteTarball = QString(parent + QLatin1Char('/') + archive).replace(QStringLiteral("//"), QStringLiteral("/"));
-    const QString command = QStringLiteral("cd %1 && tar -czf %2 %3")
-                                .arg(quoted(parent + QLatin1Char('/')), quoted(remoteTarball), quoted(name));
+    // tar's own status alone decides, so it changes the folder itself (-C) instead of a cd before it.
+    const QString command = QStringLiteral("tar -czf %1 -C %2 -- %3")
+                                .arg(quoted(remoteTarball), quoted(parent + QLatin1Char('/')), quoted(name));
     qInfo().noquote() << command;
     const QPointer<TransferTasks> tasks(&list);
-    RemoteShell::run(client, command, [tasks, task, client, archive, remoteTarball, downloadPath](const Status &packed) {
+    RemoteShell::runForExit(client, command, [tasks, task, client, archive, remoteTarball, downloadPath](Result<RemoteShell::Exit> packed) {
         // A cancel while the host was packing stands: the archive goes and nothing is downloaded.
         if (task->status.value() == TransferStatus::kCancelled || !tasks)
             return removeRemote(client, remoteTarball);
-        if (!packed) {
+        // GNU tar's 1 says some file changed while it was read: the archive is whole, with that file as it was
+        // then.
+        if (!packed || packed.value().status > kTarWarning) {
+            const QString why = packed ? packed.value().reason() : packed.error();
             removeRemote(client, remoteTarball);
-            task->error.set(packed.error());
+            task->error.set(why);
             task->status.set(TransferStatus::kWaiting);
-            return showFailure(kDownloadFailedTitle, packed.error());
+            return showFailure(kDownloadFailedTitle, why);
         }
+        if (packed.value().status == kTarWarning)
+            task->warning.set(packed.value().words);
         task->localPath.set(archive);
         task->fileName.set(archive);
         task->remotePath.set(remoteTarball);
         task->status.set(TransferStatus::kWaiting);
-        TransferRuns::downFile(*tasks, task, downloadPath, [client, remoteTarball, downloadPath](Result<QString> local) {
+        TransferRuns::downFile(*tasks, task, downloadPath, [tasks, task, client, remoteTarball, downloadPath](Result<QString> local) {
             removeRemote(client, remoteTarball);
-            if (!local)
-                return;
-            qInfo().noquote() << kExtracting.arg(local.value(), downloadPath);
-            if (Status extracted = FolderArchive::extract(local.value(), downloadPath); !extracted)
-                return showFailure(kUnpackFailedTitle, extracted.error());
-            QFile::remove(local.value());
+            if (local && tasks)
+                unpack(*tasks, task, local.value(), downloadPath);
         });
     });
+}
+
+void FolderTransfers::unpack(TransferTasks &tasks, const TransferTasks::Task &task, const QString &tarball,
+                             const QString &downloadPath)
+{
+    qInfo().noquote() << kExtracting.arg(tarball, downloadPath);
+    task->setTransferred(0);
+    const QPointer<TransferTasks> list(&tasks);
+    ArchiveJob::start(
+        &tasks, [tarball, downloadPath](TransferProgress &progress) { return FolderArchive::extract(tarball, downloadPath, &progress); },
+        task->runToken, [task](qint64 bytes) { task->setTransferred(bytes); },
+        [list, task, tarball](const Result<QStringList> &extracted) {
+            // Cancelled: what was unpacked so far stays, the archive goes.
+            if (!list || *task->runToken) {
+                QFile::remove(tarball);
+                return;
+            }
+            if (!extracted) {
+                task->error.set(extracted.error());
+                task->status.set(TransferStatus::kWaiting);
+                return showFailure(kUnpackFailedTitle, extracted.error());
+            }
+            QFile::remove(tarball);
+            QStringList notes = extracted.value();
+            if (!task->warning.value().isEmpty())
+                notes.prepend(task->warning.value());
+            task->warning.set(notes.join(QLatin1Char('\n')));
+            TransferRuns::complete(list, task);
+        });
 }

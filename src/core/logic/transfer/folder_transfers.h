@@ -11,9 +11,10 @@
 class SshConnection;
 
 // Whole folders as one tar.gz archive: packed here and unpacked by tar on the host for an upload, packed by
-// tar on the host and unpacked here for a download, the archive moved by a transfer task. Archives carry a
-// name of their own on both sides, so no file already there is overwritten, and both copies go once
-// the folder is across.
+// tar on the host and unpacked here for a download, the archive moved by a transfer task. Packing and
+// unpacking here run off the UI thread, their progress in the task's row, and the row's cancel stops them.
+// Archives carry a name of their own on both sides, so no file already there is overwritten, and both copies
+// go once the folder is across. The local archive lies in the user's private folder.
 class FolderTransfers
 {
 public:
@@ -40,6 +41,10 @@ public:
     static QString archiveNameOf(const QString &folderName);
 
 private:
+    static void sendPacked(TransferTasks &tasks, const TransferTasks::Task &task, const QPointer<SshConnection> &client,
+                           const QString &remoteFolder, const Refresh &refresh);
+    static void unpack(TransferTasks &tasks, const TransferTasks::Task &task, const QString &tarball,
+                       const QString &downloadPath);
     static void extractOnRemote(const QPointer<SshConnection> &client, const QString &remoteTarball,
                                 const QString &remoteFolder, const Refresh &refresh);
 };

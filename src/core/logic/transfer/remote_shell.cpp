@@ -17,17 +17,29 @@ QString RemoteShell::withExitStatus(const QString &command)
     return command + QStringLiteral(" 2>&1; echo $?");
 }
 
-Status RemoteShell::exitStatusOf(const QByteArray &output)
+Result<RemoteShell::Exit> RemoteShell::exitOf(const QByteArray &output)
 {
     QStringList lines = QString::fromUtf8(output).trimmed().split(QLatin1Char('\n'));
     bool number = false;
     const int status = lines.takeLast().trimmed().toInt(&number);
     if (!number)
-        return Status::failure(kNoExitStatus);
-    if (status == 0)
+        return Result<Exit>::failure(kNoExitStatus);
+    return Exit{status, lines.join(QLatin1Char('\n')).trimmed()};
+}
+
+QString RemoteShell::Exit::reason() const
+{
+    return words.isEmpty() ? kExitFailed.arg(status) : words;
+}
+
+Status RemoteShell::exitStatusOf(const QByteArray &output)
+{
+    const Result<Exit> exit = exitOf(output);
+    if (!exit)
+        return Status::failure(exit.error());
+    if (exit.value().status == 0)
         return {};
-    const QString words = lines.join(QLatin1Char('\n')).trimmed();
-    return Status::failure(words.isEmpty() ? kExitFailed.arg(status) : words);
+    return Status::failure(exit.value().reason());
 }
 
 void RemoteShell::run(SshConnection *client, const QString &command, std::function<void(Status)> done)
@@ -36,5 +48,14 @@ void RemoteShell::run(SshConnection *client, const QString &command, std::functi
         return done(Status::failure(kNoConnection));
     client->exec(withExitStatus(command), [done](Result<QByteArray> output) {
         done(output ? exitStatusOf(output.value()) : Status::failure(output.error()));
+    });
+}
+
+void RemoteShell::runForExit(SshConnection *client, const QString &command, std::function<void(Result<Exit>)> done)
+{
+    if (!client)
+        return done(Result<Exit>::failure(kNoConnection));
+    client->exec(withExitStatus(command), [done](Result<QByteArray> output) {
+        done(output ? exitOf(output.value()) : Result<Exit>::failure(output.error()));
     });
 }

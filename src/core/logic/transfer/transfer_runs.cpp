@@ -76,7 +76,7 @@ Status TransferRuns::fail(const Task &task, const char *title, const QString &wh
     return Status::failure(why);
 }
 
-void TransferRuns::finish(const QPointer<TransferTasks> &tasks, const Task &task)
+void TransferRuns::complete(const QPointer<TransferTasks> &tasks, const Task &task)
 {
     task->speed.set(0);
     task->status.set(TransferStatus::kDone);
@@ -165,7 +165,7 @@ void TransferRuns::replaceTarget(const QPointer<TransferTasks> &tasks, const Tas
                                       return ended(Status::failure(QString::fromUtf8(kStopped)));
                                   if (!replaced)
                                       return ended(fail(task, kUploadFailed, replaced.error()));
-                                  finish(tasks, task);
+                                  complete(tasks, task);
                                   ended({});
                               });
 }
@@ -192,6 +192,7 @@ void TransferRuns::downFile(TransferTasks &list, const Task &task, const QString
         const QString local = downloadPath.isEmpty() ? task->fileName.value()
                                                      : QDir(downloadPath).filePath(task->fileName.value());
         const QString part = local + QString::fromLatin1(kPartSuffix);
+        task->partPath = part;
         task->status.set(TransferStatus::kRunning);
         task->setTransferred(0);
         task->client->download(
@@ -199,13 +200,19 @@ void TransferRuns::downFile(TransferTasks &list, const Task &task, const QString
             [tasks, task, token, local, part, ended](Status received) {
                 if (!current(task, token))
                     return ended(Result<QString>::failure(QString::fromUtf8(kStopped)));
-                if (!received)
+                if (!received) {
+                    // A download starts over from its first byte: what it has so far is of no use.
+                    QFile::remove(part);
                     return ended(Result<QString>::failure(fail(task, kDownloadFailed, received.error()).error()));
+                }
                 if (Status moved = FileDurability::replace(part, local); !moved)
                     return ended(Result<QString>::failure(
                         fail(task, kDownloadFailed, kCannotReplaceLocal.arg(local, moved.error())).error()));
                 task->setTransferred(task->totalSize.value());
-                finish(tasks, task);
+                if (task->isFolder.value() == 1)
+                    task->status.set(TransferStatus::kUnpacking);
+                else
+                    complete(tasks, task);
                 ended(local);
             },
             token);
@@ -218,6 +225,7 @@ void TransferRuns::pauseOrResume(TransferTasks &tasks, const Task &task)
     case TransferStatus::kDone:
     case TransferStatus::kCancelled:
     case TransferStatus::kPacking:
+    case TransferStatus::kUnpacking:
         return;
     case TransferStatus::kRunning:
         task->status.set(TransferStatus::kPaused);
@@ -232,7 +240,8 @@ void TransferRuns::pauseOrResume(TransferTasks &tasks, const Task &task)
 
 void TransferRuns::cancel(TransferTasks &tasks, const Task &task)
 {
-    const bool running = task->status.value() == TransferStatus::kRunning;
+    // A task still packing has nothing on the host yet.
+    const bool running = task->status.value() == TransferStatus::kRunning || task->status.value() == TransferStatus::kPacking;
     task->status.set(TransferStatus::kCancelled);
     if (task->runToken)
         *task->runToken = true;

@@ -29,12 +29,16 @@ public:
     // One upload run (updateFile): from the temporary file's size on. A failure shows its toast and leaves
     // the task waiting with its error, so a resume retries it.
     static void updateFile(TransferTasks &tasks, const TransferTasks::Task &task, Ended ended = {});
-    // One download run into downloadPath; a failure shows its toast and leaves the task with its error.
+    // One download run into downloadPath; a failure shows its toast and leaves the task with its error. A
+    // folder's archive (isFolder) is not done once it is here: it goes on unpacking, and its unpacking
+    // completes it.
     static void downFile(TransferTasks &tasks, const TransferTasks::Task &task, const QString &downloadPath,
                          Downloaded ended = {});
     // The row's pause-or-resume button of an upload.
     static void pauseOrResume(TransferTasks &tasks, const TransferTasks::Task &task);
     static void cancel(TransferTasks &tasks, const TransferTasks::Task &task);
+    // The task is done: when no task is left unfinished, that is told.
+    static void complete(const QPointer<TransferTasks> &tasks, const TransferTasks::Task &task);
 
     static QString temporaryPath(const QString &remoteFolder, const QFileInfo &local);
     static QString targetPath(const QString &remoteFolder, const QFileInfo &local);
@@ -47,7 +51,6 @@ private:
     static void replaceTarget(const QPointer<TransferTasks> &tasks, const TransferTasks::Task &task,
                               const Ended &ended);
     static Status fail(const TransferTasks::Task &task, const char *title, const QString &why);
-    static void finish(const QPointer<TransferTasks> &tasks, const TransferTasks::Task &task);
     static std::function<void(qint64)> progressOf(const TransferTasks::Task &task, qint64 offset);
     static bool current(const TransferTasks::Task &task, const std::shared_ptr<std::atomic_bool> &token);
 };

@@ -16,9 +16,11 @@ class TransferTasks : public QObject
 public:
     static constexpr char kAllDoneTitle[] = "传输完毕";
     static constexpr char kAllDoneText[] = "所有任务已传输完毕";
+    static constexpr char kConnectionEnded[] = "会话的连接已断开";
 
     using Task = std::shared_ptr<FileManager>;
 
+    // A task whose connection ends while it runs or waits for the host fails at once with the reason.
     void add(Task task);
     void remove(const Task &task);
     void clearFinished();
@@ -28,6 +30,9 @@ public:
     void completed();
 
     ObservableList<Task> tasks;
+
+private:
+    static void connectionEnded(const Task &task, const QString &reason);
 
 signals:
     // The last unfinished task has ended; a shown listing refreshes.

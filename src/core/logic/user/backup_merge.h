@@ -5,15 +5,15 @@
 
 #include <functional>
 
-// Merges a read backup into the repositories: a record whose id is stored replaces it through
-// the repository's update, a new one is added, tunnels are added or replaced under their uuid.
-// Nothing is deleted. The writes start kSlice per turn of the event loop without waiting for
-// each other; done runs once all of them are over, with the first failure if any. UI thread.
+// Merges a read backup into the repositories, one collection after the other in a fixed order,
+// each in one write: a record whose id is stored replaces it as the repository's update does, a
+// new one is added, tunnels are added or replaced under their uuid. Nothing is deleted. A failed
+// write stops the merge; its error names the collections merged before it and those left as
+// they were. UI thread.
 class BackupMerge
 {
 public:
     using Done = std::function<void(Status)>;
-    static constexpr int kSlice = 500;
 
     static void updateLocalData(const SyncBundleRecords &records, Done done);
 };

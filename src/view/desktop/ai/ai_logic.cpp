@@ -32,6 +32,11 @@ void AiLogic::sendMessage(const QString &question)
     QObject::connect(stream, &AiStream::eventReceived, stream, [this, answer, restart](const QString &data) {
         addToAnswer(answer, data, std::exchange(*restart, false));
     });
+    // Below what came before a break, or alone in a bubble that stayed empty.
+    QObject::connect(stream, &AiStream::failed, stream, [this, answer] {
+        const bool empty = m_state.messages.at(answer).message.isEmpty();
+        addToAnswer(answer, empty ? kNoAnswer.toString() : QStringLiteral("\n\n") + kNoAnswer.toString(), false);
+    });
 }
 
 void AiLogic::addToAnswer(qsizetype index, const QString &data, bool replace)

@@ -3,6 +3,7 @@
 #include "core/http/ai_api.h"
 #include "view/desktop/ai/ai_state.h"
 
+#include <QStringView>
 #include <QUrl>
 
 // The assistant's controller. QtCore only: the panel's buttons, the side menu's entry and the
@@ -11,6 +12,9 @@
 class AiLogic
 {
 public:
+    // Where the answer would be, once the stream has given up.
+    static constexpr QStringView kNoAnswer = u"未能获取回答：暂时无法连接在线服务，请稍后重试。";
+
     // The online service's address of the registered client, or the product's own.
     AiLogic();
     explicit AiLogic(const QUrl &baseUrl, AiRetryDelay retryDelay = AiRetryDelay());

@@ -14,6 +14,8 @@
 #include "core/session/session_services.h"
 #include "core/ssh/ssh_connection.h"
 #include "core/storage/store_helper.h"
+#include "platform/data_protection.h"
+#include "view/common/glass_dialog.h"
 #include "view/common/snackbar.h"
 #include "view/desktop/ai/ai_logic.h"
 #include "view/desktop/home/app_globals.h"
@@ -58,7 +60,7 @@ void registerStatusBarTools()
 {
     StatusBarTools &tools = Locator::put<StatusBarTools>();
     tools.editedFiles = [](const QPoint &pointer) {
-        if (QWidget *window = QApplication::activeWindow())
+        if (QWidget *window = GlassDialog::hostWindow())
             EditedFilesMenu::popup(window, pointer);
     };
     tools.sendToAll = [] { AllCodeSend::showDialog(); };
@@ -85,6 +87,11 @@ const QString AppStartup::kRepairTitle = QStringLiteral("数据已修复");
 const QString AppStartup::kRepairMessage =
     QStringLiteral("数据集合“%1”的文件已损坏，已恢复其中完好的记录。损坏的原文件保存在：%2");
 
+const QString AppStartup::kDamagedKeyTitle = QStringLiteral("数据保护密钥文件已损坏");
+const QString AppStartup::kDamagedKeyMessage =
+    QStringLiteral("本机的数据保护密钥文件已损坏，原文件保存在：%1。已换用新的密钥；此前保存的主机密码和私钥无法读取，"
+                   "编辑时请重新填写。");
+
 AppStartup::AppStartup(StoreHelper &store, TypeRegistry &registry, const DataProtection &protection, QUrl serviceUrl,
                        Refusal refuse)
     : m_store(store)
@@ -108,6 +115,8 @@ void AppStartup::run()
     registerServices(m_serviceUrl);
     if (const Status registered = registerRecordAdapters(m_registry, m_protection); !registered)
         return ErrorHook::report(registered.error());
+    // Before any secret is read, so a damaged key file is told as such, not as a lost one.
+    m_damagedKeyCopy = m_protection.damagedKeyCopy();
     Locator::put<ConfigServiceLogic>();
     Locator::getOrPut<HighlightServiceLogic>();
     registerSessionServices();
@@ -151,6 +160,11 @@ bool AppStartup::claimDataFolder()
 
 void AppStartup::showRepairs()
 {
+    if (!m_damagedKeyCopy.isEmpty() && !m_damagedKeyShown) {
+        m_damagedKeyShown = true;
+        Toast::show(kDamagedKeyTitle, kDamagedKeyMessage.arg(QDir::toNativeSeparators(m_damagedKeyCopy)),
+                    Toast::Kind::Warning, kRepairNoticeMs);
+    }
     for (const StoreRepairs::Repair &repair : m_store.engine().repairs().takeUnseen())
         Toast::show(kRepairTitle, kRepairMessage.arg(repair.collection, QDir::toNativeSeparators(repair.copyPath)),
                     Toast::Kind::Warning, kRepairNoticeMs);
@@ -171,9 +185,10 @@ void AppStartup::installCloudBackup()
     HttpService::shared().cloudSync().setPasswordPrompt(&SyncPasswordPrompt::ask);
 }
 
-HostsLogic::Hooks AppStartup::hostListHooks()
+HostsLogic::Hooks AppStartup::hostListHooks() const
 {
     HostsLogic::Hooks hooks;
+    hooks.keyReplaced = [replaced = !m_damagedKeyCopy.isEmpty()] { return replaced; };
     // The host list's controller starts the automatic update check.
     hooks.checkUpdate = [] { SettingServices::configsLogic().checkUpdate(false); };
     // The upload reports its own outcome; the console gets the reason.

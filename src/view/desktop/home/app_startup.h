@@ -29,6 +29,8 @@ public:
     static const QString kFolderInUseMessage;
     static const QString kRepairTitle;
     static const QString kRepairMessage;
+    static const QString kDamagedKeyTitle;
+    static const QString kDamagedKeyMessage;
 
     // Tells the user why this copy cannot start; the default shows a message box and ends the
     // event loop with kRefusedExitCode.
@@ -51,13 +53,14 @@ private:
     // The data folder is this copy's alone: a second running copy is refused before it opens
     // anything.
     bool claimDataFolder();
-    // Repaired collections are shown once in the window, those repaired before it as well.
+    // Repaired collections are shown once in the window, those repaired before it as well, and
+    // so is a damaged key file replaced at start.
     void showRepairs();
     // Where sessions keep accepted host keys, and the dialogs they ask the user with.
     void registerSessionServices();
     // The backup's password prompt and the host list's "同步" and "云端下载".
     static void installCloudBackup();
-    static HostsLogic::Hooks hostListHooks();
+    HostsLogic::Hooks hostListHooks() const;
     void loadTermTheme();
     void openWindow();
 
@@ -66,6 +69,8 @@ private:
     const DataProtection &m_protection;
     QUrl m_serviceUrl;
     Refusal m_refuse;
+    QString m_damagedKeyCopy;
+    bool m_damagedKeyShown = false;
     std::unique_ptr<HomeWindow> m_window;
     std::unique_ptr<MyApp> m_app;
 };

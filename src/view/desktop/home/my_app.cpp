@@ -10,12 +10,14 @@
 #include "view/look/custom_app_theme.h"
 #include "view/desktop/home/home_page.h"
 #include "view/desktop/home/home_window.h"
+#include "view/common/focus_return.h"
 #include "view/common/toast_host.h"
 #include "view/common/ui_font.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QWidget>
 
 namespace {
 
@@ -32,6 +34,19 @@ void follow(QObject *context, const ConfigValues &values, ConfigKey<T> key, Use 
                      [&values, key, use] { use(values.get(key)); });
 }
 
+// Under an application style sheet Qt hands a new application palette to the windows only, and a
+// widget under a sheet does not inherit its parent's: every widget is told, or the page keeps the
+// last polish's colours while the window around it shows the new ones.
+void showPalette(const QPalette &palette)
+{
+    QApplication::setPalette(palette);
+    QEvent changed(QEvent::ApplicationPaletteChange);
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (!widget->isWindow())
+            QCoreApplication::sendEvent(widget, &changed);
+    }
+}
+
 } // namespace
 
 MyApp::MyApp(HomeWindow &window, QObject *parent)
@@ -40,7 +55,8 @@ MyApp::MyApp(HomeWindow &window, QObject *parent)
     , m_globals(AppGlobals::shared())
     , m_colors(Locator::get<ThemeColorController>())
     , m_configs(Locator::getOrPut<ConfigServiceLogic>())
-    , m_transition([this](const QPalette &palette) { applyPalette(palette); })
+    , m_transition([](const QPalette &palette) { showPalette(palette); },
+                   [this](const QPalette &palette) { settleTheme(palette); })
 {
 }
 
@@ -60,7 +76,8 @@ void MyApp::start()
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&m_qtTranslator);
     m_window.setWindowTitle(kTitle);
-    UiFont::install();
+    follow(this, values, config_key::fontFamily, [](const QString &family) { showUiFont(family); });
+    FocusReturn::install();
     applyTheme();
     m_window.setPage(new HomePage(&m_window));
     ToastHost::install(&m_window);
@@ -78,9 +95,7 @@ void MyApp::showBackgroundOpacity(double percent)
 void MyApp::applyTheme()
 {
     const bool dark = m_globals.mainThemeModel.value() == ThemeColorController::kDarkThemeModel;
-    const QString sheet = dark ? CustomAppTheme::darkStyleSheet() : CustomAppTheme::lightStyleSheet();
-    if (qApp->styleSheet() != sheet)
-        qApp->setStyleSheet(sheet);
+    m_sheet = dark ? CustomAppTheme::darkStyleSheet() : CustomAppTheme::lightStyleSheet();
     const QPalette palette = dark ? CustomAppTheme::darkTheme() : CustomAppTheme::lightTheme();
     // The first frame already shows the theme; later changes blend into it.
     if (m_themed)
@@ -89,12 +104,20 @@ void MyApp::applyTheme()
     m_transition.jumpTo(palette);
 }
 
-// The window gets it too: a top-level widget picks up an application palette only later, and
-// the first frame must already be in the theme.
-void MyApp::applyPalette(const QPalette &palette)
+// The sheet holds the theme's colours too: the palette goes first, then setting the sheet (also
+// the same one) re-polishes every widget with both.
+void MyApp::settleTheme(const QPalette &palette)
 {
-    QApplication::setPalette(palette);
-    m_window.setPalette(palette);
+    showPalette(palette);
+    qApp->setStyleSheet(m_sheet);
+}
+
+void MyApp::showUiFont(const QString &family)
+{
+    UiFont::install(family);
+    // As with a palette, widgets under a style sheet take a new font only from a fresh polish.
+    if (!qApp->styleSheet().isEmpty())
+        qApp->setStyleSheet(qApp->styleSheet());
 }
 
 bool MyApp::isChangingTheme() const

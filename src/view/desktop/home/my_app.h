@@ -36,7 +36,9 @@ public:
 private:
     void showBackgroundOpacity(double percent);
     void applyTheme();
-    void applyPalette(const QPalette &palette);
+    void settleTheme(const QPalette &palette);
+    // The UI font of the setting "系统字体" on every widget.
+    static void showUiFont(const QString &family);
 
     HomeWindow &m_window;
     AppGlobals &m_globals;
@@ -45,6 +47,7 @@ private:
     // Qt's own texts of its controls (context menus, standard buttons) in the UI's language.
     QTranslator m_qtTranslator;
     MessagesTranslator m_translator;
+    QString m_sheet;
     ThemeTransition m_transition;
     bool m_themed = false;
 };

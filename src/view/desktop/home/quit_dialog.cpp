@@ -1,5 +1,6 @@
 #include "view/desktop/home/quit_dialog.h"
 
+#include "view/common/focus_return.h"
 #include "view/common/dialog_texts.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,7 @@ QuitDialog::QuitDialog(QWidget *window)
     , m_cancel(new QPushButton(translated(DialogTexts::kCancel), m_card))
     , m_confirm(new QPushButton(translated(DialogTexts::kConfirm), m_card))
 {
+    FocusReturn::markLayer(this);
     auto *title = new QLabel(translated(kTitle), m_card);
     QFont titleFont = title->font();
     titleFont.setPixelSize(kTitlePixelSize);

@@ -17,7 +17,8 @@ QColor mix(const QColor &from, const QColor &to, qreal progress)
 
 } // namespace
 
-ThemeTransition::ThemeTransition(Apply apply, QObject *parent) : QObject(parent), m_apply(std::move(apply))
+ThemeTransition::ThemeTransition(Apply step, Apply settle, QObject *parent)
+    : QObject(parent), m_step(std::move(step)), m_settle(std::move(settle))
 {
     m_animation.setDuration(kDurationMs);
     m_animation.setStartValue(0.0);
@@ -25,13 +26,18 @@ ThemeTransition::ThemeTransition(Apply apply, QObject *parent) : QObject(parent)
     m_animation.setEasingCurve(QEasingCurve::InOutQuad);
     connect(&m_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &progress) { show(blend(m_from, m_to, progress.toReal())); });
+    connect(&m_animation, &QAbstractAnimation::finished, this, [this] {
+        m_shown = m_to;
+        m_settle(m_to);
+    });
 }
 
 void ThemeTransition::jumpTo(const QPalette &target)
 {
     m_animation.stop();
     m_to = target;
-    show(target);
+    m_shown = target;
+    m_settle(target);
 }
 
 void ThemeTransition::blendTo(const QPalette &target)
@@ -63,5 +69,5 @@ QPalette ThemeTransition::blend(const QPalette &from, const QPalette &to, qreal 
 void ThemeTransition::show(const QPalette &palette)
 {
     m_shown = palette;
-    m_apply(palette);
+    m_step(palette);
 }

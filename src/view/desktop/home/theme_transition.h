@@ -6,7 +6,8 @@
 
 #include <functional>
 
-// Carries the UI from one theme's palette to the next in a short blend instead of a jump.
+// Carries the UI from one theme's palette to the next in a short blend instead of a jump. Each
+// step of the blend goes to `step`; the theme itself, once reached, to `settle`.
 class ThemeTransition : public QObject
 {
     Q_OBJECT
@@ -14,7 +15,7 @@ public:
     static constexpr int kDurationMs = 200;
     using Apply = std::function<void(const QPalette &palette)>;
 
-    explicit ThemeTransition(Apply apply, QObject *parent = nullptr);
+    ThemeTransition(Apply step, Apply settle, QObject *parent = nullptr);
 
     // The first theme is there from the first frame.
     void jumpTo(const QPalette &target);
@@ -28,7 +29,8 @@ public:
 private:
     void show(const QPalette &palette);
 
-    Apply m_apply;
+    Apply m_step;
+    Apply m_settle;
     QVariantAnimation m_animation;
     QPalette m_from;
     QPalette m_to;

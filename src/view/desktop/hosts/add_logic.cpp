@@ -1,7 +1,7 @@
 #include "view/desktop/hosts/add_logic.h"
 
-#include "core/common/error_hook.h"
 #include "core/common/locator.h"
+#include "core/logic/repository/save_failure.h"
 #include "core/common/toast.h"
 #include "core/logic/group/group_service_logic.h"
 #include "core/logic/host/host_service_logic.h"
@@ -156,7 +156,7 @@ void AddLogic::saveHost(bool connect, std::function<void(bool saved)> done)
     saving.set(true);
     const auto stored = [this, alive = QPointer<QObject>(&m_alive), id = host->id, connect, report](Status status) {
         if (!status)
-            ErrorHook::report(status.error());
+            SaveFailure::show(status);
         if (!alive)
             return;
         saving.set(false);

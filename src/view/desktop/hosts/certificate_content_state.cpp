@@ -1,7 +1,7 @@
 #include "view/desktop/hosts/certificate_content_state.h"
 
-#include "core/common/error_hook.h"
 #include "core/common/locator.h"
+#include "core/logic/repository/save_failure.h"
 #include "core/logic/certificate/certificate_service_logic.h"
 
 #include <QUuid>
@@ -29,26 +29,16 @@ CertificateContentState::Ptr CertificateContentState::build(const QString &id, c
     return key;
 }
 
-std::function<void(Status)> CertificateContentState::reporting(Done done)
-{
-    return [done = std::move(done)](Status status) {
-        if (!status)
-            ErrorHook::report(status.error());
-        if (done)
-            done(status.ok());
-    };
-}
-
 void CertificateContentState::addCertificate(const QString &id, const Fields &fields, Done done)
 {
-    m_certificateService.addCertificate(build(id, fields, 1), reporting(std::move(done)));
+    m_certificateService.addCertificate(build(id, fields, 1), SaveFailure::toldThen(std::move(done)));
 }
 
 void CertificateContentState::updateCertificate(const CertificateModel &key, const Fields &fields, Done done)
 {
     const Ptr edited = build(key.id, fields, key.version);
     keepUnreadable(key, *edited);
-    m_certificateService.updateCertificate(edited, reporting(std::move(done)));
+    m_certificateService.updateCertificate(edited, SaveFailure::toldThen(std::move(done)));
 }
 
 // A passphrase belongs to its key, so a newly pasted key does not keep an old unreadable one.
@@ -68,5 +58,5 @@ void CertificateContentState::keepUnreadable(const CertificateModel &stored, Cer
 
 void CertificateContentState::deleteCertificate(const QString &id)
 {
-    m_certificateService.deleteCertificate(id);
+    m_certificateService.deleteCertificate(id, SaveFailure::told());
 }

@@ -42,7 +42,6 @@ private:
 
     static void keepUnreadable(const CertificateModel &stored, CertificateModel &edited);
     static Ptr build(const QString &id, const Fields &fields, qint64 version);
-    static std::function<void(Status)> reporting(Done done);
 
     CertificateServiceLogic &m_certificateService;
 };

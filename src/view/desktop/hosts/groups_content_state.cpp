@@ -1,6 +1,7 @@
 #include "view/desktop/hosts/groups_content_state.h"
 
 #include "core/common/locator.h"
+#include "core/logic/repository/save_failure.h"
 #include "core/logic/group/group_service_logic.h"
 #include "view/common/color_picker.h"
 
@@ -18,7 +19,7 @@ std::optional<quint32> GroupsContentState::parseColor(const QString &text)
     return ok ? std::optional(argb) : std::nullopt;
 }
 
-void GroupsContentState::addGroup(const QString &name)
+void GroupsContentState::addGroup(const QString &name, Stored done)
 {
     auto group = std::make_shared<GroupModel>();
     group->id = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -27,7 +28,7 @@ void GroupsContentState::addGroup(const QString &name)
     group->syncStatus = 0;
     group->version = 1;
     group->hostNum = 0;
-    m_groupService.addGroup(group);
+    m_groupService.addGroup(group, SaveFailure::toldThen(std::move(done)));
 }
 
 void GroupsContentState::beginEdit(const GroupModel &group)
@@ -36,15 +37,15 @@ void GroupsContentState::beginEdit(const GroupModel &group)
         currentColor.set(*argb);
 }
 
-void GroupsContentState::saveGroup(const GroupModel &group, const QString &name)
+void GroupsContentState::saveGroup(const GroupModel &group, const QString &name, Stored done)
 {
     auto changed = std::make_shared<GroupModel>(group);
     changed->name = name;
     changed->color = ColorPicker::hexText(currentColor.value());
-    m_groupService.updateGroup(changed);
+    m_groupService.updateGroup(changed, SaveFailure::toldThen(std::move(done)));
 }
 
 void GroupsContentState::deleteGroup(const QString &id)
 {
-    m_groupService.deleteGroup(id);
+    m_groupService.deleteGroup(id, SaveFailure::told());
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,10 +26,13 @@ public:
     // Hexadecimal AARRGGBB, as ColorPicker::hexText writes it.
     static std::optional<quint32> parseColor(const QString &text);
 
-    void addGroup(const QString &name);
+    // Told whether the group was stored; a failure is shown to the user.
+    using Stored = std::function<void(bool stored)>;
+
+    void addGroup(const QString &name, Stored done = {});
     // Before the edit dialog opens: it starts at the group's colour.
     void beginEdit(const GroupModel &group);
-    void saveGroup(const GroupModel &group, const QString &name);
+    void saveGroup(const GroupModel &group, const QString &name, Stored done = {});
     void deleteGroup(const QString &id);
 
 private:

@@ -33,7 +33,7 @@ HostsLogic::HostsLogic(Hooks hooks)
 
 void HostsLogic::noticeUnreadableSecrets()
 {
-    if (m_toldUnreadableSecrets)
+    if (m_toldUnreadableSecrets || (hooks.keyReplaced && hooks.keyReplaced()))
         return;
     const auto unreadable = [](const auto &records) {
         return std::any_of(records.begin(), records.end(), [](const auto &record) { return !record->unreadableSecrets.empty(); });

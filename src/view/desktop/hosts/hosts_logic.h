@@ -43,6 +43,8 @@ public:
         Action sync;
         // The cloud restore dialog of "云端下载".
         Action restore;
+        // Whether a damaged key file was replaced at start; its notice covers the secrets it leaves unreadable.
+        std::function<bool()> keyReplaced;
     };
 
     explicit HostsLogic(Hooks hooks = {});

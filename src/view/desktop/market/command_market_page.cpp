@@ -18,6 +18,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 constexpr double kIdleTextOpacity = 0.6;
 constexpr int kSearchIconSize = 20;
@@ -45,6 +47,25 @@ QWidget *busyRow()
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->addWidget(busy, 0, Qt::AlignCenter);
+    return row;
+}
+
+// Where the cards would be while the service is out of reach: what happened, and a way to ask again.
+QWidget *unreachableRow(QObject *page, const std::function<void()> &retry)
+{
+    auto *row = new QWidget;
+    auto *layout = new QVBoxLayout(row);
+    layout->addStretch();
+    auto *text = new QLabel(CommandMarketPage::kUnreachable.toString());
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto *again = new QPushButton(CommandMarketPage::kRetry.toString());
+    again->setCursor(Qt::PointingHandCursor);
+    // Queued: the retry rebuilds the list, this button with it.
+    QObject::connect(again, &QPushButton::clicked, page, retry, Qt::QueuedConnection);
+    layout->addWidget(again, 0, Qt::AlignHCenter);
+    layout->addStretch();
     return row;
 }
 
@@ -110,6 +131,7 @@ CommandMarketPage::CommandMarketPage(QWidget *parent)
     connect(&state.classId, &ObservableBase::changed, this, &CommandMarketPage::showCategories);
     connect(&state.records, &ObservableBase::changed, this, &CommandMarketPage::showRecords);
     connect(&state.loading, &ObservableBase::changed, this, &CommandMarketPage::showRecords);
+    connect(&state.unreachable, &ObservableBase::changed, this, &CommandMarketPage::showRecords);
     for (ObservableBase *pageFact : {static_cast<ObservableBase *>(&state.current), static_cast<ObservableBase *>(&state.total)})
         connect(pageFact, &ObservableBase::changed, this, &CommandMarketPage::showPager);
     connect(m_pager, &CommandMarketPagerRow::pageChosen, this, [this](int page) { m_logic.jumpToPage(page); });
@@ -153,6 +175,10 @@ void CommandMarketPage::showRecords()
     QWidget *column = m_list->widget();
     if (state.records.value().isEmpty() && state.loading.value()) {
         m_cards->addWidget(busyRow(), 1);
+        return;
+    }
+    if (state.records.value().isEmpty() && state.unreachable.value()) {
+        m_cards->addWidget(unreachableRow(this, [this] { m_logic.retry(); }), 1);
         return;
     }
     for (const CommandMarketModel &record : state.records.value()) {

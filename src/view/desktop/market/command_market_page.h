@@ -29,6 +29,8 @@ public:
     static constexpr int kCategorySpacing = 8;
     static constexpr int kTitlePixelSize = 24;
     static constexpr QRgb kBlue = 0xFF2196F3;
+    static constexpr QStringView kUnreachable{u"无法连接在线服务，命令市场暂时无法加载"};
+    static constexpr QStringView kRetry{u"重试"};
 
     explicit CommandMarketPage(QWidget *parent = nullptr);
 

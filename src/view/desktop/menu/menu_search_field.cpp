@@ -20,6 +20,9 @@ MenuSearchField::MenuSearchField(QWidget *parent) : QWidget(parent), m_edit(new 
 {
     setFixedHeight(kHeight);
     m_edit->setFrame(false);
+    // Typing reaches it only after a click: focus handed on by a closing panel or the tab chain
+    // must not send keys (a password among them) into the search.
+    m_edit->setFocusPolicy(Qt::ClickFocus);
     m_edit->setPlaceholderText(tr(kHint));
     // The box is painted here; the field itself is only the text.
     m_edit->setStyleSheet(QStringLiteral("background: transparent; border: none; padding: 0;"));

@@ -71,7 +71,8 @@ QString UserCard::line() const
 void UserCard::changeEvent(QEvent *event)
 {
     QAbstractButton::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
+    // A new theme reaches a widget under the style sheet through a fresh polish, a style change.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
         fadeLine();
 }
 

@@ -1,5 +1,6 @@
 #include "view/desktop/notes/note_bottom_sheet.h"
 
+#include "view/common/focus_return.h"
 #include "view/common/material_icon.h"
 #include "view/desktop/hosts/add_tabs/form_dialog_frame.h"
 
@@ -26,6 +27,7 @@ NoteBottomSheet *NoteBottomSheet::show(QWidget *context, QList<Entry> entries)
 
 NoteBottomSheet::NoteBottomSheet(QWidget *window, QList<Entry> entries) : QWidget(window), m_panel(new QWidget(this))
 {
+    FocusReturn::markLayer(this);
     setAttribute(Qt::WA_DeleteOnClose);
     m_panel->setAttribute(Qt::WA_NoMousePropagation);
     auto *layout = new QVBoxLayout(m_panel);

@@ -19,8 +19,8 @@ NoteGroupAddDialog::NoteGroupAddDialog(NotesLogic &logic)
     cancelButton()->hide();
     addField(tr(kNameLabel), m_name);
     connect(confirmButton(), &QPushButton::clicked, this, [this, &logic] {
-        if (logic.addGroup(m_name->text()))
-            closeDialog();
+        // A failure is shown by the logic and leaves the dialog open with the name.
+        logic.addGroup(m_name->text(), [close = closeWhenStored()](Status stored) { close(stored.ok()); });
     });
     connect(m_name, &QLineEdit::returnPressed, confirmButton(), &QPushButton::click);
 }

@@ -4,6 +4,7 @@
 #include "core/common/locator.h"
 #include "core/logic/note_groups/note_groups_service_logic.h"
 #include "core/logic/notes/notes_service_logic.h"
+#include "core/logic/repository/save_failure.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -48,11 +49,13 @@ NotesLogic::Ptr NotesLogic::createNewNote(qint64 type) const
 
 NotesLogic::Done NotesLogic::thenListAgain(Done done)
 {
-    return [this, done = std::move(done)](Status status) {
+    return SaveFailure::told([this, done = std::move(done)](Status status) {
         if (status)
             listAgain();
-        ErrorHook::deliver(done, status);
-    };
+        // Shown already; the caller may wait for it.
+        if (done)
+            done(status);
+    });
 }
 
 void NotesLogic::listAgain()
@@ -85,8 +88,10 @@ void NotesLogic::filterNotesByGroup(const QString &groupId)
 
 void NotesLogic::changeNoteGroup(Ptr note, const QString &groupId, Done done)
 {
-    note->groupId = groupId;
-    updateNote(std::move(note), std::move(done));
+    // A copy, so the listed note keeps its group when the write fails.
+    auto moved = std::make_shared<NoteModel>(*note);
+    moved->groupId = groupId;
+    updateNote(std::move(moved), std::move(done));
 }
 
 bool NotesLogic::addGroup(const QString &name, Done done)
@@ -98,7 +103,7 @@ bool NotesLogic::addGroup(const QString &name, Done done)
     group->name = name;
     group->createdAt = QDateTime::currentDateTime();
     group->updatedAt = group->createdAt;
-    noteGroupsService.addGroup(std::move(group), std::move(done));
+    noteGroupsService.addGroup(std::move(group), SaveFailure::told(std::move(done)));
     return true;
 }
 
@@ -107,7 +112,7 @@ void NotesLogic::renameGroup(GroupPtr group, const QString &name, Done done)
     if (name.isEmpty())
         return;
     group->name = name;
-    noteGroupsService.updateGroup(std::move(group), std::move(done));
+    noteGroupsService.updateGroup(std::move(group), SaveFailure::told(std::move(done)));
 }
 
 bool NotesLogic::groupHasNotes(const QString &id) const
@@ -120,6 +125,6 @@ bool NotesLogic::deleteGroup(const QString &id, Done done)
 {
     if (groupHasNotes(id))
         return false;
-    noteGroupsService.deleteGroup(id, std::move(done));
+    noteGroupsService.deleteGroup(id, SaveFailure::told(std::move(done)));
     return true;
 }

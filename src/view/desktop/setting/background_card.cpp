@@ -3,6 +3,7 @@
 #include "core/logic/configs/configs_logic.h"
 #include "view/common/material_icon.h"
 #include "view/desktop/home/app_globals.h"
+#include "view/desktop/setting/focused_wheel_slider.h"
 #include "view/look/custom_app_theme.h"
 
 #include <QFileDialog>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSlider>
 #include <QVBoxLayout>
 
 namespace {
@@ -20,7 +20,7 @@ constexpr int kIconPixels = 18;
 } // namespace
 
 BackgroundCard::BackgroundCard(ConfigsLogic &logic, QWidget *parent)
-    : TitledCard(tr(kTitle), parent), m_logic(logic), m_label(new QLabel), m_slider(new QSlider(Qt::Horizontal)),
+    : TitledCard(tr(kTitle), parent), m_logic(logic), m_label(new QLabel), m_slider(new FocusedWheelSlider(Qt::Horizontal)),
       m_value(new QLabel)
 {
     auto *buttons = new QHBoxLayout;

@@ -7,6 +7,7 @@
 #include "core/logic/configs/configs_logic.h"
 #include "core/logic/highlight/highlight_service_logic.h"
 #include "core/logic/user/user_service_logic.h"
+#include "view/desktop/home/caption_buttons.h"
 #include "view/look/icon_button.h"
 #include "view/desktop/setting/background_card.h"
 #include "view/desktop/setting/community_card.h"
@@ -41,7 +42,9 @@ ConfigsPage::ConfigsPage(QWidget *parent) : QScrollArea(parent), m_logic(registe
     auto *body = new QWidget;
     body->setAutoFillBackground(false);
     m_column = new QVBoxLayout(body);
-    m_column->setContentsMargins(kMargin, kTopSpace, kMargin, kMargin);
+    // The window's caption buttons lie over the page's top: the cards scroll below them.
+    setViewportMargins(0, CaptionButtons::kHeight, 0, 0);
+    m_column->setContentsMargins(kMargin, kTopSpace - CaptionButtons::kHeight, kMargin, kMargin);
     m_column->setSpacing(kCardSpacing);
     m_groups = new QWidget;
     m_column->addWidget(m_groups);

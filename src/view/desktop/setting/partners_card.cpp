@@ -5,6 +5,7 @@
 #include "core/logic/configs/configs_logic.h"
 #include "view/desktop/home/app_globals.h"
 #include "view/desktop/setting/remote_picture.h"
+#include "view/look/faded_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,13 +45,9 @@ QLabel *text(const QString &value, int pixels, bool bold, double opacity)
     font.setPixelSize(pixels);
     font.setBold(bold);
     label->setFont(font);
-    if (opacity < 1) {
-        QPalette faded = label->palette();
-        QColor colour = faded.color(QPalette::WindowText);
-        colour.setAlphaF(opacity);
-        faded.setColor(QPalette::WindowText, colour);
-        label->setPalette(faded);
-    }
+    // Built anew at each theme change, before the palette has blended into it.
+    const bool dark = AppGlobals::shared().mainThemeModel.value() == ThemeColorController::kDarkThemeModel;
+    label->setStyleSheet(FadedText::sheet(dark, opacity));
     return label;
 }
 

@@ -1,10 +1,11 @@
 #include "view/desktop/setting/setting_row.h"
 
-#include "core/common/error_hook.h"
 #include "core/common/locator.h"
 #include "core/logic/config/config_service_logic.h"
 #include "core/logic/config/config_value_text.h"
+#include "core/logic/repository/save_failure.h"
 #include "view/desktop/home/app_globals.h"
+#include "view/look/faded_text.h"
 #include "view/look/icon_button.h"
 #include "view/desktop/setting/setting_value_form.h"
 #include "view/desktop/setting/toggle_switch.h"
@@ -52,18 +53,20 @@ SettingRow::SettingRow(std::shared_ptr<ConfigItem> item, QWidget *parent)
     title->setFont(titleFont);
     texts->addWidget(title);
     m_subtitle->setWordWrap(true);
-    if (AppGlobals::shared().mainThemeModel.value() == ThemeColorController::kDarkThemeModel) {
-        QPalette faded = m_subtitle->palette();
-        QColor text = faded.color(QPalette::WindowText);
-        text.setAlphaF(kDarkSubtitleOpacity);
-        faded.setColor(QPalette::WindowText, text);
-        m_subtitle->setPalette(faded);
-    }
+    fadeSubtitle();
+    connect(&AppGlobals::shared().mainThemeModel, &ObservableBase::changed, this, &SettingRow::fadeSubtitle);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
     m_control = makeControl();
     if (m_control)
         row->addWidget(m_control, 0, Qt::AlignVCenter);
+}
+
+// Dark pages fade the subtitle; light ones show it in the plain text colour.
+void SettingRow::fadeSubtitle()
+{
+    const bool dark = AppGlobals::shared().mainThemeModel.value() == ThemeColorController::kDarkThemeModel;
+    m_subtitle->setStyleSheet(FadedText::sheet(dark, dark ? kDarkSubtitleOpacity : 1));
 }
 
 QString SettingRow::subtitle() const
@@ -139,8 +142,5 @@ QWidget *SettingRow::makeEditButton()
 
 void SettingRow::store(const StoreValue &value) const
 {
-    Locator::get<ConfigServiceLogic>().updateConfig(m_item->name, value, [](Status stored) {
-        if (!stored)
-            ErrorHook::report(stored.error());
-    });
+    Locator::get<ConfigServiceLogic>().updateConfig(m_item->name, value, SaveFailure::told());
 }

@@ -38,6 +38,7 @@ private:
     QWidget *makeOptions();
     QWidget *makeEditButton();
     void store(const StoreValue &value) const;
+    void fadeSubtitle();
 
     std::shared_ptr<ConfigItem> m_item;
     QLabel *m_subtitle;

@@ -1,15 +1,16 @@
 #include "view/desktop/setting/setting_value_form.h"
 
-#include "core/common/error_hook.h"
 #include "core/common/locator.h"
 #include "core/logic/config/config_number.h"
 #include "core/logic/config/config_service_logic.h"
 #include "core/logic/config/config_value_text.h"
+#include "core/logic/repository/save_failure.h"
 #include "view/common/glass_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -61,13 +62,13 @@ void SettingValueForm::confirm()
     } else {
         value = StoreValue(m_field->text());
     }
-    if (value) {
-        Locator::get<ConfigServiceLogic>().updateConfig(m_item->name, *value, [](Status stored) {
-            if (!stored)
-                ErrorHook::report(stored.error());
-        });
-    }
-    closeDialog();
+    if (!value)
+        return closeDialog();
+    // The form stays open with the value when the write fails.
+    Locator::get<ConfigServiceLogic>().updateConfig(m_item->name, *value, SaveFailure::told([form = QPointer(this)](Status stored) {
+        if (stored && form)
+            form->closeDialog();
+    }));
 }
 
 void SettingValueForm::closeDialog()

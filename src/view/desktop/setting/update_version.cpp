@@ -71,7 +71,7 @@ void UpdateVersion::closeNewestOverlay()
 
 void UpdateVersion::skip()
 {
-    Locator::get<ActiveStatusServiceLogic>().updateSkipVersion(int(m_version), [](Status stored) {
+    Locator::get<ActiveStatusServiceLogic>().updateSkipVersion(m_version, [](Status stored) {
         if (!stored)
             ErrorHook::report(stored.error());
     });

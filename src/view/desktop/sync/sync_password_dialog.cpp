@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 
 namespace {
-QWidget *labelled(SyncPasswordField *field)
+QWidget *labelled(const QString &label, SyncPasswordField *field)
 {
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new QLabel(QString::fromLatin1(SyncPasswordField::kLabel)));
+    column->addWidget(new QLabel(label));
     column->addWidget(field);
     return box;
 }
@@ -29,8 +29,8 @@ SyncPasswordDialog::SyncPasswordDialog(QWidget *parent)
     auto *column = new QVBoxLayout(area);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kFieldGap);
-    column->addWidget(labelled(m_password));
-    column->addWidget(labelled(m_repeat));
+    column->addWidget(labelled(tr(kLabel), m_password));
+    column->addWidget(labelled(tr(kRepeatLabel), m_repeat));
     column->addStretch();
     body()->addWidget(area);
     addButton(tr(DialogTexts::kCancel), false)->setFlat(true);

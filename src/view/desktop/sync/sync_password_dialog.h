@@ -11,6 +11,8 @@ class SyncPasswordDialog : public QuestionDialog
     Q_OBJECT
 public:
     static constexpr char kTitle[] = "请设置云同步密码";
+    static constexpr char kLabel[] = "同步密码";
+    static constexpr char kRepeatLabel[] = "确认同步密码";
     static constexpr char kHint[] = "请输入密码";
     static constexpr char kRepeatHint[] = "请重复密码";
     static constexpr int kFieldGap = 15;

@@ -10,8 +10,6 @@ class SyncPasswordField : public QLineEdit
 {
     Q_OBJECT
 public:
-    static constexpr char kLabel[] = "Password";
-
     explicit SyncPasswordField(const QString &hint, QWidget *parent = nullptr);
 
     QAction *eye() const { return m_eye; }

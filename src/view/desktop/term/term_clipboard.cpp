@@ -10,6 +10,13 @@ void TermClipboard::copy(const QString &text)
     QGuiApplication::clipboard()->setText(text);
 }
 
+void TermClipboard::select(const QString &text)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection())
+        clipboard->setText(text, QClipboard::Selection);
+}
+
 void TermClipboard::pasteInto(TerminalEmulator &term)
 {
     QString text = QGuiApplication::clipboard()->text();

@@ -9,6 +9,8 @@ class TermClipboard
 {
 public:
     static void copy(const QString &text);
+    // Where the system has one (X11), the selection that a middle click pastes.
+    static void select(const QString &text);
     // Pastes the clipboard's text with Windows line ends made Unix ones, so a shell does not see
     // every line twice; an empty clipboard pastes nothing.
     static void pasteInto(TerminalEmulator &term);

@@ -63,6 +63,9 @@ public:
 
 signals:
     void dataWritten(const QStringList &event);
+    // A tool has typed into the pane's active session (a command sent from the panel): its terminal
+    // takes the keys again, so the user goes on typing there.
+    void keysWanted(int pane);
 
 private:
     static QString newTermId(const HostModel &host);

@@ -3,6 +3,7 @@
 #include "view/common/material_icon.h"
 #include "view/desktop/user/account_checks.h"
 #include "view/desktop/user/account_field.h"
+#include "view/look/custom_app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +16,7 @@ constexpr int kIconPixelSize = 18;
 } // namespace
 
 AccountPage::AccountPage(QWidget *parent)
-    : QWidget(parent), m_column(new QVBoxLayout), m_fields(new QVBoxLayout), m_action(new QPushButton), m_foot(new QWidget)
+    : QWidget(parent), m_column(new QVBoxLayout), m_fields(new QVBoxLayout), m_action(new QPushButton), m_failure(new QLabel), m_foot(new QWidget)
 {
     auto *title = new QLabel(QString::fromLatin1(kTitle));
     QFont font = title->font();
@@ -26,6 +27,11 @@ AccountPage::AccountPage(QWidget *parent)
     m_fields->setSpacing(kFieldSpacing);
     m_action->setMinimumHeight(kActionHeight);
     m_action->hide();
+    m_failure->setWordWrap(true);
+    m_failure->setAlignment(Qt::AlignCenter);
+    m_failure->setProperty("error", true);
+    m_failure->hide();
+    connect(m_action, &QPushButton::clicked, m_failure, &QWidget::hide);
     auto *foot = new QHBoxLayout(m_foot);
     foot->setContentsMargins(0, 0, 0, 0);
     foot->addStretch();
@@ -38,6 +44,7 @@ AccountPage::AccountPage(QWidget *parent)
     m_column->addWidget(title);
     m_column->addLayout(m_fields);
     m_column->addWidget(m_action);
+    m_column->addWidget(m_failure);
     m_column->addWidget(m_foot);
 
     auto *page = new QVBoxLayout(this);
@@ -66,13 +73,21 @@ QPushButton *AccountPage::addFootButton(const QString &text, const QString &icon
     auto *button = new QPushButton(text);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(MaterialIcon::icon(icon, palette().color(QPalette::ButtonText), kIconPixelSize));
+    // In the flat buttons' text colour, which no theme changes: the palette's button text is the
+    // white of raised buttons.
+    button->setIcon(MaterialIcon::icon(icon, QColor::fromRgba(CustomAppTheme::kSecondary), kIconPixelSize));
     auto *foot = static_cast<QHBoxLayout *>(m_foot->layout());
     if (right)
         foot->addWidget(button);
     else
         foot->insertWidget(0, button);
     return button;
+}
+
+void AccountPage::showUnreachable()
+{
+    m_failure->setText(tr(kUnreachable));
+    m_failure->show();
 }
 
 void AccountPage::addBelowAction(QWidget *widget)

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class AccountField;
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
@@ -17,10 +18,14 @@ public:
     static constexpr int kColumnWidth = 400;
     static constexpr int kActionHeight = 50;
     static constexpr int kTitlePixelSize = 40;
+    static constexpr char kUnreachable[] = "无法连接在线服务，请检查网络后重试";
 
     explicit AccountPage(QWidget *parent = nullptr);
 
     QPushButton *actionButton() const { return m_action; }
+    // Under the wide button: the service could not be reached; gone at the next press.
+    void showUnreachable();
+    QLabel *failureLabel() const { return m_failure; }
 
 signals:
     // The foot's "登录" of the pages above the login page.
@@ -42,5 +47,6 @@ private:
     QVBoxLayout *m_column;
     QVBoxLayout *m_fields;
     QPushButton *m_action;
+    QLabel *m_failure;
     QWidget *m_foot;
 };

@@ -23,16 +23,21 @@ struct Outcome
     int durationMs;
 };
 
-// Shows the success toast or the refusal with the service's message; no reply shows nothing.
-HttpService::Completion reported(QObject *alive, Outcome success, const char *refusedTitle, LoginLogic::Done done)
+// Shows the success toast or the refusal with the service's message; no reply goes to `unreachable`.
+HttpService::Completion reported(QObject *alive, Outcome success, const char *refusedTitle, std::function<void()> unreachable,
+                                 LoginLogic::Done done)
 {
-    return [alive = QPointer<QObject>(alive), success, refusedTitle, done](std::optional<ApiEnvelope> reply) {
+    return [alive = QPointer<QObject>(alive), success, refusedTitle, unreachable, done](std::optional<ApiEnvelope> reply) {
         const bool accepted = reply && reply->success();
         if (accepted)
             Toast::show(text(success.title), text(success.text), Toast::Kind::Success, success.durationMs);
         else if (reply)
             Toast::show(text(refusedTitle), reply->message(), Toast::Kind::Error, LoginLogic::kRefusedMs);
-        if (alive && done)
+        if (!alive)
+            return;
+        if (!reply && unreachable)
+            unreachable();
+        if (done)
             done(accepted);
     };
 }
@@ -44,6 +49,8 @@ void openHosts()
 }
 } // namespace
 
+LoginLogic::LoginLogic(std::function<void()> unreachable) : m_unreachable(std::move(unreachable)) {}
+
 void LoginLogic::login(const QString &name, const QString &password, bool agreed, Done done)
 {
     if (!agreed) {
@@ -53,13 +60,16 @@ void LoginLogic::login(const QString &name, const QString &password, bool agreed
         return;
     }
     const QVariantMap form{{QStringLiteral("name"), name}, {QStringLiteral("pwd"), password}};
-    UserApi::login(form, [alive = QPointer<QObject>(&m_alive), done](std::optional<ApiEnvelope> reply) {
+    UserApi::login(form, [this, alive = QPointer<QObject>(&m_alive), done](std::optional<ApiEnvelope> reply) {
         const auto finish = [alive, done](bool accepted) {
             if (alive && done)
                 done(accepted);
         };
-        if (!reply)
+        if (!reply) {
+            if (alive && m_unreachable)
+                m_unreachable();
             return finish(false);
+        }
         if (!reply->success()) {
             Toast::show(text(kLoginFailed), reply->message(), Toast::Kind::Error, kRefusedMs);
             return finish(false);
@@ -90,7 +100,7 @@ void LoginLogic::registerAccount(const QString &name, const QString &password, c
                               {QStringLiteral("email"), email},
                               {QStringLiteral("emailCode"), code}};
     UserApi::registerAccount(account, reported(&m_alive, {kRegistered, kRegisteredText, kRegisteredMs},
-                                               kRegisterFailed, std::move(done)));
+                                               kRegisterFailed, m_unreachable, std::move(done)));
 }
 
 void LoginLogic::updatePwd(const QString &password, const QString &email, const QString &code, Done done)
@@ -98,7 +108,7 @@ void LoginLogic::updatePwd(const QString &password, const QString &email, const 
     const QJsonObject change{
         {QStringLiteral("password"), password}, {QStringLiteral("email"), email}, {QStringLiteral("code"), code}};
     UserApi::updatePwd(change, reported(&m_alive, {kChanged, kPasswordChanged, kPasswordChangedMs}, kChangeFailed,
-                                        std::move(done)));
+                                        m_unreachable, std::move(done)));
 }
 
 void LoginLogic::updateEmail(const QString &email, const QString &code, const QString &newEmail,
@@ -109,5 +119,5 @@ void LoginLogic::updateEmail(const QString &email, const QString &code, const QS
                              {QStringLiteral("newEmail"), newEmail},
                              {QStringLiteral("newCode"), newCode}};
     UserApi::updateEmail(change, reported(&m_alive, {kChanged, kEmailChanged, kEmailChangedMs}, kChangeFailed,
-                                          std::move(done)));
+                                          m_unreachable, std::move(done)));
 }

@@ -7,11 +7,13 @@
 
 // The account pages' actions against the online service, with their toasts. Each runs only
 // on fields that passed AccountChecks; done gets whether the service accepted (false also for
-// no reply).
+// no reply). No reply at all goes to `unreachable`, which the page tells beside its button.
 class LoginLogic
 {
 public:
     using Done = std::function<void(bool accepted)>;
+
+    explicit LoginLogic(std::function<void()> unreachable = {});
 
     static constexpr char kLoginFailed[] = "登陆失败";
     static constexpr char kNoAgreement[] = "请先阅读并同意用户协议";
@@ -36,6 +38,7 @@ public:
                      Done done = {});
 
 private:
+    std::function<void()> m_unreachable;
     // Lives with the logic: replies after it are dropped.
     QObject m_alive;
 };

@@ -33,7 +33,10 @@ public:
 } // namespace
 
 LoginPage::LoginPage(QWidget *parent)
-    : QWidget(parent), m_stack(new QStackedWidget), m_agreement(new QCheckBox)
+    : QWidget(parent)
+    , m_logic([this] { m_form->showUnreachable(); })
+    , m_stack(new QStackedWidget)
+    , m_agreement(new QCheckBox)
 {
     auto *form = new LoginForm;
     m_form = form;

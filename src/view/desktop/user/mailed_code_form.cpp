@@ -7,7 +7,7 @@
 
 MailedCodeForm::MailedCodeForm(const QList<Field> &fields, const char *action, Checks checks, Submit submit,
                                QWidget *parent)
-    : AccountPage(parent), m_checks(std::move(checks)), m_submit(std::move(submit))
+    : AccountPage(parent), m_logic([this] { showUnreachable(); }), m_checks(std::move(checks)), m_submit(std::move(submit))
 {
     for (const Field &field : fields) {
         AccountField *added = addField(tr(field.hint), field.kind == Field::Hidden);

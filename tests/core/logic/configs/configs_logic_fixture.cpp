@@ -24,7 +24,7 @@ ConfigsLogicFixture::~ConfigsLogicFixture()
     Toast::setHandler({});
 }
 
-ConfigsLogic &ConfigsLogicFixture::startLogic(std::unique_ptr<SignatureVerifier> verifier, QStringList schemes)
+ConfigsLogic &ConfigsLogicFixture::startLogic(std::unique_ptr<SignatureVerifier> verifier, QStringList schemes, int stallMs)
 {
     ConfigsLogic::Wiring wiring{backGroundImg, backGroundOpa, colors,
                                 [this](const QString &path, qint64 version, const QString &note) {
@@ -33,6 +33,7 @@ ConfigsLogic &ConfigsLogicFixture::startLogic(std::unique_ptr<SignatureVerifier>
     if (verifier)
         wiring.verifier = std::move(verifier);
     wiring.installerSchemes = std::move(schemes);
+    wiring.installerStallMs = stallMs;
     ConfigsLogic &logic = Locator::put<ConfigsLogic>(std::move(wiring));
     settle();
     return logic;

@@ -30,7 +30,8 @@ protected:
     ~ConfigsLogicFixture() override;
 
     // Registers the controller; `verifier` stands in for the platform's signature check.
-    ConfigsLogic &startLogic(std::unique_ptr<SignatureVerifier> verifier = nullptr, QStringList schemes = {QStringLiteral("http")});
+    ConfigsLogic &startLogic(std::unique_ptr<SignatureVerifier> verifier = nullptr, QStringList schemes = {QStringLiteral("http")},
+                             int stallMs = InstallerDownload::kStallLimitMs);
     static bool waitUntil(const std::function<bool()> &condition, int ms = 10000);
     // The stored value of a setting; a null value when it is not stored.
     StoreValue stored(const QString &name);

@@ -5,12 +5,14 @@
 #include "core/logic/config/config_key.h"
 #include "core/logic/config/config_service_logic.h"
 #include "platform/platform_opener.h"
+#include "support/plain_http_server.h"
 #include "support/recording_opener.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QThreadPool>
 
 namespace {
 
@@ -242,6 +244,62 @@ TEST_F(ConfigsLogicTest, AnUnverifiedInstallerIsNeitherOfferedNorStarted)
     QStringList started;
     PlatformOpener::replace(std::make_unique<RecordingOpener>(started));
     logic.install(QStringLiteral("/tmp/changed-after-offer.exe"));
+    QThreadPool::globalInstance()->waitForDone();
+    settle();
     PlatformOpener::replace(nullptr);
     EXPECT_TRUE(started.isEmpty()) << "checked again right before it runs";
+}
+
+namespace {
+
+const QString kCheckFailed = QStringLiteral("检查更新失败/因网络原因下载新版本失败，请稍后重试");
+
+class InstallerServerTest : public ConfigsLogicTest
+{
+protected:
+    // A manual check that finds version 20 at `url`; true once it has shown its outcome.
+    bool checkFinding(ConfigsLogic &logic, const QUrl &url)
+    {
+        fake.content().version = QJsonObject{{"versNum", 20}, {"downUrl", url.toString()}, {"note", "n"}};
+        toasts.clear();
+        offered.clear();
+        logic.checkUpdate(true);
+        return waitUntil([this] { return !toasts.isEmpty() || !offered.empty(); });
+    }
+
+    PlainHttpServer server;
+    const QByteArray installer = QByteArray(300000, 'z');
+};
+
+} // namespace
+
+TEST_F(InstallerServerTest, AnHttp11ServerNamingTheLengthOnHeadDeliversTheInstaller)
+{
+    ASSERT_TRUE(server.isListening());
+    server.put(QStringLiteral("Ovrant-20.exe"), installer);
+    ConfigsLogic &logic = startLogic(valid());
+    ASSERT_TRUE(checkFinding(logic, server.url(QStringLiteral("Ovrant-20.exe"))));
+    EXPECT_TRUE(toasts.isEmpty()) << toasts.join('\n').toStdString();
+    ASSERT_EQ(offered.size(), 1u);
+    QFile file(offered[0].path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), installer);
+}
+
+TEST_F(InstallerServerTest, AStalledDownloadFailsAndTheNextCheckDownloadsAgain)
+{
+    ASSERT_TRUE(server.isListening());
+    server.put(QStringLiteral("Ovrant-20.exe"), installer);
+    ConfigsLogic &logic = startLogic(valid(), {QStringLiteral("http")}, 500);
+    const QUrl stalling = server.url(QStringLiteral("Ovrant-20.exe"), true);
+    // Twice: a stalled download must not be joined by the next check for the same address.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(checkFinding(logic, stalling));
+        EXPECT_EQ(toasts, QStringList{kCheckFailed});
+        EXPECT_TRUE(offered.empty());
+        EXPECT_TRUE(QDir(logic.installers().folder()).isEmpty()) << "the partial file is gone";
+    }
+    ASSERT_TRUE(checkFinding(logic, server.url(QStringLiteral("Ovrant-20.exe"))));
+    EXPECT_EQ(offered.size(), 1u);
 }

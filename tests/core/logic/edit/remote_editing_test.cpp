@@ -25,7 +25,7 @@ protected:
     Result<QString> edit(const QString &serverPath, SshConnection *through, const QString &session = "s1")
     {
         std::optional<Result<QString>> copy;
-        editing.editFile(session, "host:" + session, through, serverPath, EditMode::kInternalEditor,
+        editing.editFile(session, "host:" + session, through, serverPath, EditMode::kInternalEditor, {},
                          [&](Result<QString> opened) { copy = std::move(opened); });
         if (!SshTestContext::waitFor([&] { return copy.has_value(); }))
             return Result<QString>::failure("no answer");
@@ -63,9 +63,19 @@ TEST_F(RemoteEditingTest, ASavedWorkingCopyReplacesTheFileOnTheServer)
     ASSERT_TRUE(copy.ok()) << copy.error().toStdString();
     EXPECT_EQ(QFileInfo(copy.value()).fileName(), "run.sh");
     EXPECT_EQ(read(copy.value()), QByteArray("echo old\n"));
-    const QStringList backups = QDir(QFileInfo(copy.value()).path()).entryList({"run.sh.bak*"});
+    const QString copies = QFileInfo(copy.value()).path();
+    const QStringList backups = QDir(copies).entryList({"run.sh.bak*"});
     ASSERT_EQ(backups.size(), 1);
     EXPECT_EQ(backups.first().size(), QString("run.sh.bak").size() + 12) << backups.first().toStdString();
+    // Only the user may enter the working folder or read a copy.
+    const QString working = RemoteEditing::workingFolder().value();
+    EXPECT_TRUE(copy.value().startsWith(working + "/"));
+    const QString backup = QDir(copies).filePath(backups.first());
+    for (const QString &folder : {QFileInfo(working).path(), working, copies})
+        EXPECT_EQ(modeOf(folder), 0700u) << folder.toStdString();
+    for (const QString &file : {copy.value(), backup})
+        EXPECT_EQ(modeOf(file), 0600u) << file.toStdString();
+    printStat({QFileInfo(working).path(), working, copies, copy.value(), backup});
     ASSERT_EQ(files.size(), 1);
 
     editing.startWatching();
@@ -86,6 +96,8 @@ TEST_F(RemoteEditingTest, FilesOfOneNameFromTwoSessionsKeepApart)
     handOver(remote("b"));
     write(remote("a/x.conf"), "a");
     write(remote("b/x.conf"), "b");
+    handOver(remote("a/x.conf"));
+    handOver(remote("b/x.conf"));
     std::unique_ptr<SshConnection> second = context.connection();
     ASSERT_FALSE(SshTestContext::open(*second, SshTestContext::hopTo(sshd)));
     std::optional<Status> opened;
@@ -137,23 +149,22 @@ TEST_F(RemoteEditingTest, FilesAboveTheSizeLimitAreNotOpened)
 
 TEST_F(RemoteEditingTest, AFailedUploadIsShownAndTriedAgainAtTheNextChange)
 {
-    const QString folder = remote("locked");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    handOver(folder);
-    const QString server = QDir(folder).filePath("app.ini");
+    const QString server = remote("app.ini");
     write(server, "old");
     handOver(server);
     const Result<QString> copy = edit(server, client.get());
     ASSERT_TRUE(copy.ok());
-    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    // A folder now stands where the file was: nothing is written into or over it.
+    ASSERT_TRUE(QFile::remove(server) && QDir().mkdir(server));
+    handOver(server);
     save(copy.value(), "new");
     editing.watchFilesFun();
     ASSERT_TRUE(SshTestContext::waitFor([&] { return !toasts.isEmpty(); }));
     EXPECT_EQ(toasts.last().title, "上传失败");
     EXPECT_FALSE(files.at(0)->uploadError.isEmpty());
-    EXPECT_EQ(read(server), "old") << "the file on the server is never cut short";
+    EXPECT_TRUE(QFileInfo(server).isDir());
 
-    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    ASSERT_TRUE(QDir().rmdir(server));
     ASSERT_TRUE(SshTestContext::waitFor([&] { return !files.at(0)->isUploading; }));
     save(copy.value(), "newer");
     editing.watchFilesFun();
@@ -161,28 +172,34 @@ TEST_F(RemoteEditingTest, AFailedUploadIsShownAndTriedAgainAtTheNextChange)
     EXPECT_TRUE(SshTestContext::waitFor([&] { return files.at(0)->uploadError.isEmpty(); }));
 }
 
-// A file its owner may not write is given the owner's write bit only when the user agrees.
-TEST_F(RemoteEditingTest, WritePermissionForTheOwnerIsAskedFirst)
+// Opening a file again downloads it over its working copy only once the copy's changes are on the server,
+// or the user agrees to lose them.
+TEST_F(RemoteEditingTest, ReopeningACopyWithChangesNotUploadedAsksFirst)
 {
-    for (const bool agree : {false, true}) {
-        const QString server = remote(agree ? "yes.txt" : "no.txt");
-        write(server, "old");
-        handOver(server);
-        ASSERT_EQ(::chmod(QFile::encodeName(server).constData(), 0444), 0);
-        QStringList asked;
-        editing.setAsk([&](const QString &question, std::function<void(bool)> answer) {
-            asked.append(question);
-            answer(agree);
-        });
-        const Result<QString> copy = edit(server, client.get(), agree ? "yes" : "no");
-        ASSERT_TRUE(copy.ok());
-        save(copy.value(), "new");
-        editing.watchFilesFun();
-        ASSERT_TRUE(SshTestContext::waitFor([&] { return read(server) == "new"; })) << agree;
-        EXPECT_EQ(asked.size(), 1);
-        EXPECT_TRUE(asked.value(0).contains(server));
-        EXPECT_EQ(modeOf(server), agree ? 0644u : 0444u);
-    }
+    const QString server = remote("notes.txt");
+    write(server, "server");
+    handOver(server);
+    const Result<QString> copy = edit(server, client.get());
+    ASSERT_TRUE(copy.ok());
+    QStringList asked;
+    bool agree = false;
+    editing.setAsk([&](const QString &title, const QString &, std::function<void(bool)> answer) {
+        asked.append(title);
+        answer(agree);
+    });
+    ASSERT_TRUE(edit(server, client.get()).ok());
+    EXPECT_TRUE(asked.isEmpty()) << "a copy as the server has it is replaced without a question";
+
+    save(copy.value(), "mine");
+    ASSERT_TRUE(edit(server, client.get()).ok());
+    EXPECT_EQ(asked, QStringList({"未上传的修改"}));
+    EXPECT_EQ(read(copy.value()), "mine");
+    agree = true;
+    ASSERT_TRUE(edit(server, client.get()).ok());
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(read(copy.value()), "server");
+    editing.watchFilesFun();
+    EXPECT_FALSE(files.at(0)->isUploading) << "the fresh download is not taken for an edit";
 }
 
 TEST(EditorGrammarTest, ExtensionsPickTheirGrammarAndOffsetsTheirLines)
@@ -198,7 +215,7 @@ TEST(EditorGrammarTest, ExtensionsPickTheirGrammarAndOffsetsTheirLines)
         EXPECT_EQ(EditorGrammar::offsetToLineColumn(text, offset), std::make_pair(line, column)) << offset;
     EXPECT_EQ(RemoteEditing::backupNameOf("/w/nginx.conf", QDateTime(QDate(2026, 3, 5), QTime(9, 7))),
               "/w/nginx.conf.bak202603050907");
-    EXPECT_TRUE(RemoteEditing::workingCopyOf("h", "/etc/a:b").endsWith("/a_b"));
+    EXPECT_TRUE(RemoteEditing::workingCopyOf("/w", "h", "/etc/a:b").endsWith("/a_b"));
 }
 
 } // namespace

@@ -73,10 +73,15 @@ TEST(TermLogManager, ReadsUtf8AndRefusesWhatIsNot)
     TempDataFolder folder;
     writeFile(folder.filePath("good.log"), "\x1b[31m中文\x1b[0m");
     writeFile(folder.filePath("bad.log"), "ok\xff\xfe");
+    // A recording still being written may end inside a character: the text before it replays.
+    writeFile(folder.filePath("running.log"), "$ echo 中文\r\n\xe4\xb8");
 
     const std::optional<Result<QString>> good = readNow(folder.filePath("good.log"));
     ASSERT_TRUE(good && good->ok());
     EXPECT_EQ(good->value(), QStringLiteral("\x1b[31m中文\x1b[0m"));
+    const std::optional<Result<QString>> running = readNow(folder.filePath("running.log"));
+    ASSERT_TRUE(running && running->ok());
+    EXPECT_EQ(running->value(), QStringLiteral("$ echo 中文\r\n"));
     for (const char *name : {"bad.log", "missing.log"}) {
         const std::optional<Result<QString>> read = readNow(folder.filePath(name));
         ASSERT_TRUE(read) << name;

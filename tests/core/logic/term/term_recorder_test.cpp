@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,29 @@ TEST_F(TermRecorderTest, WritesIntoDocumentsForItsOwnerOnlyAndAppendsToTheSameNa
                                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     EXPECT_EQ(QFile::permissions(path) & others, QFileDevice::Permissions());
     EXPECT_TRUE(QFile::permissions(path) & QFileDevice::ReadOwner);
+}
+
+// A running recording can be replayed up to a second behind; the chunks are gathered in between.
+TEST_F(TermRecorderTest, RunningRecordingReachesTheFileWithinAFlushPeriodNotChunkByChunk)
+{
+    TermRecorder recorder(QStringLiteral("20240305140709-10.0.0.5"));
+    ASSERT_TRUE(recorder.start());
+    const auto onDisk = [&recorder] { return readAll(recorder.filePath()); };
+    QString expected;
+    for (int i = 0; i < 50; ++i) {
+        const QString chunk = QStringLiteral("chunk %1|").arg(i);
+        recorder.write(chunk);
+        expected += chunk;
+    }
+    EXPECT_EQ(onDisk(), QString()) << "no write per chunk";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onDisk() == expected; }, 3 * TermRecorder::kFlushMs)) << onDisk().toStdString();
+
+    recorder.write(QStringLiteral("later"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onDisk() == expected + QStringLiteral("later"); }, 3 * TermRecorder::kFlushMs));
+    recorder.write(QStringLiteral("|last"));
+    recorder.stop();
+    EXPECT_EQ(onDisk(), expected + QStringLiteral("later|last"));
+    QFile::remove(recorder.filePath());
 }
 
 } // namespace

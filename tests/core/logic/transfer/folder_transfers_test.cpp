@@ -16,7 +16,10 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -79,8 +82,76 @@ TEST_F(FolderTransfersTest, AFolderGoesUpAndComesBackWithItsLinksEmptyFoldersAnd
     ASSERT_TRUE(settles([&] { return QFileInfo::exists(QDir(downloads()).filePath(name + "/说明.txt")) && task->isFinished() &&
                                      QDir(downloads()).entryList(QDir::Files).isEmpty(); }))
         << task->error.value().toStdString();
-    EXPECT_EQ(treeOf(QDir(downloads()).filePath(name)), treeOf(local(name)));
+    // The link to /etc leads out of the folder: it is skipped here and the row says so.
+    QMap<QString, QString> expected = treeOf(local(name));
+    expected.remove("outside");
+    EXPECT_EQ(treeOf(QDir(downloads()).filePath(name)), expected);
+    EXPECT_TRUE(task->warning.value().contains("outside")) << task->warning.value().toStdString();
     EXPECT_TRUE(settles([&] { return QDir(remoteFolder()).entryList(QDir::Files).isEmpty(); }));
+}
+
+// GNU tar's exit 1 ("file changed as we read it") leaves a whole archive: the folder comes down and the row
+// shows the warning. What tar cannot pack at all stays a failure.
+TEST_F(FolderTransfersTest, AFolderWithAGrowingFileComesDownWithAWarning)
+{
+    ASSERT_TRUE(QDir().mkpath(remote("logs")));
+    write(remote("logs/old.log"), "done\n");
+    write(remote("logs/app.log"), contentOf(32 * 1024 * 1024));
+    std::atomic_bool stop = false;
+    std::thread writer([&] {
+        QFile log(remote("logs/app.log"));
+        if (!log.open(QIODevice::Append))
+            return;
+        while (!stop) {
+            log.write(QByteArray(4096, 'x'));
+            log.flush();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    FolderTransfers::download(tasks, client.get(), remote("logs"), downloads());
+    const auto task = tasks.tasks.value().last();
+    const bool finished = settles([&] { return task->isFinished() || !task->error.value().isEmpty(); });
+    stop = true;
+    writer.join();
+    ASSERT_TRUE(finished);
+    ASSERT_TRUE(task->isFinished()) << task->error.value().toStdString();
+    EXPECT_TRUE(task->warning.value().contains("file changed as we read it")) << task->warning.value().toStdString();
+    EXPECT_EQ(read(QDir(downloads()).filePath("logs/old.log")), "done\n");
+    EXPECT_GE(QFileInfo(QDir(downloads()).filePath("logs/app.log")).size(), 32 * 1024 * 1024);
+    EXPECT_TRUE(QDir(downloads()).entryList(QDir::Files).isEmpty()) << "the archive is removed";
+
+    FolderTransfers::download(tasks, client.get(), remote("absent"), downloads());
+    const auto failed = tasks.tasks.value().last();
+    ASSERT_TRUE(settles([&] { return !failed->error.value().isEmpty(); }));
+    EXPECT_FALSE(failed->isFinished());
+    EXPECT_EQ(toasts.last().title, "文件夹下载失败");
+}
+
+// Packing runs beside the UI thread, its bytes in the row; a cancel in the row stops it and leaves nothing.
+TEST_F(FolderTransfersTest, PackingShowsItsProgressAndACancelStopsIt)
+{
+    ASSERT_TRUE(QDir().mkpath(local("site")));
+    for (int i = 0; i < 8; ++i)
+        write(local(QStringLiteral("site/f%1.bin").arg(i)), contentOf(16 * 1024 * 1024, i));
+    FolderTransfers::upload(tasks, client.get(), local("site"), remoteFolder(), [] { ADD_FAILURE() << "unpacked"; });
+    const auto task = tasks.tasks.value().last();
+    EXPECT_EQ(task->status.value(), TransferStatus::kPacking);
+    EXPECT_EQ(task->folderName.value(), "site");
+    const QString tarball = task->localPath.value();
+    ASSERT_TRUE(settles([&] { return task->transferred.value() > 0; }));
+    EXPECT_EQ(task->totalSize.value(), 8 * 16 * 1024 * 1024);
+    EXPECT_EQ(task->status.value(), TransferStatus::kPacking);
+    struct stat packed{};
+    ASSERT_EQ(::stat(QFile::encodeName(tarball).constData(), &packed), 0);
+    EXPECT_EQ(packed.st_mode & 07777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(tarball).path()).constData(), &packed), 0);
+    EXPECT_EQ(packed.st_mode & 07777, 0700u);
+    printStat({QFileInfo(QFileInfo(tarball).path()).path(), QFileInfo(tarball).path(), tarball});
+    TransferRuns::cancel(tasks, task);
+    EXPECT_TRUE(settles([&] { return !QFileInfo::exists(tarball); }));
+    QTest::qWait(300);
+    EXPECT_EQ(task->status.value(), TransferStatus::kCancelled);
+    EXPECT_TRUE(QDir(remoteFolder()).isEmpty());
 }
 
 TEST_F(FolderTransfersTest, ACancelWhilePackingSticks)
@@ -128,9 +199,13 @@ TEST(FolderArchiveTest, CraftedArchivesExtractNothingOutsideTheTarget)
         {"/tmp/absolute-from-archive", AE_IFREG, nullptr},
         {"../escaped", AE_IFREG, nullptr},
         {"a/../../escaped2", AE_IFREG, nullptr},
-        {"through", AE_IFLNK, nullptr},
+        {"through", AE_IFLNK, "outside"},
         {"through/planted", AE_IFREG, nullptr},
         {"inside/kept:name.txt", AE_IFREG, nullptr},
+        {"site/lnk", AE_IFLNK, "/tmp/x"},
+        {"site/a/up", AE_IFLNK, "../../../x"},
+        {"site/a/sibling", AE_IFLNK, "../../inside"},
+        {"site/a/kept", AE_IFLNK, "../b/file"},
     };
     const QString tarball = root.filePath("crafted.tar.gz");
     archive *packed = archive_write_new();
@@ -143,7 +218,7 @@ TEST(FolderArchiveTest, CraftedArchivesExtractNothingOutsideTheTarget)
         archive_entry_set_filetype(entry, crafted.type);
         archive_entry_set_perm(entry, 0644);
         if (crafted.type == AE_IFLNK)
-            archive_entry_set_symlink(entry, outside.toUtf8().constData());
+            archive_entry_set_symlink(entry, QString(crafted.link) == "outside" ? outside.toUtf8().constData() : crafted.link);
         else
             archive_entry_set_size(entry, 5);
         ASSERT_EQ(archive_write_header(packed, entry), ARCHIVE_OK);
@@ -154,13 +229,22 @@ TEST(FolderArchiveTest, CraftedArchivesExtractNothingOutsideTheTarget)
     archive_write_close(packed);
     archive_write_free(packed);
 
-    ASSERT_TRUE(FolderArchive::extract(tarball, output).ok());
+    const Result<QStringList> skipped = FolderArchive::extract(tarball, output);
+    ASSERT_TRUE(skipped.ok()) << skipped.error().toStdString();
+    EXPECT_EQ(skipped.value().size(), 7) << skipped.value().join('\n').toStdString();
+    for (const char *name : {"/tmp/absolute-from-archive", "../escaped", "a/../../escaped2", "through:", "site/lnk", "site/a/up",
+                             "site/a/sibling"})
+        EXPECT_TRUE(skipped.value().join('\n').contains(name)) << name;
     EXPECT_TRUE(QDir(outside).isEmpty());
+    EXPECT_FALSE(QFileInfo(output + "/site/lnk").isSymLink());
+    EXPECT_FALSE(QFileInfo(output + "/site/a/up").isSymLink());
+    EXPECT_FALSE(QFileInfo(output + "/site/a/sibling").isSymLink());
+    EXPECT_EQ(QFileInfo(output + "/site/a/kept").symLinkTarget(), QFileInfo(output + "/site/b/file").absoluteFilePath());
     EXPECT_FALSE(QFileInfo::exists("/tmp/absolute-from-archive"));
     EXPECT_FALSE(QFileInfo::exists(root.filePath("escaped")));
     EXPECT_FALSE(QFileInfo::exists(root.filePath("escaped2")));
     EXPECT_EQ(TransferFixture::read(output + "/inside/kept_name.txt"), QByteArray("owned"));
-    EXPECT_TRUE(QFileInfo(output + "/through").isSymLink());
+    EXPECT_FALSE(QFileInfo(output + "/through").isSymLink());
 }
 
 } // namespace

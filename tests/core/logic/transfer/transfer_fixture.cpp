@@ -7,7 +7,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
+
+#include <cstdio>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -102,4 +105,12 @@ bool TransferFixture::reaches(const TransferTasks::Task &task, int status, int t
 bool TransferFixture::fails(const TransferTasks::Task &task, int timeoutMs)
 {
     return SshTestContext::waitFor([&] { return !task->error.value().isEmpty(); }, timeoutMs);
+}
+
+void TransferFixture::printStat(const QStringList &paths)
+{
+    QProcess stat;
+    stat.start(QStringLiteral("stat"), QStringList{QStringLiteral("-c"), QStringLiteral("%A %a %U:%G %n")} + paths);
+    stat.waitForFinished();
+    std::printf("%s", stat.readAllStandardOutput().constData());
 }

@@ -20,6 +20,8 @@ public:
     static QByteArray read(const QString &path);
     // SHA-256 of a file read in pieces.
     static QByteArray digestOf(const QString &path);
+    // Prints `stat` of the paths (mode, owner, name), so a run shows who may read them.
+    static void printStat(const QStringList &paths);
 
 protected:
     struct Shown

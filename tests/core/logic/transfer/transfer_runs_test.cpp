@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QTest>
+
+#include <cstdio>
 
 #include <sys/stat.h>
 
@@ -170,14 +173,65 @@ TEST_F(TransferRunsTest, AFailedRenameIsAFailure)
     ::chmod(QFile::encodeName(folder).constData(), 0755);
 }
 
+// A download starts over each time, so a failed one leaves no part behind, whether it failed before its
+// local file was made or after.
 TEST_F(TransferRunsTest, AFailedDownloadShowsItsErrorAndLeavesNoFile)
 {
-    const auto down = download(remote("absent.txt"));
-    ASSERT_TRUE(fails(down));
-    EXPECT_NE(down->status.value(), TransferStatus::kDone);
-    EXPECT_TRUE(QDir(downloads()).isEmpty());
-    ASSERT_EQ(toasts.size(), 1);
-    EXPECT_EQ(toasts.first().title, "文件下载失败");
+    write(remote("sealed.txt"), "secret");
+    handOver(remote("sealed.txt"));
+    ASSERT_EQ(::chmod(QFile::encodeName(remote("sealed.txt")).constData(), 0), 0);
+    for (const QString name : {"absent.txt", "sealed.txt"}) {
+        toasts.clear();
+        const auto down = download(remote(name));
+        ASSERT_TRUE(fails(down)) << name.toStdString();
+        EXPECT_NE(down->status.value(), TransferStatus::kDone);
+        EXPECT_TRUE(QDir(downloads()).isEmpty()) << QDir(downloads()).entryList().join(' ').toStdString();
+        ASSERT_EQ(toasts.size(), 1);
+        EXPECT_EQ(toasts.first().title, "文件下载失败");
+    }
+}
+
+// Closing the tab deletes the session's connection; 重连 closes it and deletes it later, as the chain does.
+// Either way nothing more comes back from it: its transfers fail at once and say why.
+TEST_F(TransferRunsTest, TransfersFailAtOnceWhenTheirConnectionEnds)
+{
+    write(local("big.bin"), contentOf(96 * 1024 * 1024));
+    write(remote("big.bin"), contentOf(96 * 1024 * 1024, 1));
+    handOver(remote("big.bin"));
+    std::printf("%-10s %-9s %-12s %s\n", "end", "transfer", "failed in", "reason");
+    for (const bool reconnect : {false, true}) {
+        for (const bool up : {true, false}) {
+            std::unique_ptr<SshConnection> other = context.connection();
+            ASSERT_FALSE(SshTestContext::open(*other, SshTestContext::hopTo(sshd)));
+            std::optional<Status> opened;
+            other->openSftp([&](Status status) { opened = status; });
+            ASSERT_TRUE(SshTestContext::waitFor([&] { return opened.has_value() && opened->ok(); }));
+            auto task = std::make_shared<FileManager>(up ? local("big.bin") : QString(), up ? remoteFolder() : remote("big.bin"),
+                                                      other.get(), up ? TransferDirection::kUpload : TransferDirection::kDownload);
+            tasks.add(task);
+            up ? TransferRuns::updateFile(tasks, task) : TransferRuns::downFile(tasks, task, downloads());
+            ASSERT_TRUE(SshTestContext::waitFor([&] { return task->transferred.value() > 0; }));
+            QElapsedTimer ended;
+            ended.start();
+            if (reconnect) {
+                other->close();
+                other.release()->deleteLater();
+            } else {
+                other.reset();
+            }
+            ASSERT_TRUE(SshTestContext::waitFor([&] { return !task->error.value().isEmpty(); }));
+            const qint64 tookMs = ended.elapsed();
+            EXPECT_EQ(task->status.value(), TransferStatus::kWaiting);
+            EXPECT_TRUE(task->error.value().contains("会话的连接已断开")) << task->error.value().toStdString();
+            EXPECT_EQ(task->speed.value(), 0);
+            if (!up) {
+                EXPECT_FALSE(QFileInfo::exists(QDir(downloads()).filePath("big.bin.part")));
+            }
+            std::printf("%-10s %-9s %-9lld ms %s\n", reconnect ? "reconnect" : "tab-close", up ? "upload" : "download",
+                        (long long)tookMs, qPrintable(task->error.value()));
+            TransferRuns::cancel(tasks, task);
+        }
+    }
 }
 
 // The completion toast comes once the last unfinished task of the list has ended.

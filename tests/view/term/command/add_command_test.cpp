@@ -136,9 +136,9 @@ TEST_F(AddCommandTest, EditingMovesTheRecordAndSwitchingTabsDropsWhatWasTyped)
     ASSERT_TRUE(QTest::qWaitFor([&] { return listedNames().isEmpty(); }));
     const auto moved = service->listCommandByGroupId(QStringLiteral("g1")).value();
     ASSERT_EQ(moved.size(), 1);
-    EXPECT_EQ(moved.at(0).get(), command.get());
-    EXPECT_EQ(command->name, QStringLiteral("新"));
-    EXPECT_EQ(command->version, 2);
+    EXPECT_EQ(moved.at(0)->id, command->id);
+    EXPECT_EQ(moved.at(0)->name, QStringLiteral("新"));
+    EXPECT_EQ(moved.at(0)->version, 2);
 }
 
 TEST_F(AddCommandTest, GroupsAreAddedRenamedAndDeletedOnlyWhenNoCommandNamesThem)
@@ -205,4 +205,23 @@ TEST_F(AddCommandTest, EditorBoldsTheWordTableOverTheBashColours)
     EXPECT_TRUE(lexer->defaultFont(CommandCodeLexer::wordStyle("grep")).bold());
     EXPECT_TRUE(lexer->defaultFont(CommandCodeLexer::wordStyle("ls")).italic());
     EXPECT_EQ(lexer->defaultColor(CommandCodeLexer::wordStyle("grep")).rgba(), 0xFFCC7832);
+}
+
+TEST_F(AddCommandTest, ACommandWhoseGroupIsGoneStaysInItUntilAnotherIsPicked)
+{
+    auto command = std::make_shared<CommandModel>();
+    command->id = QStringLiteral("c2");
+    command->name = QStringLiteral("孤儿");
+    command->code = QStringLiteral("uptime");
+    command->groupId = QStringLiteral("gone");
+    command->createTime = QStringLiteral("2025-01-01 09:00:00");
+    ASSERT_TRUE(wait([&](auto done) { service->addCommand(command, done); }).ok());
+
+    CommandInfo *info = form(open(command));
+    EXPECT_EQ(info->groupField()->currentIndex(), -1) << "no group of the list is claimed";
+    info->nameField()->setText(QStringLiteral("改名"));
+    info->saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return command->version == 2; }));
+    EXPECT_EQ(command->groupId, QStringLiteral("gone"));
+    EXPECT_TRUE(service->listCommandByGroupId(QStringLiteral("0")).value().isEmpty());
 }

@@ -283,3 +283,19 @@ TEST_F(CommandPageTest, ClosingTheCategoryDialogWhileItsShareIsUnderWayStillRepo
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_toasts.isEmpty(); }));
     EXPECT_EQ(m_toasts.last().title, QStringLiteral("分享成功"));
 }
+
+TEST_F(CommandPageTest, TheCategoryDialogShowsTheMarketsCategoriesWithoutAskingAgain)
+{
+    m_fake.market().addClass(7, QStringLiteral("运维"));
+    signIn();
+    const std::shared_ptr<CommandModel> command = storeCommand(QStringLiteral("one"), QStringLiteral("0"), QStringLiteral("2025-01-01 09:00:00"));
+    for (int opening = 0; opening < 3; ++opening) {
+        SCOPED_TRACE(opening);
+        auto *dialog = new CommandClassDialog(command, nullptr);
+        dialog->start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->categories()->count() == 1; }));
+        EXPECT_EQ(dialog->categories()->itemText(0), QStringLiteral("运维"));
+        delete dialog;
+    }
+    EXPECT_EQ(m_fake.requestsTo(QStringLiteral("/command-class/list")).size(), 1);
+}

@@ -7,10 +7,12 @@
 #include "view/desktop/term/command/command_code_editor.h"
 #include "view/desktop/term/command/command_logic.h"
 #include "view/desktop/term/command/use_command.h"
+#include "view/desktop/term/term_logic.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -72,11 +74,15 @@ TEST_F(UseCommandTest, FieldsFillTheStoredCodeAndTheCurrentSessionGetsTheText)
     EXPECT_EQ(window->codeEditor()->text(), QStringLiteral("echo x  x\r\n"));
 
     QPointer<UseCommand> guard(window);
+    // The user goes on typing in the terminal the command went to.
+    QSignalSpy keysWanted(&Locator::get<TermLogic>(), &TermLogic::keysWanted);
     window->sendCurrentButton()->click();
     const QByteArray sent("echo x  x\n\r");
     EXPECT_EQ(captured(QStringLiteral("current"), sent.size()), sent);
     EXPECT_TRUE(staysAt(QStringLiteral("other"), 0));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }));
+    ASSERT_EQ(keysWanted.size(), 1);
+    EXPECT_EQ(keysWanted.first().first().toInt(), TermState::kMainPane);
 }
 
 TEST_F(UseCommandTest, SendToAllReachesBothPanesEachInItsOwnPasteMode)

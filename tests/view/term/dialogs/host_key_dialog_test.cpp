@@ -1,16 +1,21 @@
 #include "view/desktop/term/dialogs/host_key_dialog.h"
 
 #include "dialog_probe.h"
+#include "view/desktop/term/dialogs/wrapped_value.h"
 
+#include <QFontInfo>
+#include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QPointer>
 #include <QTest>
+#include <QtMath>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -25,7 +30,19 @@ QString shownText(const QWidget &dialog)
     QStringList texts;
     for (const QLabel *label : dialog.findChildren<QLabel *>())
         texts.append(label->text());
+    for (const WrappedValue *value : dialog.findChildren<WrappedValue *>())
+        texts.append(value->toPlainText());
     return texts.join(u'\n');
+}
+
+// The label of the form row that holds `field`.
+const QLabel *rowLabel(const QWidget &dialog, const WrappedValue *field)
+{
+    for (const QFormLayout *form : dialog.findChildren<QFormLayout *>()) {
+        if (auto *label = qobject_cast<const QLabel *>(form->labelForField(const_cast<WrappedValue *>(field))))
+            return label;
+    }
+    return nullptr;
 }
 
 struct AnswerCase
@@ -92,5 +109,49 @@ TEST(HostKeyDialogTest, AnswersOnceAndClosingRefuses)
         EXPECT_EQ(answers, QList<bool>{c.accepted}) << c.what;
         EXPECT_TRUE(dialog.isNull()) << c.what;
         delete dialog;
+    }
+}
+
+TEST(HostKeyDialogTest, TheWholeFingerprintShowsAtEveryWidthTheDialogTakes)
+{
+    const char *fingerprints[] = {
+        "SHA256:47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU", // both
+        "SHA256:uNiVztksCsDhcc0u9e8BujQXVUpKZIDTMczCvj3tD2s", // neither: nothing to wrap at
+        "SHA256:nThbg6kXUpJWGl7E1IGOCspRomTxdCARLviKw6E5SY8", // neither
+        "SHA256:Xq3+f9mKp2LzT8vRw5nYb1cHdJ4sGa7eUoIiQtMhk0E", // only "+"
+        "SHA256:Xq3/f9mKp2LzT8vRw5nYb1cHdJ4sGa7eUoIiQtMhk0E", // only "/"
+    };
+    // A wide window gives the panel its full width, a narrow one squeezes it.
+    for (const int windowWidth : {1000, 420, 360}) {
+        for (const char *fingerprint : fingerprints) {
+            SCOPED_TRACE(std::to_string(windowWidth) + " " + fingerprint);
+            QWidget window;
+            window.resize(windowWidth, 600);
+            window.show();
+            HostKeyQuestion question = kQuestion;
+            question.fingerprint = QString::fromLatin1(fingerprint);
+            QPointer<HostKeyDialog> dialog = new HostKeyDialog(question, {}, &window);
+            dialog->start();
+            QTest::qWait(50);
+            const WrappedValue *shown = nullptr;
+            for (const WrappedValue *value : dialog->findChildren<WrappedValue *>()) {
+                if (value->toPlainText() == question.fingerprint)
+                    shown = value;
+            }
+            ASSERT_NE(shown, nullptr);
+            // Every line fits the field, and the field is as tall as its lines: nothing is cut.
+            EXPECT_LE(shown->document()->idealWidth(), shown->viewport()->width());
+            EXPECT_GE(shown->height(), qCeil(shown->document()->size().height()));
+            const QRect inPanel(shown->mapTo(dialog->panel(), QPoint()), shown->size());
+            EXPECT_TRUE(dialog->panel()->rect().contains(inPanel));
+            EXPECT_TRUE(QFontInfo(shown->font()).fixedPitch());
+            EXPECT_TRUE(shown->textInteractionFlags() & Qt::TextSelectableByMouse);
+            const QLabel *label = rowLabel(*dialog, shown);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), HostKeyDialog::kFingerprintLabel);
+            EXPECT_GE(label->width(), label->sizeHint().width()) << "the label is shown whole";
+            dialog->close();
+            DialogProbe::flushDeletes();
+        }
     }
 }

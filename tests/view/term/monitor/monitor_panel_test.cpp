@@ -6,6 +6,7 @@
 #include "view/desktop/term/monitor/smooth_progress_bar.h"
 #include "view/desktop/term/monitor/storage_info_card.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -143,6 +144,21 @@ TEST(MonitorPanelTest, DiskColoursAndSizesByBand)
     EXPECT_EQ(StorageInfoCard::formatKBRounded(1048576), QStringLiteral("1.0 GB"));
 }
 
+// A host whose root has far less available than its size less its use (df: 18 % in use of 264 GB with 82 GB
+// available): the bar follows df's figure, which the header shows.
+TEST(MonitorPanelTest, TheDiskBarShowsTheFigureOfTheHeader)
+{
+    FileSystemInfo root = mounted(QStringLiteral("/"), 264212084, 82714700);
+    root.percent = QStringLiteral("18%");
+    EXPECT_DOUBLE_EQ(StorageInfoCard::usedRatio(root), 0.18);
+    root.percent = QStringLiteral("-");
+    EXPECT_NEAR(StorageInfoCard::usedRatio(root), 0.687, 0.001);
+    EXPECT_EQ(StorageInfoCard::usedRatio(mounted(QStringLiteral("/x"), 0, 0)), 0.5);
+    FileSystemInfo empty = mounted(QStringLiteral("/x"), 0, 0);
+    empty.percent.clear();
+    EXPECT_EQ(StorageInfoCard::usedRatio(empty), 0);
+}
+
 TEST(MonitorPanelTest, ProcessLevelsStatesAndMemoryTexts)
 {
     const struct
@@ -203,4 +219,48 @@ TEST(MonitorPanelTest, TableFollowsTheProbeAndTheSheetNamesTheClickedProcess)
     EXPECT_EQ(ProcessDetailsSheet::confirmText(*opened),
               QStringLiteral("确定要强制停止进程 \"postgres\" (PID: 10) 吗？此操作不可撤销。"));
     EXPECT_TRUE(ProcessDetailsSheet::description(*opened).startsWith(QStringLiteral("进程详情: postgres\nPID: 10\n")));
+}
+
+// The probe publishes every few seconds and the rows are built again, also between the press and the
+// release of a click, when a reordered list puts another process under the pointer.
+TEST(MonitorPanelTest, TheSheetOpensOnTheProcessWhoseRowWasPressed)
+{
+    const std::shared_ptr<TermModel> session = idleSession();
+    ProcessMonitorTable table(session);
+    std::optional<TopProcess> opened;
+    QObject::connect(&table, &ProcessMonitorTable::opened, [&](const TopProcess &clicked) { opened = clicked; });
+    const auto rowOf = [&](const QString &name) -> QWidget * {
+        for (QLabel *label : table.findChildren<QLabel *>())
+            if (label->text() == name)
+                return label->parentWidget();
+        return nullptr;
+    };
+    TopProcesses busiest;
+    busiest.processes = {process(10, QStringLiteral("yes"), 99, QStringLiteral("R")),
+                         process(11, QStringLiteral("sshd"), 1, QStringLiteral("S"))};
+    session->monitor.topProcesses.set(busiest);
+    table.show();
+    QWidget *pressed = rowOf(QStringLiteral("yes"));
+    ASSERT_NE(pressed, nullptr);
+    const QPoint at = pressed->geometry().center();
+    QTest::mousePress(pressed, Qt::LeftButton);
+
+    std::swap(busiest.processes[0], busiest.processes[1]);
+    session->monitor.topProcesses.set(busiest);
+    QApplication::processEvents();
+    QWidget *under = table.childAt(at);
+    while (under && under->parentWidget() != &table)
+        under = under->parentWidget();
+    ASSERT_EQ(under, rowOf(QStringLiteral("sshd")));
+    QTest::mouseRelease(under, Qt::LeftButton);
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_EQ(opened->pid, 10);
+
+    // A release without a press of its own opens nothing.
+    opened.reset();
+    QTest::mouseRelease(rowOf(QStringLiteral("yes")), Qt::LeftButton);
+    EXPECT_FALSE(opened.has_value());
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (qobject_cast<ProcessDetailsSheet *>(widget))
+            widget->close();
 }

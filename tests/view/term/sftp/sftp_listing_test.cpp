@@ -114,3 +114,21 @@ TEST(SftpPermissions, ExitStatusDecidesTheOutcome)
     EXPECT_EQ(RemoteShell::exitStatusOf("2\n").error(), "exit status 2");
     EXPECT_FALSE(RemoteShell::exitStatusOf("").ok());
 }
+
+// Names that could pass for others, or reorder and break the text around them, show their hidden characters.
+TEST(SftpListing, NamesShowTheirControlAndDirectionCharactersAsEscapes)
+{
+    const QList<std::pair<QString, QString>> names{
+        {QStringLiteral("rtl\u202Etxt.exe"), "rtl\\u202Etxt.exe"},
+        {"new\nline.txt", "new\\nline.txt"},
+        {"cr\rtab\t", "cr\\rtab\\t"},
+        {"esc\x1b[31mred", "esc\\u001B[31mred"},
+        {QStringLiteral("iso\u2066late\u2069"), "iso\\u2066late\\u2069"},
+        {QStringLiteral("c1\u0085del\u007F"), "c1\\u0085del\\u007F"},
+        {"back\\slash", "back\\\\slash"},
+        {"new\\nline.txt", "new\\\\nline.txt"},
+        {QStringLiteral("中文 plain.txt"), QStringLiteral("中文 plain.txt")},
+    };
+    for (const auto &[name, shown] : names)
+        EXPECT_EQ(SftpListing::shownName(name), shown) << shown.toStdString();
+}

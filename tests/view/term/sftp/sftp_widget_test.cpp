@@ -270,6 +270,8 @@ TEST_F(SftpWidgetTest, CreatesRenamesAndDeletesOnTheServer)
     EXPECT_EQ(toasts.last().title, "删除失败");
     EXPECT_EQ(toasts.last().message, "该目录下存在文件，无法直接删除");
     EXPECT_TRUE(refuse && refuse->isVisible());
+    EXPECT_TRUE(refuse->failure()->isVisibleTo(refuse));
+    EXPECT_EQ(refuse->failure()->text(), "该目录下存在文件，无法直接删除");
     EXPECT_TRUE(QFileInfo(local("a'b; touch x/file.txt")).exists());
     refuse->close();
 
@@ -284,6 +286,47 @@ TEST_F(SftpWidgetTest, CreatesRenamesAndDeletesOnTheServer)
     dialog<SftpAskDialog>()->confirmButton()->click();
     ASSERT_TRUE(waitFor([&] { return !QFileInfo::exists(local("a'b; touch x")); }));
     EXPECT_TRUE(waitFor([&] { return !listed().contains("a'b; touch x"); }));
+}
+
+// Hostile names show their hidden characters, and what is done to them reaches the file of that name.
+TEST_F(SftpWidgetTest, NamesThatHideCharactersShowThemAndKeepTheirFiles)
+{
+    const QStringList names{QStringLiteral("rtl\u202Etxt.exe"), "new\nline.txt", QStringLiteral("a\u2066b\u2069c"), "bell\a"};
+    for (const QString &name : names) {
+        QFile file(local(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    openPanel();
+    ASSERT_TRUE(goTo(folder.path(), folder.path()));
+    for (const char *shown : {"rtl\\u202Etxt.exe", "new\\nline.txt", "a\\u2066b\\u2069c", "bell\\u0007"})
+        EXPECT_TRUE(lists(shown)) << shown << " in " << listed().join(" | ").toStdString();
+    ASSERT_TRUE(choose(rightClickOn("new\\nline.txt"), "删除"));
+    SftpAskDialog *ask = dialog<SftpAskDialog>();
+    ASSERT_NE(ask, nullptr);
+    ask->confirmButton()->click();
+    ASSERT_TRUE(waitFor([&] { return !QFileInfo::exists(local("new\nline.txt")); }));
+    EXPECT_TRUE(QFileInfo::exists(local(names.first())));
+}
+
+// A listing that fails says why in the panel and offers to try again.
+TEST_F(SftpWidgetTest, AFailedListingSaysWhyAndRetries)
+{
+    ASSERT_TRUE(QDir().mkpath(local("shut")));
+    QFile inside(local("shut/seen.txt"));
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.close();
+    openPanel();
+    ASSERT_EQ(::chmod(QFile::encodeName(local("shut")).constData(), 0), 0);
+    panel->pathField()->setText(local("shut"));
+    QTest::keyClick(panel->pathField(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return panel->listingFailure()->isVisibleTo(panel.get()); }));
+    EXPECT_TRUE(panel->listingFailure()->text().contains(local("shut"))) << panel->listingFailure()->text().toStdString();
+    EXPECT_FALSE(panel->list()->isVisibleTo(panel.get()));
+    ASSERT_EQ(::chmod(QFile::encodeName(local("shut")).constData(), 0755), 0);
+    QTest::mouseClick(panel->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(lists("seen.txt"));
+    EXPECT_FALSE(panel->listingFailure()->isVisibleTo(panel.get()));
+    EXPECT_TRUE(panel->list()->isVisibleTo(panel.get()));
 }
 
 TEST_F(SftpWidgetTest, PermissionsRunOnAQuotedNameAndCheckTheOutcome)
@@ -496,6 +539,10 @@ TEST_F(SftpWidgetTest, SavingInTheInternalEditorChangesTheFileOnTheServer)
         return editor != nullptr;
     }));
     EXPECT_EQ(editor->editor()->text(), "port = 1\n");
+    // Made behind the panel's back: the listing shows it once the saved copy is uploaded.
+    QFile other(local("other.txt"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
     editor->editor()->setText("port = 2\n");
     ASSERT_TRUE(editor->saveFile());
     EXPECT_TRUE(editor->notice().contains("内容已保存"));
@@ -506,6 +553,7 @@ TEST_F(SftpWidgetTest, SavingInTheInternalEditorChangesTheFileOnTheServer)
         server.close();
         return now == "port = 2\n";
     }));
+    EXPECT_TRUE(lists("other.txt"));
 
     // The editor button's menu lists the file by its name.
     QMenu *edited = EditedFilesMenu::popup(panel.get(), QPoint(100, 100));
@@ -523,7 +571,7 @@ TEST_F(SftpWidgetTest, TheEditorFindsTextFromTheCursorOnWithoutWrapping)
     ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
     copy.write("one\ntwo\nneedle here\nfour\nfive\nsix\nthe needle\n");
     copy.close();
-    TermEditor editor(copies.filePath("notes.txt"));
+    TermEditor editor(copies.filePath("notes.txt"), {});
     editor.editor()->setCursorPosition(0, 0);
     editor.searchField()->setText("needle");
     int line = 0, column = 0, endLine = 0, endColumn = 0;
@@ -534,8 +582,29 @@ TEST_F(SftpWidgetTest, TheEditorFindsTextFromTheCursorOnWithoutWrapping)
     }
     editor.searchNext();
     EXPECT_TRUE(editor.notice().contains("未找到 \"needle\"")) << editor.notice().toStdString();
-    TermEditor missing(copies.filePath("gone.txt"));
+    TermEditor missing(copies.filePath("gone.txt"), {});
     EXPECT_TRUE(missing.notice().contains("文件不存在："));
+}
+
+// Without a window manager the editor's window has no frame: it closes from inside.
+TEST_F(SftpWidgetTest, TheEditorClosesByItsButtonAndByCtrlW)
+{
+    QTemporaryDir copies;
+    QFile copy(copies.filePath("notes.txt"));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write("text\n");
+    copy.close();
+    for (const bool byKey : {false, true}) {
+        TermEditor editor(copies.filePath("notes.txt"), QByteArray("UTF-8"));
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        editor.editor()->setFocus();
+        if (byKey)
+            QTest::keyClick(editor.editor(), Qt::Key_W, Qt::ControlModifier);
+        else
+            editor.findChild<QToolButton *>(QStringLiteral("editorClose"))->click();
+        EXPECT_FALSE(editor.isVisible()) << (byKey ? "Ctrl+W" : "the close button");
+    }
 }
 
 // Transfers and openings started from a panel go on, or end quietly, once the panel is gone.
@@ -585,9 +654,9 @@ TEST_F(SftpWidgetTest, AnExecutableWorkingCopyIsOpenedOnlyOnceTheUserAgrees)
     PlatformOpener::replace(std::make_unique<NotingOpener>(opened));
     QWidget window;
     window.show();
-    WorkingCopyOpener::open(&window, "/w/notes.txt", EditMode::kDefaultProgram);
+    WorkingCopyOpener::open(&window, "/w/notes.txt", EditMode::kDefaultProgram, {});
     EXPECT_EQ(opened, QStringList({"/w/notes.txt"}));
-    WorkingCopyOpener::open(&window, "/w/setup.EXE", EditMode::kDefaultProgram);
+    WorkingCopyOpener::open(&window, "/w/setup.EXE", EditMode::kDefaultProgram, {});
     SftpAskDialog *ask = nullptr;
     ASSERT_TRUE(waitFor([&] {
         for (SftpAskDialog *shown : window.findChildren<SftpAskDialog *>())
@@ -599,4 +668,33 @@ TEST_F(SftpWidgetTest, AnExecutableWorkingCopyIsOpenedOnlyOnceTheUserAgrees)
     ask->confirmButton()->click();
     EXPECT_EQ(opened, QStringList({"/w/notes.txt", "/w/setup.EXE"}));
     PlatformOpener::replace(nullptr);
+}
+
+// A warning shows where an error would, in its own colour; local packing and unpacking say which is under way.
+TEST(SftpTransferRowTest, WarningsAndLocalPackingShowInTheRow)
+{
+    auto task = std::make_shared<FileManager>("/l/site.tar.gz", "/r", QPointer<SshConnection>(), TransferDirection::kDownload);
+    task->isFolder.set(1);
+    task->folderName.set("site");
+    SftpTransferRow row(task);
+    const auto shownIn = [](const QWidget &widget) {
+        QStringList texts;
+        for (const QLabel *label : widget.findChildren<QLabel *>())
+            if (label->isVisibleTo(&widget))
+                texts.append(label->text());
+        return texts;
+    };
+    EXPECT_FALSE(row.errorLabel()->isVisibleTo(&row));
+    task->warning.set("tar: logs/app.log: file changed as we read it");
+    EXPECT_TRUE(row.errorLabel()->isVisibleTo(&row));
+    EXPECT_EQ(row.errorLabel()->text(), task->warning.value());
+    task->status.set(TransferStatus::kUnpacking);
+    EXPECT_TRUE(shownIn(row).contains("解压中"));
+    task->error.set("disk full");
+    EXPECT_EQ(row.errorLabel()->text(), "disk full");
+
+    auto upload = std::make_shared<FileManager>("/l/site.tar.gz", "/r", QPointer<SshConnection>(), TransferDirection::kUpload);
+    upload->status.set(TransferStatus::kPacking);
+    SftpTransferRow packing(upload);
+    EXPECT_TRUE(shownIn(packing).contains("打包中"));
 }

@@ -16,6 +16,10 @@
 #include "view/desktop/term/status_bar/status_readouts.h"
 #include "view/desktop/term/status_bar/status_tool_button.h"
 #include "view/desktop/term/status_bar/supervisory_control.h"
+#include "view/desktop/term/all_code_send.h"
+#include "view/desktop/term/highlight/highlight_settings_page.h"
+#include "view/desktop/term/term_log/term_log.h"
+#include "view/desktop/term/tunnel/tunnel_widget.h"
 #include "view/desktop/term/term_logic.h"
 #include "view/desktop/term/term_state.h"
 
@@ -374,11 +378,54 @@ TEST_F(SupervisoryControlTest, TheRecordingDialogStartsAndStopsTheRecording)
     EXPECT_EQ(replays, 1);
 }
 
+// The replay viewer is opened by a choice in an option list that has closed itself, leaving no active window;
+// every dialog of the bar is opened that way here and must still be sized by the window the user works in.
+TEST_F(SupervisoryControlTest, DialogsOpenedAfterAnOptionListClosedFillTheirWindow)
+{
+    const auto model = session(open(deadHost));
+    // A window shown and never activated, as a main window the list leaves without an active window.
+    QWidget window;
+    window.setAttribute(Qt::WA_ShowWithoutActivating);
+    window.resize(1200, 800);
+    auto *bar = new SupervisoryControl(model, &window);
+    window.show();
+    struct Opening
+    {
+        const char *name;
+        std::function<void()> open;
+    };
+    const Opening openings[] = {
+        {"replay viewer", [] { TermLog::showDialog(); }},
+        {"send to all", [] { AllCodeSend::showDialog(); }},
+        {"tunnels", [model] { TunnelWidget::showDialog(model); }},
+        {"highlights", [] { HighlightSettingsPage::showDialog(nullptr, HighlightSettingsPage::kHeightFromStatusBar); }},
+    };
+    for (const Opening &opening : openings) {
+        SCOPED_TRACE(opening.name);
+        Locator::get<StatusBarTools>().recordings = opening.open;
+        press(bar->toolButton(QStringLiteral("录制")));
+        ASSERT_NE(shownOptions(), nullptr);
+        shownOptions()->buttons().at(1)->click();
+        QApplication::processEvents();
+        GlassDialog *shown = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<GlassDialog *>(widget); dialog && dialog->isVisible())
+                shown = dialog;
+        }
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(shown->parentWidget(), nullptr);
+        EXPECT_GT(shown->panel()->height(), shown->parentWidget()->height() / 3);
+        closeDialogs();
+    }
+}
+
 TEST(BreathingIconTest, BreathesOnlyWhileActiveAndIsStillInItsColourOtherwise)
 {
     const QColor still(0x80, 0x80, 0x80);
     const QColor breathTo(0x4C, 0xAF, 0x50);
     BreathingIcon icon(false, still, breathTo, QStringLiteral("swap_horiz"), 200);
+    // It breathes where it can be seen.
+    icon.show();
     EXPECT_FALSE(icon.isBreathing());
     EXPECT_EQ(icon.currentColor(), still);
     EXPECT_EQ(icon.size(), QSize(BreathingIcon::kSize, BreathingIcon::kSize));

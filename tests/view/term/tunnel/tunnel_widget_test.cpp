@@ -13,6 +13,7 @@
 #include "view/desktop/term/tunnel/tunnel_widget.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -210,6 +211,22 @@ TEST_F(TunnelWidgetTest, TheListShowsTheHostsTunnelsAndFollowsTheRepository)
     EXPECT_EQ(widget.rows().size(), 1);
     ASSERT_FALSE(toasts.isEmpty());
     EXPECT_EQ(toasts.last().message, QStringLiteral("[数据库]:") + text(TunnelLogic::kDeleted));
+}
+
+TEST_F(TunnelWidgetTest, ThreeTunnelsShowBeforeTheListScrolls)
+{
+    const auto host = offlineHost();
+    TunnelWidget widget(makeSession(host));
+    widget.show();
+    for (const char *id : {"a", "b", "c", "d", "e"})
+        saved(QString::fromLatin1(id), host->id, QStringLiteral("0"));
+    settle();
+    const QList<TunnelRow *> rows = widget.rows();
+    ASSERT_EQ(rows.size(), 5);
+    QApplication::processEvents();
+    const QWidget *viewport = widget.listArea()->viewport();
+    EXPECT_LE(rows.at(2)->geometry().bottom(), viewport->height());
+    EXPECT_GT(rows.at(4)->geometry().bottom(), viewport->height()) << "the list scrolls after the third";
 }
 
 // A dialog closed while its store is still queued, and one left open over a closed tab, do nothing more.

@@ -7,6 +7,7 @@
 #include "view/desktop/home/app_startup.h"
 #include "view/terminal/terminal_view.h"
 #include "view/desktop/term/widget/term_hint_box.h"
+#include "support/term_feed.h"
 
 #include <QInputMethodEvent>
 #include <QJsonDocument>
@@ -173,7 +174,7 @@ TEST_F(TermHintBoxTest, HintsStayOffWhereTheyDoNotBelong)
         {"a full-screen program",
          [&] {
              auto model = openRecorded();
-             model->terminal.write(QByteArrayView("\x1b[?1049h"));
+             feedBytes(model->terminal, QByteArrayView("\x1b[?1049h"));
              return model;
          }},
         {"a session still connecting",

@@ -190,23 +190,3 @@ TEST_F(TermKeyHandlerTest, SerialSessionsPassEveryKey)
     EXPECT_EQ(model->status.value(), TermStatus::Disconnected);
 }
 
-TEST_F(TermKeyHandlerTest, EnteredRowIsTheLastRowWithText)
-{
-    struct Case
-    {
-        const char *output;
-        const char *row;
-    };
-    const Case cases[] = {
-        {"first\r\n$ ls -l   \r\n\r\n", "$ ls -l"},
-        {"   only\r\n", "only"},
-        {"a\r\n  indented  ", "  indented"},
-        {"", ""},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.output);
-        TerminalEmulator term(20, 5, 10);
-        term.write(QByteArrayView(c.output));
-        EXPECT_EQ(TermKeyHandler::enteredRow(term), QString::fromUtf8(c.row));
-    }
-}

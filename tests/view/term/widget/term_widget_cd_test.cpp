@@ -57,4 +57,39 @@ TEST_F(TermWidgetCdTest, EnteredCdMovesTheFolderAndOutputIsHighlighted)
     EXPECT_TRUE(term.cell(*row, 11).fg.isDefault());
 }
 
+// The prompts people use, set in the real shell; a cd typed after each is followed. The prompt can end
+// in anything: the command starts where the first key found the cursor.
+TEST_F(TermWidgetCdTest, ACdIsFollowedAfterAnyPrompt)
+{
+    const std::shared_ptr<TermModel> model = openLive();
+    ASSERT_TRUE(model);
+    struct Case
+    {
+        const char *name;
+        QString ps1;
+        QString folder;
+    };
+    const Case cases[] = {
+        {"bash default", QStringLiteral("'\\u@\\h:\\w\\$ '"), QStringLiteral("/var")},
+        {"root", QStringLiteral("'root@devbox:\\w# '"), QStringLiteral("/usr")},
+        {"zsh arrow", QStringLiteral("$'\\u279c  \\W '"), QStringLiteral("/var/log")},
+        {"zsh arrow in colours", QStringLiteral("$'\\[\\e[1;32m\\]\\u279c  \\[\\e[36m\\]\\W\\[\\e[0m\\] '"),
+         QStringLiteral("/etc")},
+        {"=>", QStringLiteral("'=> \\W '"), QStringLiteral("/tmp")},
+        {"two lines", QStringLiteral("$'\\u250c[\\w]\\n\\u2514\\u25b6 '"), QStringLiteral("/srv")},
+    };
+    int set = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The echo's own line ends its command row, so the row of its output starts a line; the prompt follows.
+        const QString marker = QStringLiteral("set%1").arg(++set);
+        ASSERT_TRUE(enters(QStringLiteral("PS1=") + c.ps1 + QStringLiteral("; echo ") + marker, '\n' + marker + '\n'));
+        // The first key marks where the command starts, so it waits for the prompt as a person does.
+        ASSERT_TRUE(waitFor([&] { return model->terminal.cursor().col > 0; }));
+        ASSERT_TRUE(enters(QStringLiteral("cd ") + c.folder, QStringLiteral("cd ") + c.folder));
+        EXPECT_TRUE(waitFor([&] { return model->currentDirectory.value() == c.folder; }))
+            << model->currentDirectory.value().toStdString();
+    }
+}
+
 } // namespace

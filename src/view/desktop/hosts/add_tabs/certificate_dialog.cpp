@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 
 namespace {
 // The field's padding and border around its lines.
@@ -42,10 +41,3 @@ CertificateContentState::Fields CertificateDialog::fields() const
     return {m_name->text(), m_key->toPlainText(), m_password->text()};
 }
 
-CertificateContentState::Done CertificateDialog::closeWhenStored()
-{
-    return [dialog = QPointer(this)](bool stored) {
-        if (stored && dialog)
-            dialog->closeDialog();
-    };
-}

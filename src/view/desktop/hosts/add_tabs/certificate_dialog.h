@@ -28,8 +28,6 @@ public:
                       QWidget *parent = nullptr);
 
     CertificateContentState::Fields fields() const;
-    // A store failure leaves the dialog open.
-    CertificateContentState::Done closeWhenStored();
     QLineEdit *nameField() const { return m_name; }
     QPlainTextEdit *keyField() const { return m_key; }
     QLineEdit *passwordField() const { return m_password; }

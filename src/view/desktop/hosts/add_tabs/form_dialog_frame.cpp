@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -61,6 +62,14 @@ void FormDialogFrame::showDialog(int width)
 void FormDialogFrame::closeDialog()
 {
     finish(QDialog::Accepted);
+}
+
+std::function<void(bool stored)> FormDialogFrame::closeWhenStored()
+{
+    return [dialog = QPointer(this)](bool stored) {
+        if (stored && dialog)
+            dialog->closeDialog();
+    };
 }
 
 void FormDialogFrame::finish(int result)

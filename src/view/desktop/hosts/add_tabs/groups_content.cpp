@@ -47,8 +47,7 @@ GroupDialog *GroupsContent::showAddGroupDialog()
 {
     auto *dialog = new GroupDialog(GroupDialog::Mode::Add, m_state, {});
     connect(dialog->confirmButton(), &QPushButton::clicked, this, [this, dialog] {
-        m_state.addGroup(dialog->nameField()->text());
-        dialog->closeDialog();
+        m_state.addGroup(dialog->nameField()->text(), dialog->closeWhenStored());
     });
     dialog->showDialog(GroupDialog::kWidth);
     return dialog;
@@ -59,8 +58,7 @@ GroupDialog *GroupsContent::showEditGroupDialog(const GroupsContentState::Ptr &g
     m_state.beginEdit(*group);
     auto *dialog = new GroupDialog(GroupDialog::Mode::Edit, m_state, group->name);
     connect(dialog->confirmButton(), &QPushButton::clicked, this, [this, dialog, group] {
-        m_state.saveGroup(*group, dialog->nameField()->text());
-        dialog->closeDialog();
+        m_state.saveGroup(*group, dialog->nameField()->text(), dialog->closeWhenStored());
     });
     dialog->showDialog(GroupDialog::kWidth);
     return dialog;

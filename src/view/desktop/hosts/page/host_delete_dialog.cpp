@@ -2,6 +2,7 @@
 
 #include "core/common/locator.h"
 #include "core/logic/host/host_service_logic.h"
+#include "core/logic/repository/save_failure.h"
 #include "view/common/dialog_texts.h"
 #include "view/look/custom_app_theme.h"
 
@@ -33,5 +34,5 @@ HostDeleteDialog::HostDeleteDialog(const QString &hostId, QWidget *parent)
     // The application's style sheet fills buttons, so the red goes through one too.
     m_confirm->setStyleSheet(QStringLiteral("background: %1;").arg(QColor::fromRgba(CustomAppTheme::kRed).name()));
     connect(this, &QDialog::accepted, this,
-            [hostId] { Locator::getOrPut<HostServiceLogic>().deleteHost(hostId); });
+            [hostId] { Locator::getOrPut<HostServiceLogic>().deleteHost(hostId, SaveFailure::told()); });
 }

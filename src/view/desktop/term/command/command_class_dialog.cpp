@@ -35,17 +35,26 @@ CommandClassDialog::CommandClassDialog(std::shared_ptr<CommandModel> command, QW
     loadCategories();
 }
 
+// The market's own list: asked for once, when the market starts, and again only while it is empty.
 void CommandClassDialog::loadCategories()
 {
-    CommandMarketApi::listCommandMarketClass([self = QPointer(this)](QList<CommandMarketClassModel> classes) {
-        if (!self)
-            return;
-        for (const CommandMarketClassModel &category : classes) {
-            if (!isPseudoCategory(category.id))
-                self->m_categories->addItem(category.name, category.id);
-        }
-        self->m_categories->setCurrentIndex(-1);
-    });
+    const bool starting = !Locator::find<CommandMarketLogic>();
+    CommandMarketLogic &market = Locator::getOrPut<CommandMarketLogic>();
+    const ObservableList<CommandMarketClassModel> &classes = market.state().classes;
+    connect(&classes, &ObservableBase::changed, this, [this, &classes] { showCategories(classes.value()); });
+    showCategories(classes.value());
+    if (!starting && classes.value().isEmpty())
+        market.loadCommandMarketClass();
+}
+
+void CommandClassDialog::showCategories(const QList<CommandMarketClassModel> &classes)
+{
+    m_categories->clear();
+    for (const CommandMarketClassModel &category : classes) {
+        if (!isPseudoCategory(category.id))
+            m_categories->addItem(category.name, category.id);
+    }
+    m_categories->setCurrentIndex(-1);
 }
 
 void CommandClassDialog::share()

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/model/command_market_class_model.h"
 #include "core/model/command_model.h"
 #include "view/desktop/term/dialogs/question_dialog.h"
+
+#include <QList>
 
 #include <memory>
 
@@ -31,6 +34,7 @@ public:
 
 private:
     void loadCategories();
+    void showCategories(const QList<CommandMarketClassModel> &classes);
     void share();
 
     std::shared_ptr<CommandModel> m_command;

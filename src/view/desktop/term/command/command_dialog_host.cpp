@@ -9,11 +9,7 @@
 
 void CommandDialogHost::show(QWidget *content, double widthShare, double heightShare)
 {
-    const QWidget *window = QApplication::activeWindow();
-    for (const QWidget *each : QApplication::topLevelWidgets()) {
-        if (!window && each->isVisible())
-            window = each;
-    }
+    const QWidget *window = GlassDialog::hostWindow();
     const QSizeF area = window ? window->size() : QApplication::primaryScreen()->availableSize();
     GlassDialog::showNewDialog(false, content, area.width() * widthShare, area.height() * heightShare, 0);
 }

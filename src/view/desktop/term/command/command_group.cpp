@@ -4,6 +4,7 @@
 #include "core/common/error_hook.h"
 #include "core/common/locator.h"
 #include "core/logic/command/command_service_logic.h"
+#include "core/logic/repository/save_failure.h"
 #include "view/common/lottie_view.h"
 #include "view/common/material_icon.h"
 #include "view/look/custom_app_theme.h"
@@ -110,5 +111,5 @@ void CommandGroup::deleteGroup(const QString &groupId)
         blocked->open();
         return;
     }
-    m_service.deleteCommandGroup(groupId, [](Status deleted) { ErrorHook::deliver({}, deleted); });
+    m_service.deleteCommandGroup(groupId, SaveFailure::told());
 }

@@ -1,14 +1,15 @@
 #include "view/desktop/term/command/command_group_dialog.h"
 
-#include "core/common/error_hook.h"
 #include "core/common/locator.h"
 #include "core/common/time_format.h"
 #include "core/logic/command/command_service_logic.h"
+#include "core/logic/repository/save_failure.h"
 #include "view/common/dialog_texts.h"
 #include "view/look/custom_app_theme.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -42,10 +43,17 @@ void CommandGroupDialog::save()
         return;
     }
     CommandServiceLogic &service = Locator::getOrPut<CommandServiceLogic>();
-    const auto report = [](Status stored) { ErrorHook::deliver({}, stored); };
+    // The dialog stays open with the name when the write fails.
+    const auto report = [dialog = QPointer(this)](Status stored) {
+        SaveFailure::show(stored);
+        if (stored && dialog)
+            dialog->accept();
+    };
     if (m_group) {
-        m_group->name = name;
-        service.updateCommandGroup(m_group, report);
+        // A copy, so the listed group keeps the stored name when the write fails.
+        auto renamed = std::make_shared<CommandGroupModel>(*m_group);
+        renamed->name = name;
+        service.updateCommandGroup(renamed, report);
     } else {
         auto group = std::make_shared<CommandGroupModel>();
         group->id = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -53,5 +61,4 @@ void CommandGroupDialog::save()
         group->createTime = TimeFormat::getCurrentTimeStr();
         service.addCommandGroup(group, report);
     }
-    accept();
 }

@@ -1,8 +1,8 @@
 #include "view/desktop/term/command/command_label.h"
 #include "view/desktop/term/command/command_info.h"
 
-#include "core/common/error_hook.h"
 #include "core/common/locator.h"
+#include "core/logic/repository/save_failure.h"
 #include "core/common/time_format.h"
 #include "core/logic/command/command_params.h"
 #include "core/logic/command/command_service_logic.h"
@@ -156,10 +156,9 @@ void CommandInfo::save()
     if (name.isEmpty())
         return;
     CommandServiceLogic &service = Locator::getOrPut<CommandServiceLogic>();
-    const QString groupId = m_group->currentIndex() < 0 ? QString(CommandLogic::kRootGroup) : m_group->currentData().toString();
     const auto done = [self = QPointer(this)](Status stored) {
         if (!stored)
-            return ErrorHook::report(stored.error());
+            return SaveFailure::show(stored);
         Locator::get<CommandLogic>().refetchCurrentGroup();
         if (self)
             self->window()->close();
@@ -174,7 +173,12 @@ void CommandInfo::save()
     command->name = name;
     command->code = m_code->text();
     command->codeParams = m_params;
-    command->groupId = groupId;
+    // None picked: a new command goes to the root group, an edited one stays in its own, also when
+    // that group is gone, until the user picks another.
+    if (m_group->currentIndex() >= 0)
+        command->groupId = m_group->currentData().toString();
+    else if (creates)
+        command->groupId = QString(CommandLogic::kRootGroup);
     if (creates)
         service.addCommand(command, done);
     else

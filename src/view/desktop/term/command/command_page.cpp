@@ -1,6 +1,5 @@
 #include "view/desktop/term/command/command_page.h"
 
-#include "core/common/error_hook.h"
 #include "core/common/locator.h"
 #include "core/common/toast.h"
 #include "core/http/command_market_api.h"
@@ -16,6 +15,7 @@
 #include "view/desktop/term/command/command_row_delegate.h"
 #include "view/desktop/term/command/command_share_flow.h"
 #include "core/logic/command/command_view_state.h"
+#include "core/logic/repository/save_failure.h"
 #include "view/desktop/term/command/use_command.h"
 
 #include <QHBoxLayout>
@@ -236,7 +236,7 @@ void CommandPage::deleteCommand(const CommandPtr &command)
     const QString id = command->id;
     m_service.deleteCommand(id, [id](Status deleted) {
         if (!deleted)
-            return ErrorHook::report(deleted.error());
+            return SaveFailure::show(deleted);
         Locator::get<CommandLogic>().refetchCurrentGroup();
         CommandMarketApi::unUseCommandMarket(id, {});
     });

@@ -98,14 +98,17 @@ void UseCommand::sendCurrent()
         TermState &state = terms->state;
         if (const TermMap::Ptr session = state.mainTerms.find(state.activeMainKey.value()))
             CommandSender::sendLine(session->terminal, m_code->text());
+        emit terms->keysWanted(TermState::kMainPane);
     }
     window()->close();
 }
 
 void UseCommand::sendAll()
 {
-    if (TermLogic *terms = Locator::find<TermLogic>())
+    if (TermLogic *terms = Locator::find<TermLogic>()) {
         CommandSender::sendToAll(terms->state, m_code->text());
+        emit terms->keysWanted(TermState::kMainPane);
+    }
     window()->close();
 }
 

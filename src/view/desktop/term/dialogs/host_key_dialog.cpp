@@ -1,9 +1,9 @@
 #include "view/desktop/term/dialogs/host_key_dialog.h"
 
 #include "view/common/material_icon.h"
+#include "view/desktop/term/dialogs/wrapped_value.h"
 #include "view/look/custom_app_theme.h"
 
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,22 +20,6 @@ QLabel *wrappedLabel(const QString &text)
 {
     auto *label = new QLabel(text);
     label->setWordWrap(true);
-    return label;
-}
-
-QLabel *valueLabel(const QString &text)
-{
-    auto *label = new QLabel(text);
-    // As large as the texts beside it: the system's fixed font is often smaller.
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    const QFont plain = label->font();
-    if (plain.pixelSize() > 0)
-        mono.setPixelSize(plain.pixelSize());
-    else
-        mono.setPointSizeF(plain.pointSizeF());
-    label->setFont(mono);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
 
@@ -68,8 +52,8 @@ HostKeyDialog::HostKeyDialog(const HostKeyQuestion &question, Answered answered,
 void HostKeyDialog::addDetails(const HostKeyQuestion &question)
 {
     auto *details = new QFormLayout;
-    details->addRow(kKeyTypeLabel.toString(), valueLabel(question.keyType));
-    details->addRow(kFingerprintLabel.toString(), valueLabel(question.fingerprint));
+    details->addRow(kKeyTypeLabel.toString(), new WrappedValue(question.keyType));
+    details->addRow(kFingerprintLabel.toString(), new WrappedValue(question.fingerprint));
     body()->addLayout(details);
 }
 
@@ -87,10 +71,10 @@ void HostKeyDialog::addChangedDetails(const HostKeyQuestion &question)
     body()->addLayout(explanation);
 
     auto *details = new QFormLayout;
-    details->addRow(kKeyTypeLabel.toString(), valueLabel(question.keyType));
-    details->addRow(kPreviousLabel.toString(), valueLabel(question.previousFingerprints.join(u'\n')));
-    details->addRow(kNewLabel.toString(), valueLabel(question.fingerprint));
-    details->addRow(kFileLabel.toString(), valueLabel(question.knownHostsFile));
+    details->addRow(kKeyTypeLabel.toString(), new WrappedValue(question.keyType));
+    details->addRow(kPreviousLabel.toString(), new WrappedValue(question.previousFingerprints.join(u'\n')));
+    details->addRow(kNewLabel.toString(), new WrappedValue(question.fingerprint));
+    details->addRow(kFileLabel.toString(), new WrappedValue(question.knownHostsFile));
     body()->addLayout(details);
     body()->addWidget(wrappedLabel(kReplaceNote.toString()));
 }

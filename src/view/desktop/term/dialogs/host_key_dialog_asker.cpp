@@ -1,10 +1,9 @@
 #include "view/desktop/term/dialogs/host_key_dialog_asker.h"
 
+#include "view/common/glass_dialog.h"
 #include "view/desktop/term/dialogs/host_key_dialog.h"
-
-#include <QApplication>
 
 void HostKeyDialogAsker::ask(const HostKeyQuestion &question, Answer answer)
 {
-    (new HostKeyDialog(question, std::move(answer), QApplication::activeWindow()))->start();
+    (new HostKeyDialog(question, std::move(answer), GlassDialog::hostWindow()))->start();
 }

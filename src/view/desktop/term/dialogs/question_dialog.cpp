@@ -52,8 +52,10 @@ QuestionDialog::QuestionDialog(const QString &title, QWidget *parent)
 
 void QuestionDialog::start()
 {
-    // As tall as the question needs at the panel's width.
-    const int height = m_content->layout()->hasHeightForWidth() ? m_content->layout()->totalHeightForWidth(kPanelWidth)
+    // As tall as the question needs at the width the panel gets in its window.
+    const QWidget *window = parentWidget();
+    const int width = window ? qMin(kPanelWidth, window->width() - 2 * kInsetX) : kPanelWidth;
+    const int height = m_content->layout()->hasHeightForWidth() ? m_content->layout()->totalHeightForWidth(width)
                                                                  : m_content->sizeHint().height();
     setPanelSize(QSizeF(kPanelWidth, height));
     open();

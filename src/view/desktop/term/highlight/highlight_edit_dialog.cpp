@@ -2,6 +2,7 @@
 
 #include "core/common/locator.h"
 #include "core/logic/highlight/highlight_service_logic.h"
+#include "core/logic/repository/save_failure.h"
 #include "view/common/dialog_texts.h"
 
 #include <QDateTime>
@@ -53,6 +54,5 @@ void HighlightEditDialog::save()
     rule->name = m_name->text();
     rule->regex = m_regex->text();
     rule->color = m_color->text();
-    Locator::getOrPut<HighlightServiceLogic>().addHighlight(std::move(rule));
-    closeDialog();
+    Locator::getOrPut<HighlightServiceLogic>().addHighlight(std::move(rule), SaveFailure::toldThen(closeWhenStored()));
 }

@@ -1,4 +1,5 @@
 #include "view/desktop/term/key_binding/shortcut_widget.h"
+#include "core/logic/repository/save_failure.h"
 
 #include "view/desktop/term/key_binding/key_capture_box.h"
 #include "view/desktop/term/key_binding/shortcut_cell.h"
@@ -31,7 +32,7 @@ void ShortcutWidget::refresh()
     const QList<ShortcutModel> &bindings = m_logic.state.keyBindings.value();
     for (qsizetype index = 0; index < bindings.size(); ++index) {
         auto *cell = new ShortcutCell(bindings[index], [this, index](ShortcutModel edited) {
-            m_logic.updateShortcutModel(index, std::move(edited));
+            m_logic.updateShortcutModel(index, std::move(edited), SaveFailure::told());
         });
         layout->addWidget(cell, int(index / kColumns), int(index % kColumns));
         m_cells.append(cell);

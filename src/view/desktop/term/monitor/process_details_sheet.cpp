@@ -29,6 +29,9 @@ const QString kCancel = QStringLiteral("取消");
 const QString kCopied = QStringLiteral("复制成功");
 const QString kCopiedText = QStringLiteral("信息已复制到剪贴板");
 const QString kKillError = QStringLiteral("终止进程时出错: ");
+const QString kKilling = QStringLiteral("正在终止进程…");
+const QString kNoMonitor = QStringLiteral("会话没有监控");
+const QString kSessionGone = QStringLiteral("会话已断开");
 const QString kCopyPrefix = QStringLiteral("复制 ");
 
 QString unknown()
@@ -218,23 +221,37 @@ void ProcessDetailsSheet::kill()
 {
     const std::shared_ptr<TermModel> session = m_session.lock();
     if (!session || !session->monitor.probes) {
-        Toast::show(QString::fromUtf8(kFailure), kKillError + QStringLiteral("the session has no monitor"),
-                    Toast::Kind::Error);
+        Toast::show(QString::fromUtf8(kFailure), kKillError + kNoMonitor, Toast::Kind::Error);
         return;
     }
-    auto *progress = new QProgressDialog(this);
-    progress->setCancelButton(nullptr);
-    progress->setRange(0, 0);
+    auto *progress = new QProgressDialog(kKilling, kCancel, 0, 0, this);
     progress->setWindowModality(Qt::WindowModal);
     progress->setMinimumDuration(0);
+    progress->setAutoReset(false);
+    progress->setAutoClose(false);
+    connect(progress, &QProgressDialog::canceled, progress, &QObject::deleteLater);
+    // The probes drop the replies of a connection that went, so its end is an answer of its own.
+    const auto gone = [progress] {
+        Toast::show(QString::fromUtf8(kFailure), kKillError + kSessionGone, Toast::Kind::Error);
+        delete progress;
+    };
+    connect(&session->status, &ObservableBase::changed, progress, [gone, held = m_session] {
+        const std::shared_ptr<TermModel> session = held.lock();
+        if (!session || session->status.value() != TermStatus::Connected)
+            gone();
+    });
+    connect(session.get(), &QObject::destroyed, progress, gone);
     progress->show();
     QPointer<ProcessDetailsSheet> alive(this);
+    QPointer<QProgressDialog> waiting(progress);
     const TopProcess process = m_process;
-    session->monitor.probes->killProcess(m_process.pid, [alive, process, progress](Result<QString> outcome) {
+    session->monitor.probes->killProcess(m_process.pid, [alive, waiting, process](Result<QString> outcome) {
+        // Cancelled, or answered by the session's end.
+        if (!waiting)
+            return;
+        delete waiting.data();
         if (!outcome) {
             Toast::show(QString::fromUtf8(kFailure), kKillError + outcome.error(), Toast::Kind::Error);
-            if (alive)
-                progress->deleteLater();
             return;
         }
         Toast::show(QString::fromUtf8(kSuccess), successText(process, outcome.value()), Toast::Kind::Success);

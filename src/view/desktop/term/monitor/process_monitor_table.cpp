@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -46,25 +47,35 @@ const StateInfo *stateInfo(const QString &state)
     return nullptr;
 }
 
-// A row that opens its process when clicked.
+// A row of a process. The rows are built again at every probe, also between the press and the
+// release of a click: the release then reaches whichever new row lies under the pointer, so the row
+// only tells the table of the press and the release, and the table opens the process pressed.
 class ProcessRow : public QWidget
 {
 public:
-    ProcessRow(std::function<void()> open, QWidget *parent) : QWidget(parent), m_open(std::move(open))
+    ProcessRow(std::function<void()> pressed, std::function<void()> released, QWidget *parent)
+        : QWidget(parent), m_pressed(std::move(pressed)), m_released(std::move(released))
     {
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_StyledBackground);
     }
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            m_pressed();
+    }
+
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton)
-            m_open();
+            m_released();
     }
 
 private:
-    std::function<void()> m_open;
+    std::function<void()> m_pressed;
+    std::function<void()> m_released;
 };
 
 QLabel *cell(const QString &text, QWidget *parent)
@@ -163,7 +174,12 @@ QWidget *ProcessMonitorTable::header()
 
 QWidget *ProcessMonitorTable::row(const TopProcess &process, int index)
 {
-    auto *row = new ProcessRow([this, process] { open(process); }, this);
+    auto *row = new ProcessRow([this, process] { m_pressed = process; },
+                               [this] {
+                                   if (const std::optional<TopProcess> pressed = std::exchange(m_pressed, std::nullopt))
+                                       open(*pressed);
+                               },
+                               this);
     row->setObjectName(QStringLiteral("processRow"));
     QColor even = palette().color(QPalette::Base);
     even.setAlphaF(0.3f);

@@ -6,6 +6,7 @@
 #include <QFrame>
 
 #include <memory>
+#include <optional>
 
 class QVBoxLayout;
 class TermModel;
@@ -42,4 +43,6 @@ private:
     std::shared_ptr<TermModel> m_session;
     QVBoxLayout *m_layout;
     int m_rows = 0;
+    // The process of the row a press went to, as it was then, until the release.
+    std::optional<TopProcess> m_pressed;
 };

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QScrollArea>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMinimumHeight = 120;
@@ -135,10 +137,24 @@ void StorageInfoCard::setData(const FileSystemData &data)
     m_layout->addWidget(scroll);
 }
 
+double StorageInfoCard::usedRatio(const FileSystemInfo &info)
+{
+    QString percent = info.percent.trimmed();
+    if (percent.endsWith(QLatin1Char('%'))) {
+        percent.chop(1);
+        bool ok = false;
+        const double value = percent.toDouble(&ok);
+        if (ok)
+            return std::clamp(value / 100.0, 0.0, 1.0);
+    }
+    const qint64 used = info.size - info.available;
+    return info.size == 0 ? 0 : std::clamp(double(used) / double(info.size), 0.0, 1.0);
+}
+
 QWidget *StorageInfoCard::row(const FileSystemInfo &info)
 {
     const qint64 used = info.size - info.available;
-    const double ratio = info.size == 0 ? 0 : double(used) / double(info.size);
+    const double ratio = usedRatio(info);
     const QColor color = usageColor(ratio);
     auto *row = new QWidget;
     auto *layout = new QVBoxLayout(row);
@@ -157,6 +173,6 @@ QWidget *StorageInfoCard::row(const FileSystemInfo &info)
     line->addSpacing(8);
     line->addWidget(sizes);
     layout->addLayout(line);
-    layout->addWidget(new UsageTrack(std::clamp(ratio, 0.0, 1.0), color, row));
+    layout->addWidget(new UsageTrack(ratio, color, row));
     return row;
 }

@@ -22,6 +22,10 @@ public:
 
     void setData(const FileSystemData &data);
     static QColor usageColor(double ratio);
+    // The share of the file system in use as df counts it (its "Use%", which the header shows for the
+    // root): size less available space also holds what the system keeps back, a large part on some
+    // hosts. Without a readable percentage, that difference over the size.
+    static double usedRatio(const FileSystemInfo &info);
     static QString formatKBRounded(qint64 kb);
     bool scrolls() const { return m_scrolls; }
 

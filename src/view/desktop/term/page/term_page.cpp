@@ -43,6 +43,7 @@ TermPage::TermPage(QWidget *parent)
     connect(&pageState.mainRatio, &ObservableBase::changed, this, &TermPage::followShares);
     for (TermPane *pane : {m_main, m_split})
         connect(pane->tab(), &TermTab::keysWanted, this, &TermPage::focusTerminal);
+    connect(&Locator::getOrPut<TermLogic>(), &TermLogic::keysWanted, this, &TermPage::focusTerminal);
     for (ObservableBase *observed : std::initializer_list<ObservableBase *>{
              &m_state.mainTerms, &m_state.splitTerms, &m_state.activeMainKey, &m_state.panelWidth})
         connect(observed, &ObservableBase::changed, this, &TermPage::follow);

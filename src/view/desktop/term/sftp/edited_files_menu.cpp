@@ -28,9 +28,10 @@ QMenu *EditedFilesMenu::popup(QWidget *parent, const QPoint &pointer)
         QAction *action =
             menu->addAction(MaterialIcon::icon(icon, iconColor, kIconSize), QFileInfo(file->localPath).fileName());
         QObject::connect(action, &QAction::triggered, menu,
-                         [window = QPointer<QWidget>(parent->window()), localPath = file->localPath, type = file->type] {
+                         [window = QPointer<QWidget>(parent->window()), localPath = file->localPath, type = file->type,
+                          codePage = file->codePage] {
                              if (window)
-                                 WorkingCopyOpener::open(window, localPath, type);
+                                 WorkingCopyOpener::open(window, localPath, type, codePage);
                          });
     }
     // Opens upwards from the pointer, as a menu hung from a point above it.

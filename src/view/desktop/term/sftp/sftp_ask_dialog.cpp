@@ -32,6 +32,12 @@ SftpAskDialog::SftpAskDialog(const Texts &texts, QWidget *parent) : QDialog(pare
         m_field->setPlaceholderText(texts.fieldHint);
         layout->addWidget(m_field);
     }
+    m_failure = new QLabel(this);
+    m_failure->setWordWrap(true);
+    m_failure->setTextFormat(Qt::PlainText);
+    m_failure->setStyleSheet(QStringLiteral("color: #F44336;"));
+    m_failure->hide();
+    layout->addWidget(m_failure);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     auto *cancel = new QPushButton(texts.cancel, this);
@@ -44,4 +50,10 @@ SftpAskDialog::SftpAskDialog(const Texts &texts, QWidget *parent) : QDialog(pare
     connect(m_confirm, &QPushButton::clicked, this, [this] { emit confirmed(m_field ? m_field->text() : QString()); });
     if (m_field)
         m_field->setFocus();
+}
+
+void SftpAskDialog::showFailure(const QString &why)
+{
+    m_failure->setText(why);
+    m_failure->setVisible(!why.isEmpty());
 }

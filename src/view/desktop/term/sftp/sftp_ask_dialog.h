@@ -28,6 +28,9 @@ public:
 
     QLineEdit *field() const { return m_field; }
     QPushButton *confirmButton() const { return m_confirm; }
+    // Says in the dialog why what it asked for failed; the dialog stays open for another try or a cancel.
+    void showFailure(const QString &why);
+    QLabel *failure() const { return m_failure; }
 
 signals:
     void confirmed(const QString &fieldText);
@@ -35,4 +38,5 @@ signals:
 private:
     QLineEdit *m_field = nullptr;
     QPushButton *m_confirm;
+    QLabel *m_failure;
 };

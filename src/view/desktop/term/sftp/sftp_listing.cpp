@@ -142,3 +142,26 @@ QString SftpListing::resolveTyped(const QString &current, const QString &typed)
     }
     return QLatin1Char('/') + kept.join(QLatin1Char('/'));
 }
+
+QString SftpListing::shownName(const QString &name)
+{
+    static constexpr std::pair<char16_t, char> kShort[] = {{u'\n', 'n'}, {u'\r', 'r'}, {u'\t', 't'}, {u'\\', '\\'}};
+    QString shown;
+    shown.reserve(name.size());
+    for (const QChar character : name) {
+        const char16_t code = character.unicode();
+        const auto named =
+            std::find_if(std::begin(kShort), std::end(kShort), [code](const auto &pair) { return pair.first == code; });
+        if (named != std::end(kShort)) {
+            shown.append(QLatin1Char('\\')).append(QLatin1Char(named->second));
+            continue;
+        }
+        const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F);
+        const bool bidi = (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+        if (control || bidi)
+            shown += QStringLiteral("\\u") + QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        else
+            shown += character;
+    }
+    return shown;
+}

@@ -23,4 +23,8 @@ public:
     static QString parentOf(const QString &path);
     // A typed path: absolute as it is, relative ones under the current folder.
     static QString resolveTyped(const QString &current, const QString &typed);
+    // A name as the panel shows it: control characters and the bidirectional embeddings, overrides and
+    // isolates written as escapes (a backslash too), so two names never look alike and none reorders or
+    // breaks the text around it.
+    static QString shownName(const QString &name);
 };

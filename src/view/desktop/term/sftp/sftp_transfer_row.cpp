@@ -18,8 +18,11 @@ const QString kPauseTip = QStringLiteral("暂停");
 const QString kResumeTip = QStringLiteral("继续");
 const QString kCancelTip = QStringLiteral("取消");
 const QString kFolderTip = QStringLiteral("打开所在文件夹");
+const QString kPackingText = QStringLiteral("打包中");
+const QString kUnpackingText = QStringLiteral("解压中");
 const QColor kDoneGreen(0x4C, 0xAF, 0x50);
 const QColor kRed(0xF4, 0x43, 0x36);
+const QColor kAmber(0xFF, 0x98, 0x00);
 constexpr int kIcon = 18;
 const QString kBarStyle = QStringLiteral("QProgressBar { background: #E0E0E0; border: none; border-radius: 2px; }"
                                          "QProgressBar::chunk { background: #2196F3; border-radius: 2px; }");
@@ -51,7 +54,6 @@ SftpTransferRow::SftpTransferRow(TransferTasks::Task task, QWidget *parent)
     m_progress->setFixedHeight(4);
     m_progress->setStyleSheet(kBarStyle);
     m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
     m_cancel->setIcon(MaterialIcon::icon(QStringLiteral("close"), palette().color(QPalette::WindowText), kIcon));
     m_folder->setIcon(MaterialIcon::icon(QStringLiteral("folder_open"), palette().color(QPalette::Highlight), kIcon));
     m_kind->setText(kTypeLabel + QString::fromUtf8(m_task->isUpload() ? kUploadWord : kDownloadWord));
@@ -83,7 +85,7 @@ SftpTransferRow::SftpTransferRow(TransferTasks::Task task, QWidget *parent)
     FileManager &shown = *m_task;
     for (ObservableBase *field : std::initializer_list<ObservableBase *>{
              &shown.transferred, &shown.status, &shown.totalSize, &shown.percent, &shown.fileName, &shown.isFolder,
-             &shown.folderName, &shown.speed, &shown.error})
+             &shown.folderName, &shown.speed, &shown.error, &shown.warning})
         connect(field, &ObservableBase::changed, this, &SftpTransferRow::showTask);
     showTask();
 }
@@ -97,12 +99,18 @@ void SftpTransferRow::showTask()
     showTitle();
     m_title->setStyleSheet(done ? QStringLiteral("color: %1;").arg(kDoneGreen.name()) : QString());
     m_sizes->setText(TransferTexts::sizesText(task.transferred.value(), task.totalSize.value()));
-    m_speed->setText(status == TransferStatus::kRunning ? TransferTexts::speedText(task.speed.value()) : QString());
+    const bool packing = status == TransferStatus::kPacking;
+    const bool unpacking = status == TransferStatus::kUnpacking;
+    m_speed->setText(status == TransferStatus::kRunning ? TransferTexts::speedText(task.speed.value())
+                     : packing                          ? kPackingText
+                     : unpacking                        ? kUnpackingText
+                                                        : QString());
     m_progress->setValue(int(task.percent.value() * 100));
-    m_error->setText(task.error.value());
-    m_error->setVisible(failed);
+    m_error->setText(failed ? task.error.value() : task.warning.value());
+    m_error->setStyleSheet(QStringLiteral("color: %1;").arg((failed ? kRed : kAmber).name()));
+    m_error->setVisible(failed || !task.warning.value().isEmpty());
 
-    m_pause->setVisible(task.isUpload());
+    m_pause->setVisible(task.isUpload() && !packing);
     if (task.isUpload()) {
         const bool running = status == TransferStatus::kRunning;
         const QString icon = running ? QStringLiteral("pause") : done ? QStringLiteral("check_circle") : QStringLiteral("play_arrow");

@@ -8,6 +8,7 @@
 #include "view/desktop/term/term_logic.h"
 #include "view/desktop/term/sftp/sftp_ask_dialog.h"
 #include "view/desktop/term/sftp/sftp_icons.h"
+#include "view/desktop/term/sftp/sftp_listing.h"
 #include "view/desktop/term/sftp/sftp_permission_dialog.h"
 #include "view/desktop/term/sftp/sftp_row_delegate.h"
 #include "view/desktop/term/sftp/sftp_transfer_panel.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -41,6 +43,8 @@ const QString kUploadFolderHere = QStringLiteral("在当前目录上传文件夹
 const QString kOpenDefault = QStringLiteral("打开/编辑(使用系统默认)");
 const QString kOpenInternal = QStringLiteral("使用内部编辑");
 const QString kEditFailed = QStringLiteral("打开失败");
+const QString kListingFailed = QStringLiteral("无法列出此目录：\n");
+const QString kRetry = QStringLiteral("重试");
 const QString kNoFolderChosen = QStringLiteral("用户取消了文件夹选择");
 const QString kEnter = QStringLiteral("进入");
 const QString kRename = QStringLiteral("重命名");
@@ -96,6 +100,18 @@ SftpWidget::SftpWidget(std::shared_ptr<TermModel> session, QWidget *parent)
     m_list->setMouseTracking(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSpacing(1);
+    m_failure = new QWidget(this);
+    m_failureText = new QLabel(m_failure);
+    m_failureText->setWordWrap(true);
+    m_failureText->setTextFormat(Qt::PlainText);
+    m_failureText->setAlignment(Qt::AlignCenter);
+    m_retry = new QPushButton(kRetry, m_failure);
+    auto *failure = new QVBoxLayout(m_failure);
+    failure->addStretch(1);
+    failure->addWidget(m_failureText);
+    failure->addWidget(m_retry, 0, Qt::AlignHCenter);
+    failure->addStretch(2);
+    m_failure->hide();
 
     auto *header = new QHBoxLayout;
     header->setSpacing(kHeaderGap);
@@ -106,6 +122,7 @@ SftpWidget::SftpWidget(std::shared_ptr<TermModel> session, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(header);
     layout->addWidget(m_list, 1);
+    layout->addWidget(m_failure, 1);
 
     m_badge = new QLabel(this);
     m_badge->setAlignment(Qt::AlignCenter);
@@ -136,10 +153,10 @@ SftpWidget::SftpWidget(std::shared_ptr<TermModel> session, QWidget *parent)
     m_logic->getConfig();
     RemoteEditing &editing = m_logic->remoteEditing();
     QPointer<SftpWidget> asker(this);
-    editing.setAsk([asker](const QString &question, std::function<void(bool)> answer) {
+    editing.setAsk([asker](const QString &title, const QString &question, std::function<void(bool)> answer) {
         if (!asker)
             return answer(false);
-        auto *ask = new SftpAskDialog({kPermissions, question, QString(),
+        auto *ask = new SftpAskDialog({title, question, QString(),
                                        QStringLiteral("取消"), QStringLiteral("确定")},
                                       asker);
         ask->setAttribute(Qt::WA_DeleteOnClose);
@@ -159,6 +176,8 @@ SftpWidget::SftpWidget(std::shared_ptr<TermModel> session, QWidget *parent)
 
     TermSftp &sftp = m_logic->sftp();
     connect(&sftp.sftpFiles, &ObservableBase::changed, this, &SftpWidget::showFiles);
+    connect(&m_logic->listingError, &ObservableBase::changed, this, &SftpWidget::showListingError);
+    connect(m_retry, &QPushButton::clicked, this, [this] { m_logic->loadFiles(m_logic->sftp().sftpPathController.value()); });
     connect(&sftp.sftpPathController, &ObservableBase::changed, this,
             [this] { m_path->setText(m_logic->sftp().sftpPathController.value()); });
     connect(m_path, &QLineEdit::returnPressed, this, [this] { m_logic->navigateTyped(m_path->text()); });
@@ -181,12 +200,20 @@ void SftpWidget::showFiles()
 {
     m_list->clear();
     for (const FileItem &file : m_logic->sftp().sftpFiles.value()) {
-        auto *item = new QListWidgetItem(file.name, m_list);
+        auto *item = new QListWidgetItem(SftpListing::shownName(file.name), m_list);
         item->setData(SftpRowDelegate::SizeRole, file.size);
         item->setData(SftpRowDelegate::DateRole, file.modifiedTime);
         item->setData(SftpRowDelegate::ColorRole, file.iconColor.isEmpty() ? file.color() : file.iconColor);
         item->setData(SftpRowDelegate::IconRole, file.icon());
     }
+}
+
+void SftpWidget::showListingError()
+{
+    const QString &why = m_logic->listingError.value();
+    m_failureText->setText(kListingFailed + why);
+    m_failure->setVisible(!why.isEmpty());
+    m_list->setVisible(why.isEmpty());
 }
 
 void SftpWidget::onClicked(int row)
@@ -272,8 +299,9 @@ void SftpWidget::rename(const QString &name)
             return;
         QPointer shown(dialog);
         m_logic->rename(name, newName, [shown](Status renamed) {
-            if (renamed && shown)
-                shown->close();
+            if (!shown)
+                return;
+            renamed ? void(shown->close()) : shown->showFailure(renamed.error());
         });
     });
     dialog->open();
@@ -281,13 +309,15 @@ void SftpWidget::rename(const QString &name)
 
 void SftpWidget::removes(const QString &name, bool isFolder)
 {
-    const QString text = kDeleteAsk + (isFolder ? kFolderWord : kFileWord) + QLatin1Char(':') + m_logic->entryPath(name);
+    const QString text =
+        kDeleteAsk + (isFolder ? kFolderWord : kFileWord) + QLatin1Char(':') + SftpListing::shownName(m_logic->entryPath(name));
     auto *dialog = new SftpAskDialog({kDeleteTitle, text, QString(), QStringLiteral("取消"), QStringLiteral("确定")}, this);
     connect(dialog, &SftpAskDialog::confirmed, this, [this, dialog, name, isFolder] {
         QPointer shown(dialog);
         m_logic->removes(name, isFolder, [shown](Status removed) {
-            if (removed && shown)
-                shown->close();
+            if (!shown)
+                return;
+            removed ? void(shown->close()) : shown->showFailure(removed.error());
         });
     });
     dialog->open();
@@ -321,7 +351,7 @@ void SftpWidget::editFile(const QString &name, int mode)
             return;
         }
         if (self)
-            WorkingCopyOpener::open(self->window(), copy.value(), mode);
+            WorkingCopyOpener::open(self->window(), copy.value(), mode, self->m_logic->sessionCodePage());
     });
 }
 

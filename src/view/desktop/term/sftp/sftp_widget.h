@@ -9,6 +9,7 @@
 #include <memory>
 
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QListWidget;
 class QMenu;
@@ -48,6 +49,9 @@ public:
     void uploadFolderAsTarGz(const QString &fp = {});
     QLineEdit *pathField() const { return m_path; }
     QListWidget *list() const { return m_list; }
+    // Shown over the list while the folder cannot be listed, with why and a button to try again.
+    QLabel *listingFailure() const { return m_failureText; }
+    QPushButton *retryButton() const { return m_retry; }
     QToolButton *newFolderButton() const { return m_newFolder; }
 
 protected:
@@ -58,6 +62,7 @@ protected:
 
 private:
     void showFiles();
+    void showListingError();
     void showBadge();
     QRect transferPanelGeometry(bool open) const;
     void onClicked(int row);
@@ -74,6 +79,9 @@ private:
     QToolButton *m_newFolder;
     QToolButton *m_refresh;
     QListWidget *m_list;
+    QWidget *m_failure;
+    QLabel *m_failureText;
+    QPushButton *m_retry;
     QToolButton *m_downloads;
     QLabel *m_badge;
     SftpTransferPanel *m_transferPanel;

@@ -2,6 +2,7 @@
 
 #include "core/common/error_hook.h"
 #include "core/common/locator.h"
+#include "core/common/term_encodings.h"
 #include "core/common/toast.h"
 #include "core/logic/config/config_service_logic.h"
 #include "core/common/file_util.h"
@@ -27,7 +28,6 @@ const QString kLoadFailed = QStringLiteral("Failed to load files: ");
 const QString kNoSftp = QStringLiteral("the session has no SFTP connection");
 const QString kDeleteFailedTitle = QStringLiteral("删除失败");
 const QString kDeleteFailedText = QStringLiteral("该目录下存在文件，无法直接删除");
-const QString kNotEmpty = QStringLiteral("the folder is not empty");
 const QString kModeChanged = QStringLiteral("✅ 已修改权限为 ");
 const QString kModeFailed = QStringLiteral("❌ 修改失败: ");
 const QString kModeUnread = QStringLiteral("⚠️ 无法获取远程文件权限: ");
@@ -61,6 +61,10 @@ SftpWidgetLogic::SftpWidgetLogic(std::shared_ptr<TermModel> session, TransferTas
 {
     connect(&m_session->currentDirectory, &ObservableBase::changed, this, &SftpWidgetLogic::follow);
     connect(&m_tasks, &TransferTasks::allDone, this, [this] { refreshFiles(); });
+    connect(&remoteEditing(), &RemoteEditing::uploaded, this, [this](const QString &sessionId, const QString &serverPath) {
+        if (sessionId == m_session->id && SftpListing::parentOf(serverPath) == sftp().sftpPathController.value())
+            refreshFiles();
+    });
 }
 
 TermSftp &SftpWidgetLogic::sftp() const
@@ -71,8 +75,9 @@ TermSftp &SftpWidgetLogic::sftp() const
 void SftpWidgetLogic::loadFiles(const QString &path)
 {
     sftp().sftpFiles.clear();
+    listingError.set({});
     const quint64 generation = ++m_loadGeneration;
-    if (!canUse({}))
+    if (!canUse([this](const Status &why) { listingError.set(why.error()); }))
         return;
     QPointer self(this);
     m_session->sshClient->listFolder(path, [self, generation](Result<QList<SftpEntry>> listed) {
@@ -80,6 +85,7 @@ void SftpWidgetLogic::loadFiles(const QString &path)
             return;
         if (!listed) {
             qWarning().noquote() << kLoadFailed + listed.error();
+            self->listingError.set(listed.error());
             return;
         }
         self->sftp().sftpFiles.assign(SftpListing::itemsOf(listed.value()));
@@ -159,7 +165,7 @@ void SftpWidgetLogic::removes(const QString &name, bool isFolder, Done done)
         if (listed.value().size() > 2) {
             Toast::show(kDeleteFailedTitle, kDeleteFailedText, Toast::Kind::Warning);
             if (done)
-                done(Status::failure(kNotEmpty));
+                done(Status::failure(kDeleteFailedText));
             return;
         }
         if (self->canUse(after))
@@ -349,8 +355,18 @@ void SftpWidgetLogic::editFile(const QString &name, int mode, std::function<void
     const HostModel &host = *m_session->host;
     const QString hostKey = QStringLiteral("%1@%2:%3").arg(host.username, host.ipAddress).arg(host.port);
     QPointer self(this);
-    remoteEditing().editFile(m_session->id, hostKey, client(), entryPath(name), mode, [self, done](Result<QString> copy) {
+    remoteEditing().editFile(m_session->id, hostKey, client(), entryPath(name), mode, sessionCodePage(),
+                             [self, done](Result<QString> copy) {
         if (self)
             done(std::move(copy));
     });
+}
+
+QByteArray SftpWidgetLogic::sessionCodePage() const
+{
+    if (!m_session->host)
+        return {};
+    const std::optional<int> index = TermEncodings::indexOf(m_session->host->encoding);
+    const char *codePage = index ? TermEncodings::kEntries[*index].codePage : nullptr;
+    return codePage ? QByteArray(codePage) : QByteArray();
 }

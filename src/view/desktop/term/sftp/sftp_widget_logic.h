@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/result.h"
+#include "core/common/observable.h"
 #include "core/ssh/sftp_entry.h"
 
 #include <QObject>
@@ -38,6 +39,7 @@ public:
     const std::shared_ptr<TermModel> &session() const { return m_session; }
     void setClock(Clock clock) { m_clock = std::move(clock); }
 
+    // A failed listing leaves why in listingError, which the next load clears.
     void loadFiles(const QString &path);
     // False when a refresh came too soon after the last accepted one.
     bool refreshFiles();
@@ -55,6 +57,8 @@ public:
     void changeMode(const QString &path, const QString &digits, Done done = {});
 
     TransferTasks &transferTasks() const { return m_tasks; }
+    // Why the shown folder could not be listed; empty while it could, or while it loads.
+    Observable<QString> listingError;
     // Reads sftp_download_path into downloadPath and creates that folder, now and at each change
     // of the setting.
     void getConfig();
@@ -71,6 +75,8 @@ public:
     // done hears the working copy.
     void editFile(const QString &name, int mode, std::function<void(Result<QString>)> done);
     RemoteEditing &remoteEditing() const;
+    // The code page the session speaks, empty for UTF-8.
+    QByteArray sessionCodePage() const;
     // Dropped files upload one after another into the folder shown at the drop, dropped folders at once; a
     // path that is neither is skipped.
     void dropped(const QStringList &paths);

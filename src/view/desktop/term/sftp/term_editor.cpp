@@ -1,5 +1,6 @@
 #include "view/desktop/term/sftp/term_editor.h"
 
+#include "core/logic/edit/editable_text.h"
 #include "core/logic/edit/editor_grammar.h"
 #include "view/common/material_icon.h"
 #include "view/desktop/term/sftp/code_lexers.h"
@@ -22,6 +23,7 @@
 namespace {
 
 const QString kSaveTip = QStringLiteral("保存 (Ctrl+S)");
+const QString kCloseTip = QStringLiteral("关闭 (Ctrl+W)");
 const QString kSearchTip = QStringLiteral("搜索");
 const QString kSearchHint = QStringLiteral("查找内容...");
 const QString kFindNext = QStringLiteral("查找下一个");
@@ -45,8 +47,9 @@ const QColor kMarginText(0x9D, 0x9D, 0x9F);
 
 } // namespace
 
-TermEditor::TermEditor(QString localPath, QWidget *parent)
-    : QDialog(parent), m_localPath(std::move(localPath)), m_editor(new QsciScintilla(this)),
+TermEditor::TermEditor(QString localPath, QByteArray sessionCodePage, QWidget *parent)
+    : QDialog(parent), m_localPath(std::move(localPath)), m_sessionCodePage(std::move(sessionCodePage)),
+      m_save(new QToolButton(this)), m_editor(new QsciScintilla(this)),
       m_searchRow(new QWidget(this)), m_search(new QLineEdit(m_searchRow)), m_notice(new QLabel(this))
 {
     const QColor text = palette().color(QPalette::WindowText);
@@ -54,7 +57,7 @@ TermEditor::TermEditor(QString localPath, QWidget *parent)
     QFont titleFont = title->font();
     titleFont.setPixelSize(16);
     title->setFont(titleFont);
-    auto *save = new QToolButton(this);
+    auto *save = m_save;
     save->setIcon(MaterialIcon::icon(QStringLiteral("save"), text, 20));
     save->setToolTip(kSaveTip);
     save->setAutoRaise(true);
@@ -62,10 +65,17 @@ TermEditor::TermEditor(QString localPath, QWidget *parent)
     search->setIcon(MaterialIcon::icon(QStringLiteral("search"), text, 20));
     search->setToolTip(kSearchTip);
     search->setAutoRaise(true);
+    // Without a window manager the window has no frame to close it by.
+    auto *closing = new QToolButton(this);
+    closing->setObjectName(QStringLiteral("editorClose"));
+    closing->setIcon(MaterialIcon::icon(QStringLiteral("close"), text, 20));
+    closing->setToolTip(kCloseTip);
+    closing->setAutoRaise(true);
     auto *bar = new QHBoxLayout;
     bar->addWidget(title, 1);
     bar->addWidget(save);
     bar->addWidget(search);
+    bar->addWidget(closing);
 
     m_search->setPlaceholderText(kSearchHint);
     auto *findNext = new QPushButton(kFindNext, m_searchRow);
@@ -127,6 +137,10 @@ TermEditor::TermEditor(QString localPath, QWidget *parent)
         m_searchRow->hide();
         m_search->clear();
     });
+    connect(closing, &QToolButton::clicked, this, &QDialog::close);
+    auto *closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
+    closeKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(closeKey, &QShortcut::activated, this, &QDialog::close);
     auto *saving = new QShortcut(QKeySequence::Save, m_editor);
     saving->setContext(Qt::WidgetWithChildrenShortcut);
     connect(saving, &QShortcut::activated, this, &TermEditor::saveFile);
@@ -148,13 +162,41 @@ void TermEditor::loadStr()
         showNotice(kErrorTitle, kMissingText + m_localPath, kNoticeMs);
         return;
     }
-    m_editor->setText(QString::fromUtf8(file.readAll()));
+    const QByteArray bytes = file.readAll();
+    const std::optional<EditableText::Decoded> decoded = EditableText::decode(bytes, m_sessionCodePage);
+    m_readOnly = !decoded;
+    m_editor->setReadOnly(m_readOnly);
+    m_save->setEnabled(!m_readOnly);
+    if (!decoded) {
+        m_editor->setText(EditableText::shownAnyway(bytes));
+        m_notice->setText(QString::fromUtf8(kReadOnlyText));
+        m_notice->show();
+        return;
+    }
+    m_codePage = decoded->codePage;
+    m_byteOrderMark = decoded->byteOrderMark;
+    static constexpr std::pair<EditableText::LineEnding, QsciScintilla::EolMode> kModes[] = {
+        {EditableText::LineEnding::Lf, QsciScintilla::EolUnix},
+        {EditableText::LineEnding::CrLf, QsciScintilla::EolWindows},
+        {EditableText::LineEnding::Cr, QsciScintilla::EolMac}};
+    const EditableText::LineEnding ending = EditableText::lineEndingOf(decoded->text);
+    for (const auto &[kind, mode] : kModes)
+        if (kind == ending)
+            m_editor->setEolMode(mode);
+    m_editor->setText(decoded->text);
 }
 
 bool TermEditor::saveFile()
 {
+    if (m_readOnly)
+        return false;
+    const Result<QByteArray> encoded = EditableText::encode(m_editor->text(), m_codePage, m_byteOrderMark);
+    if (!encoded) {
+        showNotice(kSaveFailedTitle, encoded.error(), kNoticeMs);
+        return false;
+    }
     QFile file(m_localPath);
-    const QByteArray content = m_editor->text().toUtf8();
+    const QByteArray &content = encoded.value();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size()) {
         showNotice(kSaveFailedTitle, file.errorString(), kNoticeMs);
         return false;

@@ -14,7 +14,6 @@
 #include "view/look/custom_app_theme.h"
 #include "view/terminal/terminal_view.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -72,7 +71,7 @@ TermLog::TermLog(QWidget *parent) : QWidget(parent), m_view(TerminalView::create
 
 GlassDialog *TermLog::showDialog()
 {
-    QWidget *window = QApplication::activeWindow();
+    const QWidget *window = GlassDialog::hostWindow();
     const qreal height = window ? window->height() * kHeightShare : 0;
     // Opaque: the replay terminal has no background of its own, and the page under a glass panel
     // would show through the recorded text.

@@ -1,6 +1,6 @@
 #include "view/desktop/term/tunnel/tunnel_logic.h"
+#include "core/logic/repository/save_failure.h"
 
-#include "core/common/error_hook.h"
 #include "core/common/toast.h"
 #include "core/logic/forward/forward_service_logic.h"
 #include "core/model/term_model.h"
@@ -15,8 +15,7 @@ QString text(const char *utf8)
 
 void reportStored(const Status &stored)
 {
-    if (!stored)
-        ErrorHook::report(stored.error());
+    SaveFailure::show(stored);
 }
 
 } // namespace
@@ -42,8 +41,12 @@ void TunnelLogic::add(const TunnelWidgetState &form)
         Toast::show(incomplete ? text(kIncompleteTitle) : text(kBadFormTitle), forward.error(), Toast::Kind::Warning);
         return;
     }
-    m_forwards.addForward(forward.value(), reportStored);
-    start(forward.value());
+    // Started once stored: a tunnel whose save failed would run with no row to stop it by.
+    m_forwards.addForward(forward.value(), [session = m_session, made = forward.value()](Status stored) {
+        reportStored(stored);
+        if (stored)
+            start(session, made);
+    });
 }
 
 void TunnelLogic::toggle(const std::shared_ptr<ForwardModel> &forward)
@@ -54,7 +57,7 @@ void TunnelLogic::toggle(const std::shared_ptr<ForwardModel> &forward)
     if (!runs(forward->uuid)) {
         // Shown as running in this run of the program; what is stored stays as it was.
         forward->isRunning = true;
-        start(forward);
+        start(m_session, forward);
         return;
     }
     model->forwards.stop(forward->uuid);
@@ -85,10 +88,13 @@ bool TunnelLogic::runs(const QString &uuid) const
     return runs.contains(uuid) && runs.value(uuid).state != ForwardRun::State::Failed;
 }
 
-void TunnelLogic::start(const std::shared_ptr<ForwardModel> &forward)
+void TunnelLogic::start(const std::weak_ptr<TermModel> &session, const std::shared_ptr<ForwardModel> &forward)
 {
+    const std::shared_ptr<TermModel> model = session.lock();
+    if (!model)
+        return;
     const QString name = forward->name;
-    session()->startForward(forward, [name](const ForwardRun &run) {
+    model->startForward(forward, [name](const ForwardRun &run) {
         if (run.state == ForwardRun::State::Running)
             Toast::show(text(kNoticeTitle), named(name, text(kStarted)), Toast::Kind::Success);
         else

@@ -148,8 +148,22 @@ void TunnelWidget::rebuildList()
     m_listLayout->addStretch();
     m_listArea->setVisible(!forwards.isEmpty());
     m_empty->setVisible(forwards.isEmpty());
-    m_list->adjustSize();
-    m_listArea->setFixedHeight(std::clamp(m_list->sizeHint().height(), kListMinHeight, kListMaxHeight));
+    // Rows of a shown list are shown only later, so the list's own size hint would leave them out.
+    const int all = rowsHeight(forwards.size());
+    const int maxHeight = std::max(kListMaxHeight, rowsHeight(kRowsBeforeScrolling));
+    m_listArea->setFixedHeight(std::clamp(all, kListMinHeight, maxHeight));
+}
+
+// The height of the first rows of the list. Rows are taller than a third of the usual list height, and a list
+// that scrolls after two would hide the third.
+int TunnelWidget::rowsHeight(qsizetype count) const
+{
+    const QMargins margins = m_listLayout->contentsMargins();
+    int height = margins.top() + margins.bottom();
+    const QList<TunnelRow *> shown = rows();
+    for (qsizetype index = 0; index < std::min(shown.size(), count); ++index)
+        height += shown.at(index)->sizeHint().height() + (index > 0 ? m_listLayout->spacing() : 0);
+    return height;
 }
 
 QList<TunnelRow *> TunnelWidget::rows() const

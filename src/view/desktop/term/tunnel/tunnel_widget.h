@@ -43,6 +43,7 @@ public:
     static constexpr int kDialogHeight = 700;
     static constexpr int kListMinHeight = 100;
     static constexpr int kListMaxHeight = 280;
+    static constexpr int kRowsBeforeScrolling = 3;
     static constexpr int kHeadingPixels = 16;
 
     explicit TunnelWidget(std::shared_ptr<TermModel> session, QWidget *parent = nullptr);
@@ -65,6 +66,7 @@ private:
     QWidget *buildForm();
     QLineEdit *field(Observable<QString> &value);
     void rebuildList();
+    int rowsHeight(qsizetype count) const;
 
     TunnelWidgetState m_state;
     ForwardServiceLogic &m_forwards;

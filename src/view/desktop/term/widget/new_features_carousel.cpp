@@ -3,37 +3,23 @@
 #include "core/common/error_hook.h"
 #include "core/logic/repository/repository_store.h"
 #include "core/storage/store_helper.h"
+#include "view/common/glass_dialog.h"
 #include "view/desktop/term/widget/carousel_clock.h"
 #include "view/desktop/term/widget/carousel_slides.h"
 #include "view/desktop/term/widget/page_indicator.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-
-namespace {
-
-QWidget *workWindow()
-{
-    if (QWidget *active = QApplication::activeWindow())
-        return active;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && !widget->parentWidget() && !qobject_cast<QDialog *>(widget))
-            return widget;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 QPointer<NewFeaturesCarousel> &NewFeaturesCarousel::current()
 {
@@ -57,9 +43,9 @@ void NewFeaturesCarousel::show(const QList<FeatureItem> &items)
         asking = false;
         if (!shown)
             return ErrorHook::report(shown.error());
-        if (shown.value() == QString::fromUtf16(kVersion) || current())
+        if (shown.value().value_or(QString()) == kVersion || current())
             return;
-        QWidget *window = workWindow();
+        QWidget *window = GlassDialog::hostWindow();
         if (!window)
             return;
         auto *carousel = new NewFeaturesCarousel(items, window);
@@ -206,8 +192,14 @@ void NewFeaturesCarousel::reject() {}
 
 void NewFeaturesCarousel::fitWindow()
 {
-    const QWidget *window = parentWidget();
+    QWidget *window = parentWidget();
     setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
+    // Without a compositor the translucent dialog would dim black: the page itself lies under the
+    // dimming. A grab delivers a resize still pending, which lands here again.
+    if (!m_grabbing && m_backdrop.size() != window->size() * window->devicePixelRatio()) {
+        const QScopedValueRollback grabbing(m_grabbing, true);
+        m_backdrop = window->grab().toImage();
+    }
     const QSize outer = kBox + QSize(2 * kMargin, 2 * kMargin);
     m_box->setGeometry(QRect(QPoint((width() - outer.width()) / 2 + kMargin, (height() - outer.height()) / 2 + kMargin), kBox));
 }
@@ -254,7 +246,8 @@ void NewFeaturesCarousel::enter()
 void NewFeaturesCarousel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 0x8A));
+    painter.drawImage(rect(), m_backdrop);
+    painter.fillRect(rect(), QColor::fromRgba(kDim));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(palette().color(QPalette::Window));

@@ -3,6 +3,7 @@
 #include "view/desktop/term/widget/feature_item.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QList>
 #include <QPointer>
 
@@ -20,7 +21,10 @@ class NewFeaturesCarousel : public QDialog
     Q_OBJECT
 
 public:
-    static constexpr char16_t kVersion[] = u"2.1.1";
+    // The version "不再显示此版本功能" stores: this build's.
+    static constexpr QLatin1StringView kVersion{OVRANT_VERSION};
+    // Over the page, as modal dialogs dim it.
+    static constexpr QRgb kDim = 0x8A000000;
     static constexpr char16_t kHeading[] = u"🎉 新功能上线";
     static constexpr char16_t kDontShowAgain[] = u"不再显示此版本功能";
     static constexpr char16_t kPrevious[] = u"上一步";
@@ -79,6 +83,9 @@ private:
     QPushButton *m_main;
     QStackedLayout *m_mainPlace;
     QWidget *m_box;
+    // The window under the dialog, as it was when the dialog took its size.
+    QImage m_backdrop;
+    bool m_grabbing = false;
     bool m_mainShown = false;
     // Counts slide changes, so a delayed showing meant for an older visit does nothing.
     int m_visit = 0;

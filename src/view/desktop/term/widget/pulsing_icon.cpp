@@ -1,6 +1,7 @@
 #include "view/desktop/term/widget/pulsing_icon.h"
 
 #include "view/common/material_icon.h"
+#include "view/common/shown_only.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -14,6 +15,7 @@ PulsingIcon::PulsingIcon(const QString &name, const QColor &color, int pixelSize
     m_animation->setDuration(2 * sweepMs);
     m_animation->setLoopCount(-1);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    ShownOnly::follow(m_animation, this);
     setFixedSize(pixelSize, pixelSize);
 }
 
@@ -32,7 +34,7 @@ QSize PulsingIcon::sizeHint() const
 void PulsingIcon::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_animation->state() != QAbstractAnimation::Running)
+    if (m_animation->state() == QAbstractAnimation::Stopped)
         m_animation->start();
 }
 

@@ -1,11 +1,12 @@
 #include "view/desktop/term/widget/shortcut_overlay.h"
 
 #include "core/common/locator.h"
+#include "view/common/focus_return.h"
+#include "view/common/glass_dialog.h"
 #include "view/look/icon_button.h"
 #include "view/desktop/term/key_binding/shortcut_widget.h"
 #include "view/desktop/term/term_logic.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -16,24 +17,11 @@ namespace {
 
 constexpr int kCloseSize = 32;
 
-QWidget *windowFor(QWidget *context)
-{
-    if (context)
-        return context->window();
-    if (QWidget *active = QApplication::activeWindow())
-        return active;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && !widget->parentWidget())
-            return widget;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 ShortcutOverlay *ShortcutOverlay::show(QWidget *context)
 {
-    QWidget *window = windowFor(context);
+    QWidget *window = context ? context->window() : GlassDialog::hostWindow();
     if (!window)
         return nullptr;
     auto *panel = window->findChild<ShortcutOverlay *>(QString(), Qt::FindDirectChildrenOnly);
@@ -55,6 +43,7 @@ ShortcutOverlay::ShortcutOverlay(TermLogic &logic, QWidget *window)
     : QWidget(window), m_logic(logic), m_grid(new ShortcutWidget(logic))
 {
     setFocusPolicy(Qt::ClickFocus);
+    FocusReturn::markLayer(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 8, 16, 16);
     auto *top = new QHBoxLayout;

@@ -17,21 +17,11 @@ bool isMainEnter(const QKeyEvent &event)
     return event.key() == Qt::Key_Return || (event.key() == Qt::Key_Enter && !(event.modifiers() & Qt::KeypadModifier));
 }
 
-// The nearest row above `below` that is not blank, or -1.
-int rowWithTextAbove(const TerminalEmulator &term, int below)
+// Keys after which the shell starts a new prompt, so what was typed before is no command.
+bool abandonsTheLine(const QKeyEvent &event)
 {
-    for (int row = below - 1; row >= 0; --row)
-        if (!term.rowText(row).trimmed().isEmpty())
-            return row;
-    return -1;
-}
-
-QString withoutTrailingBlanks(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.first(end);
+    const bool control = event.modifiers() & Qt::ControlModifier;
+    return control && (event.key() == Qt::Key_C || event.key() == Qt::Key_G);
 }
 
 } // namespace
@@ -42,7 +32,7 @@ TermKeyHandler::TermKeyHandler(TermLogic &logic, TermHintBox &hints, Session ses
 }
 
 // A serial session takes every key as port input: no bindings, hints or reconnection.
-bool TermKeyHandler::handleKeyEvent(QKeyEvent *event) const
+bool TermKeyHandler::handleKeyEvent(QKeyEvent *event)
 {
     const std::shared_ptr<TermModel> session = m_session();
     if (!session || session->host->isSerial())
@@ -56,31 +46,25 @@ bool TermKeyHandler::handleKeyEvent(QKeyEvent *event) const
     }
     if (isMainEnter(*event))
         return enter(session);
+    if (abandonsTheLine(*event))
+        m_typed.reset();
+    else
+        m_typed.keyPressed(session->terminal);
     return m_hints.handleKey(event);
 }
 
 // The Enter always reaches the shell of a lost session, which the new connection then shows.
-bool TermKeyHandler::enter(const std::shared_ptr<TermModel> &session) const
+bool TermKeyHandler::enter(const std::shared_ptr<TermModel> &session)
 {
     if (session->status.value() == TermStatus::Disconnected) {
         session->reConnect(m_logic);
         return false;
     }
-    WorkingDirectoryTracker::processCommand(*session, enteredRow(session->terminal));
+    WorkingDirectoryTracker::processCommand(*session, m_typed.command(session->terminal));
+    // A chosen hint is typed into the line without running it: the line goes on.
     if (m_hints.insertSelectedHint(*session))
         return true;
+    m_typed.reset();
     m_hints.resetCommand();
     return false;
-}
-
-// Enter comes often and the buffer holds the whole scrollback, so this walks up from its end.
-QString TermKeyHandler::enteredRow(const TerminalEmulator &term)
-{
-    const int last = rowWithTextAbove(term, term.totalRows());
-    if (last < 0)
-        return {};
-    const QString row = withoutTrailingBlanks(term.rowText(last));
-    if (!row.front().isSpace() || rowWithTextAbove(term, last) >= 0)
-        return row;
-    return row.trimmed();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/logic/term/typed_command.h"
+
 #include <QString>
 
 #include <functional>
@@ -25,17 +27,15 @@ public:
     TermKeyHandler(TermLogic &logic, TermHintBox &hints, Session session, Schedule schedule);
 
     // True when the key is consumed.
-    bool handleKeyEvent(QKeyEvent *event) const;
-
-    // The last row that is not blank, its trailing blanks removed, and its leading ones too when
-    // it is the only such row; wrapped rows stay apart.
-    static QString enteredRow(const TerminalEmulator &term);
+    bool handleKeyEvent(QKeyEvent *event);
 
 private:
-    bool enter(const std::shared_ptr<TermModel> &session) const;
+    bool enter(const std::shared_ptr<TermModel> &session);
 
     TermLogic &m_logic;
     TermHintBox &m_hints;
     Session m_session;
     Schedule m_schedule;
+    // What the user typed since the prompt, for the cd it may hold.
+    TypedCommand m_typed;
 };

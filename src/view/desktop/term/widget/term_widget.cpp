@@ -186,6 +186,7 @@ void TermWidget::copySelection(const QString &text)
 {
     if (text.isEmpty())
         return;
+    TermClipboard::select(text);
     const Result<bool> selectCopy = Locator::getOrPut<ConfigServiceLogic>().state.values.read(config_key::selectCopy);
     if (selectCopy && selectCopy.value())
         TermClipboard::copy(text);
