@@ -5,7 +5,6 @@ struct TermDamage
 {
     int firstRow = 0;
     int lastRow = -1;
-    int scrolledLines = 0; // lines that moved into view at the bottom (the view may shift its image)
 
     bool isEmpty() const { return firstRow > lastRow; }
 };

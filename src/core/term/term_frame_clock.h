@@ -50,5 +50,6 @@ private:
     std::function<void(bool tracking)> m_onMouseTracking;
     QTimer m_timer;
     bool m_running = false;
-    bool m_waiting = false;
+    // A new record holds everything, so the first frame lays out the terminal as it stands.
+    bool m_waiting = true;
 };

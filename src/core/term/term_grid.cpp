@@ -63,8 +63,6 @@ void TermGrid::scrollUp(int top, int bottom, int count, const TermCell &blank, b
     if (top == 0 && toScrollback && count < bottom + 1) {
         for (int i = 0; i < count; ++i)
             pushTop(bottom, blank);
-        if (bottom == m_rows - 1)
-            m_damage.scrolledLines += count;
         markScreenMoved();
         return;
     }
@@ -276,14 +274,8 @@ void TermGrid::markAllDirty()
 // need no new layout.
 void TermGrid::markScreenMoved()
 {
-    m_allDirty = true;
     m_damage.firstRow = 0;
     m_damage.lastRow = m_rows - 1;
-}
-
-bool TermGrid::isDirty(int y) const
-{
-    return m_allDirty || at(m_count - m_rows + y).dirty;
 }
 
 void TermGrid::clearDamage()
@@ -291,5 +283,4 @@ void TermGrid::clearDamage()
     for (int y = std::max(m_damage.firstRow, 0); y <= std::min(m_damage.lastRow, m_rows - 1); ++y)
         screenAt(y).dirty = false;
     m_damage = TermDamage{};
-    m_allDirty = false;
 }

@@ -72,10 +72,9 @@ public:
     }
     void markAllDirty();
     TermDamage damage() const { return m_damage; }
-    bool isDirty(int y) const;
     // The row's own mark: a scroll of the whole screen moves rows without setting it.
     bool isLineDirty(int y) const { return at(m_count - m_rows + y).dirty; }
-    // Counts changes no row mark covers (resize, screen switch, recoloured scrollback).
+    // Counts changes no row mark covers (a resize, a screen switch, reverse video).
     uint64_t redraws() const { return m_redraws; }
     void clearDamage();
 
@@ -113,5 +112,4 @@ private:
     uint64_t m_dropped = 0;
     uint64_t m_redraws = 0;
     TermDamage m_damage;
-    bool m_allDirty = false;
 };

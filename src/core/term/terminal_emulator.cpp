@@ -33,7 +33,9 @@ TerminalEmulator::TerminalEmulator(int cols, int rows, int scrollbackLimit)
       m_driver(std::make_unique<TermParserDriver>(*m_screen, [this](QByteArrayView bytes) { send(bytes); })),
       m_selection(std::make_unique<TermSelection>()),
       m_keys(std::make_unique<KeyEncoder>(m_screen->modes())),
-      m_mouse(std::make_unique<MouseEncoder>(m_screen->modes()))
+      m_mouse(std::make_unique<MouseEncoder>(m_screen->modes())),
+      m_redrawGrid(&m_screen->grid()),
+      m_redraws(m_redrawGrid->redraws())
 {
 }
 

@@ -189,8 +189,8 @@ private:
     OutputCallback m_output;
     std::vector<Listener> m_listeners;
     // The grid and its count of changes no line names, as the listeners last heard of them.
-    const TermGrid *m_redrawGrid = nullptr;
-    uint64_t m_redraws = 0;
+    const TermGrid *m_redrawGrid;
+    uint64_t m_redraws;
     // Scratch of noteChangedCells(), kept for its capacity.
     std::vector<uint64_t> m_changedCells;
 };

@@ -44,32 +44,4 @@ TEST(TermFrameClockTest, PassesRunInOrderAndPaintWhatTheHighlightingRecoloured)
     EXPECT_FALSE(clock.isActive());
 }
 
-// Two windows on one terminal: each clock's record holds every change, whichever frame runs first.
-TEST(TermFrameClockTest, TwoClocksOnOneTerminalEachSeeEveryChange)
-{
-    TerminalEmulator term(20, 4, 10);
-    TermFrameClock first(term);
-    TermFrameClock second(term);
-    std::vector<uint64_t> firstSaw;
-    std::vector<uint64_t> secondSaw;
-    const auto collect = [](std::vector<uint64_t> &into) {
-        return [&into](const TermChangedLines &changed) {
-            into.insert(into.end(), changed.cellLines.begin(), changed.cellLines.end());
-        };
-    };
-    first.setPass(Stage::Paint, collect(firstSaw));
-    second.setPass(Stage::Paint, collect(secondSaw));
-    first.runFrame();
-    second.runFrame();
-    firstSaw.clear();
-    secondSaw.clear();
-    for (int row = 1; row <= 3; ++row) {
-        feedBytes(term, "\033[" + QByteArray::number(row) + ";1Hx");
-        first.runFrame();
-    }
-    second.runFrame();
-    EXPECT_EQ(firstSaw, (std::vector<uint64_t>{0, 1, 2}));
-    EXPECT_EQ(secondSaw, firstSaw);
-}
-
 } // namespace

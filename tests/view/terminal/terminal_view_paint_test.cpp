@@ -210,6 +210,7 @@ TEST_F(TerminalViewPaint, ASwitchedBackTerminalStillWakesTheFrameClock)
     EXPECT_TRUE(rests());
     view->setTerminal(other);
     EXPECT_TRUE(rests());
+    view->grab();
     const int settled = view->laidOutRows();
     feedBytes(other, "\033[1;1Hback");
     EXPECT_TRUE(view->frameClockRunning());
