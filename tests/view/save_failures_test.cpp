@@ -7,6 +7,7 @@
 #include "core/logic/command/command_service_logic.h"
 #include "core/logic/config/config_key.h"
 #include "core/logic/config/config_service_logic.h"
+#include "core/logic/forward/forward_service_logic.h"
 #include "core/logic/group/group_service_logic.h"
 #include "core/logic/highlight/highlight_service_logic.h"
 #include "core/logic/host/host_service_logic.h"
@@ -14,14 +15,20 @@
 #include "core/logic/notes/notes_service_logic.h"
 #include "core/logic/repository/save_failure.h"
 #include "core/logic/term/shortcut_store.h"
+#include "core/model/host_model.h"
 #include "core/model/shortcut_model.h"
+#include "core/model/term_model.h"
+#include "core/term/terminal_emulator.h"
 #include "view/desktop/hosts/add_logic.h"
 #include "view/desktop/hosts/add_tabs/certificate_content.h"
 #include "view/desktop/hosts/add_tabs/certificate_dialog.h"
 #include "view/desktop/hosts/add_tabs/group_dialog.h"
 #include "view/desktop/hosts/add_tabs/groups_content.h"
 #include "view/desktop/notes/note_group_add_dialog.h"
+#include "view/desktop/notes/note_groups_manager.h"
 #include "view/desktop/notes/notes_logic.h"
+#include "view/desktop/notes/notes_page.h"
+#include "view/desktop/notes/widget/note_editor_frame.h"
 #include "view/desktop/setting/setting_value_form.h"
 #include "view/desktop/term/command/add_command.h"
 #include "view/desktop/term/command/command_group.h"
@@ -29,6 +36,8 @@
 #include "view/desktop/term/command/command_info.h"
 #include "view/desktop/term/command/command_logic.h"
 #include "view/desktop/term/highlight/highlight_edit_dialog.h"
+#include "view/desktop/term/tunnel/tunnel_widget.h"
+#include "view/look/icon_button.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -48,12 +57,13 @@ bool shownWith(const QWidget *widget, const QLineEdit *field, const QString &tex
     return widget && widget->isVisible() && field && field->text() == text;
 }
 
-template <typename T>
-QStringList namesOf(const QList<std::shared_ptr<T>> &records)
+// Each record's key and the field the user edits.
+template <typename T, typename Key = QString T::*, typename Field = QString T::*>
+QStringList namesOf(const QList<std::shared_ptr<T>> &records, Key key = &T::id, Field field = &T::name)
 {
     QStringList names;
     for (const auto &record : records)
-        names << record->id + QLatin1Char('=') + record->name;
+        names << (*record).*key + QLatin1Char('=') + (*record).*field;
     return names;
 }
 
@@ -104,6 +114,11 @@ TEST_F(SaveFailuresTest, EverySaveOnAFullDiskIsToldAndKeepsTheInput)
     QPointer<AddCommand> commandDialog;
     QPointer<CommandGroupDialog> commandGroupDialog;
     QPointer<NoteGroupAddDialog> noteGroupDialog;
+    QPointer<NoteGroupsManager> noteGroupsManager;
+    std::unique_ptr<NotesPage> notesPage;
+    QPointer<NoteEditorFrame> noteEditor;
+    std::shared_ptr<TermModel> session;
+    std::unique_ptr<TunnelWidget> tunnels;
     QPointer<HighlightEditDialog> highlightDialog;
     QPointer<SettingValueForm> settingForm;
     std::shared_ptr<NoteModel> note;
@@ -111,6 +126,31 @@ TEST_F(SaveFailuresTest, EverySaveOnAFullDiskIsToldAndKeepsTheInput)
     std::unique_ptr<ShortcutStore> shortcuts;
     const auto field = [](QWidget *widget, int index) {
         return widget ? widget->findChildren<QLineEdit *>().value(index) : nullptr;
+    };
+    // The command editor on this command (none: a new one), saved with the typed name.
+    const auto saveCommand = [&](const CommandLogic::CommandPtr &edited) {
+        CommandLogic &logic = Locator::getOrPut<CommandLogic>();
+        logic.editCommand.set(edited);
+        logic.changeAddSelectedTab(CommandLogic::kCommandTab);
+        AddCommand::showDialog();
+        commandDialog = command_views::shownContent<AddCommand>();
+        auto *info = qobject_cast<CommandInfo *>(commandDialog->currentTab());
+        info->nameField()->setText(typed);
+        info->saveButton()->click();
+    };
+    const auto commandShown = [&] {
+        auto *info = commandDialog ? qobject_cast<CommandInfo *>(commandDialog->currentTab()) : nullptr;
+        return info && shownWith(commandDialog, info->nameField(), typed);
+    };
+    const auto storeNote = [&] {
+        start<NotesServiceLogic>();
+        start<NoteGroupsServiceLogic>();
+        note = std::make_shared<NoteModel>();
+        note->id = QStringLiteral("n1");
+        note->title = QStringLiteral("note");
+        note->groupId = QStringLiteral("g1");
+        note->createdAt = note->updatedAt = QDateTime::currentDateTime();
+        ASSERT_TRUE(wait([&](auto done) { Locator::get<NotesServiceLogic>().addNote(note, done); }));
     };
 
     const std::vector<Row> rows = {
@@ -148,21 +188,19 @@ TEST_F(SaveFailuresTest, EverySaveOnAFullDiskIsToldAndKeepsTheInput)
          [&] { return namesOf(Locator::get<CertificateServiceLogic>().state.certificates.value()); }},
         {"command",
          [&] { start<CommandServiceLogic>(); },
-         [&] {
-             CommandLogic &logic = Locator::getOrPut<CommandLogic>();
-             logic.editCommand.set(nullptr);
-             logic.changeAddSelectedTab(CommandLogic::kCommandTab);
-             AddCommand::showDialog();
-             commandDialog = command_views::shownContent<AddCommand>();
-             auto *info = qobject_cast<CommandInfo *>(commandDialog->currentTab());
-             info->nameField()->setText(typed);
-             info->saveButton()->click();
-         },
-         [&] {
-             auto *info = commandDialog ? qobject_cast<CommandInfo *>(commandDialog->currentTab()) : nullptr;
-             return info && shownWith(commandDialog, info->nameField(), typed);
-         },
+         [&] { saveCommand(nullptr); },
+         commandShown,
          [&] { return namesOf(Locator::get<CommandServiceLogic>().storedCommands()); }},
+        {"command edit",
+         [&] {
+             auto command = std::make_shared<CommandModel>();
+             command->id = QStringLiteral("c1");
+             command->name = QStringLiteral("stored");
+             ASSERT_TRUE(wait([&](auto done) { start<CommandServiceLogic>().addCommand(command, done); }));
+         },
+         [&] { saveCommand(Locator::get<CommandServiceLogic>().getCommandById(QStringLiteral("c1"))); },
+         commandShown,
+         [&] { return namesOf(Locator::get<CommandServiceLogic>().state.commands.value()); }},
         {"command group",
          [&] { start<CommandServiceLogic>(); },
          [&] {
@@ -178,16 +216,7 @@ TEST_F(SaveFailuresTest, EverySaveOnAFullDiskIsToldAndKeepsTheInput)
          [&] { return shownWith(commandGroupDialog, commandGroupDialog ? commandGroupDialog->nameField() : nullptr, typed); },
          [&] { return namesOf(Locator::get<CommandServiceLogic>().state.commandGroups.value()); }},
         {"note",
-         [&] {
-             start<NotesServiceLogic>();
-             start<NoteGroupsServiceLogic>();
-             note = std::make_shared<NoteModel>();
-             note->id = QStringLiteral("n1");
-             note->title = QStringLiteral("note");
-             note->groupId = QStringLiteral("g1");
-             note->createdAt = note->updatedAt = QDateTime::currentDateTime();
-             ASSERT_TRUE(wait([&](auto done) { Locator::get<NotesServiceLogic>().addNote(note, done); }));
-         },
+         storeNote,
          [&] { Locator::getOrPut<NotesLogic>().changeNoteGroup(note, QStringLiteral("g2")); },
          [&] { return Locator::get<NotesServiceLogic>().getNoteById(QStringLiteral("n1"))->groupId == QStringLiteral("g1"); },
          [&] {
@@ -208,6 +237,59 @@ TEST_F(SaveFailuresTest, EverySaveOnAFullDiskIsToldAndKeepsTheInput)
          },
          [&] { return shownWith(noteGroupDialog, field(noteGroupDialog, 0), typed); },
          [&] { return namesOf(Locator::get<NoteGroupsServiceLogic>().state.noteGroups.value()); }},
+        {"note group rename",
+         [&] {
+             auto group = std::make_shared<NoteGroupModel>();
+             group->id = QStringLiteral("g1");
+             group->name = QStringLiteral("stored");
+             group->createdAt = group->updatedAt = QDateTime::currentDateTime();
+             start<NotesServiceLogic>();
+             ASSERT_TRUE(wait([&](auto done) { start<NoteGroupsServiceLogic>().addGroup(group, done); }));
+         },
+         [&] {
+             noteGroupsManager = NoteGroupsManager::showDialog(Locator::getOrPut<NotesLogic>());
+             QLineEdit *name = noteGroupsManager->nameField(QStringLiteral("g1"));
+             name->setText(typed);
+             QTest::keyClick(name, Qt::Key_Return);
+         },
+         [&] {
+             return shownWith(noteGroupsManager, noteGroupsManager ? noteGroupsManager->nameField(QStringLiteral("g1")) : nullptr, typed);
+         },
+         [&] { return namesOf(Locator::get<NoteGroupsServiceLogic>().state.noteGroups.value()); }},
+        {"note editor",
+         storeNote,
+         [&] {
+             notesPage = std::make_unique<NotesPage>();
+             notesPage->show();
+             Locator::getOrPut<NotesLogic>().openEditor(Locator::get<NotesServiceLogic>().getNoteById(QStringLiteral("n1")));
+             noteEditor = qobject_cast<NoteEditorFrame *>(notesPage->editor());
+             noteEditor->titleField()->setText(typed);
+             noteEditor->backButton()->click();
+         },
+         [&] {
+             return Locator::get<NotesLogic>().state.editing.value() && notesPage->editor() == noteEditor
+                    && shownWith(noteEditor, noteEditor->titleField(), typed);
+         },
+         [&] { return namesOf(Locator::get<NotesServiceLogic>().state.notes.value(), &NoteModel::id, &NoteModel::title); }},
+        {"tunnel",
+         [&] {
+             start<ForwardServiceLogic>();
+             auto host = std::make_shared<HostModel>();
+             host->id = QStringLiteral("offline");
+             host->encoding = QStringLiteral("utf-8");
+             session = std::make_shared<TermModel>(std::make_unique<TerminalEmulator>(80, 24, 100), host,
+                                                   QStringLiteral("tab"), nullptr);
+         },
+         [&] {
+             tunnels = std::make_unique<TunnelWidget>(session);
+             tunnels->show();
+             tunnels->fields().at(4)->setText(typed);
+             tunnels->addButton()->click();
+         },
+         [&] { return shownWith(tunnels.get(), tunnels->fields().at(4), typed); },
+         [&] {
+             return namesOf(Locator::get<ForwardServiceLogic>().state.forwards.value(), &ForwardModel::uuid, &ForwardModel::name);
+         }},
         {"highlight",
          [&] { start<HighlightServiceLogic>(); },
          [&] {
@@ -265,11 +347,14 @@ TEST_F(SaveFailuresTest, EverySaveOnAFullDiskIsToldAndKeepsTheInput)
         EXPECT_TRUE(toasts[0].startsWith(QString::fromUtf8(SaveFailure::kTitle) + QStringLiteral(" / Cannot write ")));
         EXPECT_TRUE(toasts[0].endsWith(FullDiskBackend::kNoSpace)) << toasts[0].toStdString();
         EXPECT_TRUE(row.inputKept()) << "what was typed is still there";
-        EXPECT_EQ(row.listed(), before) << "the list is what the file holds";
+        EXPECT_EQ(row.listed().join(u'|').toStdString(), before.join(u'|').toStdString()) << "the list is what the file holds";
         command_views::closeAll();
         groupsTab.reset();
         keysTab.reset();
         shortcuts.reset();
+        notesPage.reset();
+        tunnels.reset();
+        session.reset();
     }
 }
 

@@ -52,7 +52,9 @@ TEST_F(HopResolverTest, PortsOutsideTheRangeFailTheAttemptBeforeAnythingConnects
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        // The jump host is stored again: the session reads it from the repository.
         jump->port = c.jumpPort;
+        storeHost(jump);
         target->port = c.targetPort;
         target->jumpHostIds = c.chained ? std::optional(QStringList{jump->id}) : std::nullopt;
         TermModel &model = openSession(target);

@@ -28,6 +28,8 @@ CommandServiceLogic::CommandServiceLogic()
     , m_commands(commandCollection)
     , m_groups(groupCollection)
 {
+    m_commands.mirror(state.commands, &CommandModel::id);
+    m_groups.mirror(state.commandGroups, &CommandGroupModel::id);
 }
 
 void CommandServiceLogic::onInit()

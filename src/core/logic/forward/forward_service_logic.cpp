@@ -7,7 +7,10 @@ namespace {
 const QString collection = QString::fromLatin1(ForwardServiceLogic::collectionName);
 }
 
-ForwardServiceLogic::ForwardServiceLogic() : state(Locator::put<ForwardState>()), m_box(collection) {}
+ForwardServiceLogic::ForwardServiceLogic() : state(Locator::put<ForwardState>()), m_box(collection)
+{
+    m_box.mirror(state.forwards, &ForwardModel::uuid);
+}
 
 void ForwardServiceLogic::onInit()
 {

@@ -8,7 +8,10 @@ namespace {
 const QString collection = QString::fromLatin1(NoteGroupsServiceLogic::collectionName);
 }
 
-NoteGroupsServiceLogic::NoteGroupsServiceLogic() : state(Locator::put<NoteGroupsState>()), m_box(collection) {}
+NoteGroupsServiceLogic::NoteGroupsServiceLogic() : state(Locator::put<NoteGroupsState>()), m_box(collection)
+{
+    m_box.mirror(state.noteGroups, &NoteGroupModel::id);
+}
 
 void NoteGroupsServiceLogic::onInit()
 {

@@ -31,6 +31,7 @@ bool containsKeyword(const NoteModel &note, const QString &keyword)
 
 NotesServiceLogic::NotesServiceLogic() : state(Locator::put<NotesState>()), m_box(collection)
 {
+    m_box.mirror(state.notes, &NoteModel::id);
     loadAllNotes(state);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/common/error_hook.h"
 #include "base/result.h"
+#include "core/common/observable_list.h"
 #include "core/logic/repository/repository_store.h"
 #include "core/model/model_record.h"
 #include "core/storage/store_box.h"
@@ -16,6 +17,10 @@
 
 // A repository's handle of one collection of records of type T. Before the collection is
 // open every write fails at once, before anything is written.
+//
+// The records it hands out and the ones it is given are copies of the collection's own, so
+// that a caller who changes a record in place, before or after asking for its write, never
+// changes what the collection holds: that stays what the file holds once a write has failed.
 template <typename T>
 class RecordBox
 {
@@ -23,6 +28,7 @@ public:
     using Ptr = std::shared_ptr<T>;
     using Done = StoreBox::Done;
     using Opened = std::function<void(Result<RecordBox>)>;
+    using List = ObservableList<Ptr>;
 
     explicit RecordBox(QString name, StoreBox *box = nullptr) : m_name(std::move(name)), m_box(box) {}
 
@@ -54,6 +60,30 @@ public:
         });
     }
 
+    // After a failed write, each row of list whose key the write touched holds the collection's
+    // record again, and a row whose key it does not hold goes: a caller may have changed the
+    // listed record in place before asking for the write. The list must outlive the writes.
+    template <typename Field>
+    void mirror(List &list, Field T::*keyField)
+    {
+        m_mirror = [&list, keyField](const RecordBox &box, const QList<QString> &keys) {
+            QList<Ptr> rows = list.value();
+            bool restored = false;
+            for (qsizetype row = rows.size() - 1; row >= 0; --row) {
+                const QString &key = (*rows[row]).*keyField;
+                if (!keys.contains(key))
+                    continue;
+                restored = true;
+                if (Ptr stored = box.get(key))
+                    rows[row] = std::move(stored);
+                else
+                    rows.removeAt(row);
+            }
+            if (restored)
+                list.assign(std::move(rows));
+        };
+    }
+
     const QString &name() const { return m_name; }
     bool isOpen() const { return m_box != nullptr; }
     // Fails before the collection is open.
@@ -69,13 +99,13 @@ public:
         if (!m_box)
             return records;
         for (const StoreValue &value : m_box->values()) {
-            if (Ptr record = value.template record<T>())
+            if (Ptr record = copyOf(value.template record<T>()))
                 records.append(std::move(record));
         }
         return records;
     }
 
-    Ptr get(const QString &key) const { return m_box ? m_box->get(key).template record<T>() : nullptr; }
+    Ptr get(const QString &key) const { return m_box ? copyOf(m_box->get(key).template record<T>()) : nullptr; }
     QList<QString> keys() const
     {
         QList<QString> keys;
@@ -92,7 +122,7 @@ public:
     {
         if (!m_box)
             return ErrorHook::deliver(done, checkOpen());
-        m_box->put(key, RecordPtr(std::move(record)), then(std::move(after), std::move(done)));
+        m_box->put(key, RecordPtr(copyOf(record)), then({key}, std::move(after), std::move(done)));
     }
 
     // The records in one write, each under the key its field holds.
@@ -103,9 +133,12 @@ public:
             return ErrorHook::deliver(done, checkOpen());
         StoreEntries entries;
         entries.reserve(size_t(records.size()));
-        for (const Ptr &record : records)
-            entries.emplace_back((*record).*keyField, RecordPtr(record));
-        m_box->putAll(std::move(entries), then(std::move(after), std::move(done)));
+        QList<QString> keys;
+        for (const Ptr &record : records) {
+            keys.append((*record).*keyField);
+            entries.emplace_back(keys.last(), RecordPtr(copyOf(record)));
+        }
+        m_box->putAll(std::move(entries), then(keys, std::move(after), std::move(done)));
     }
 
     void remove(const QString &key, std::function<void()> after, Done done) const
@@ -120,7 +153,7 @@ public:
         QList<StoreKey> storeKeys;
         for (const QString &key : keys)
             storeKeys.append(key);
-        m_box->removeAll(storeKeys, then(std::move(after), std::move(done)));
+        m_box->removeAll(storeKeys, then(keys, std::move(after), std::move(done)));
     }
 
     // Rewrites the file without superseded frames, so that nothing removed or replaced can be
@@ -134,11 +167,16 @@ public:
     }
 
 private:
-    static Done then(std::function<void()> after, Done done)
+    static Ptr copyOf(const Ptr &record) { return record ? std::make_shared<T>(*record) : nullptr; }
+
+    // The mirrored list is put right before done hears of a failure.
+    Done then(QList<QString> keys, std::function<void()> after, Done done) const
     {
-        return [after = std::move(after), done = std::move(done)](Status status) {
+        return [self = *this, keys = std::move(keys), after = std::move(after), done = std::move(done)](Status status) {
             if (status && after)
                 after();
+            if (!status && self.m_mirror)
+                self.m_mirror(self, keys);
             ErrorHook::deliver(done, status);
         };
     }
@@ -165,4 +203,5 @@ private:
 
     QString m_name;
     StoreBox *m_box = nullptr;
+    std::function<void(const RecordBox &, const QList<QString> &)> m_mirror;
 };

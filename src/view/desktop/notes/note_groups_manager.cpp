@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -53,7 +54,7 @@ QLineEdit *NoteGroupsManager::nameField(const QString &groupId) const
 }
 
 // Rows are kept by group, so the field being typed in keeps its focus when a rename reloads
-// the list.
+// the list; a field keeps what it was sent to store until that is stored.
 void NoteGroupsManager::followGroups()
 {
     QHash<QString, QWidget *> rows;
@@ -63,7 +64,7 @@ void NoteGroupsManager::followGroups()
         if (!row)
             row = makeRow(group->id);
         auto *field = row->findChild<QLineEdit *>();
-        if (!field->hasFocus() && field->text() != group->name) {
+        if (!field->hasFocus() && !m_unsaved.contains(group->id) && field->text() != group->name) {
             const QSignalBlocker quiet(field);
             field->setText(group->name);
         }
@@ -85,8 +86,15 @@ QWidget *NoteGroupsManager::makeRow(const QString &groupId)
     layout->addWidget(field, 1);
     layout->addWidget(remove);
     auto rename = [this, groupId, field] {
-        if (const auto group = m_logic.noteGroupsService.getGroupById(groupId))
-            m_logic.renameGroup(group, field->text());
+        const auto group = m_logic.noteGroupsService.getGroupById(groupId);
+        const QString name = field->text();
+        if (!group || name.isEmpty())
+            return;
+        m_unsaved.insert(groupId, name);
+        m_logic.renameGroup(group, name, [manager = QPointer(this), groupId, name](Status stored) {
+            if (manager && stored && manager->m_unsaved.value(groupId) == name)
+                manager->m_unsaved.remove(groupId);
+        });
     };
     connect(field, &QLineEdit::textEdited, this, rename);
     connect(field, &QLineEdit::returnPressed, this, rename);

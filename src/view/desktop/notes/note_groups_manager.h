@@ -34,4 +34,6 @@ private:
     NotesLogic &m_logic;
     QVBoxLayout *m_rows;
     QHash<QString, QWidget *> m_rowById;
+    // By group: the name last sent to be stored, until it is; a failed rename keeps its text.
+    QHash<QString, QString> m_unsaved;
 };

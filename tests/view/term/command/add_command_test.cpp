@@ -136,9 +136,9 @@ TEST_F(AddCommandTest, EditingMovesTheRecordAndSwitchingTabsDropsWhatWasTyped)
     ASSERT_TRUE(QTest::qWaitFor([&] { return listedNames().isEmpty(); }));
     const auto moved = service->listCommandByGroupId(QStringLiteral("g1")).value();
     ASSERT_EQ(moved.size(), 1);
-    EXPECT_EQ(moved.at(0).get(), command.get());
-    EXPECT_EQ(command->name, QStringLiteral("新"));
-    EXPECT_EQ(command->version, 2);
+    EXPECT_EQ(moved.at(0)->id, command->id);
+    EXPECT_EQ(moved.at(0)->name, QStringLiteral("新"));
+    EXPECT_EQ(moved.at(0)->version, 2);
 }
 
 TEST_F(AddCommandTest, GroupsAreAddedRenamedAndDeletedOnlyWhenNoCommandNamesThem)

@@ -34,7 +34,9 @@ void CommandSendFixture::TearDown()
 std::shared_ptr<TermModel> CommandSendFixture::openCapture(int pane, const QString &file, bool bracketed, const QString &encoding)
 {
     std::shared_ptr<HostModel> host = storeHost(sshd, QStringLiteral("h%1").arg(++m_hosts));
+    // Stored again: the session reads its host from the repository.
     host->encoding = encoding;
+    storeHost(host);
     std::shared_ptr<TermModel> model = logic->createTerm(host, pane);
     // A UTF-8 session also reads its uname and folder first, which a typed command must not cut off.
     const bool utf8 = encoding == QStringLiteral("utf-8");

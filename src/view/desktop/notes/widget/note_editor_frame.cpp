@@ -62,13 +62,22 @@ bool NoteEditorFrame::changed() const
     return m_note->title != m_storedTitle || bodyChanged();
 }
 
+// Closes once the note is stored; a failed write is told and leaves the editor open with the
+// text, to be saved again.
 void NoteEditorFrame::back()
 {
     if (m_saved)
         return;
-    save();
-    if (NotesLogic *logic = Locator::find<NotesLogic>())
-        logic->closeEditor();
+    save([editor = QPointer(this)](Status stored) {
+        if (!editor)
+            return;
+        if (!stored) {
+            editor->m_saved = false;
+            return;
+        }
+        if (NotesLogic *logic = Locator::find<NotesLogic>())
+            logic->closeEditor();
+    });
 }
 
 void NoteEditorFrame::save(std::function<void(Status)> done)

@@ -11,7 +11,7 @@ class QLineEdit;
 class QVBoxLayout;
 
 // What both note editors share: the bar with the back arrow and the title field over the
-// editor's body, and the save. The back arrow saves and closes; leaving the page or quitting
+// editor's body, and the save. The back arrow saves and closes once stored; leaving the page or quitting
 // with an open editor saves too, when the title or the body changed.
 class NoteEditorFrame : public QWidget
 {

@@ -41,8 +41,12 @@ void TunnelLogic::add(const TunnelWidgetState &form)
         Toast::show(incomplete ? text(kIncompleteTitle) : text(kBadFormTitle), forward.error(), Toast::Kind::Warning);
         return;
     }
-    m_forwards.addForward(forward.value(), reportStored);
-    start(forward.value());
+    // Started once stored: a tunnel whose save failed would run with no row to stop it by.
+    m_forwards.addForward(forward.value(), [session = m_session, made = forward.value()](Status stored) {
+        reportStored(stored);
+        if (stored)
+            start(session, made);
+    });
 }
 
 void TunnelLogic::toggle(const std::shared_ptr<ForwardModel> &forward)
@@ -53,7 +57,7 @@ void TunnelLogic::toggle(const std::shared_ptr<ForwardModel> &forward)
     if (!runs(forward->uuid)) {
         // Shown as running in this run of the program; what is stored stays as it was.
         forward->isRunning = true;
-        start(forward);
+        start(m_session, forward);
         return;
     }
     model->forwards.stop(forward->uuid);
@@ -84,10 +88,13 @@ bool TunnelLogic::runs(const QString &uuid) const
     return runs.contains(uuid) && runs.value(uuid).state != ForwardRun::State::Failed;
 }
 
-void TunnelLogic::start(const std::shared_ptr<ForwardModel> &forward)
+void TunnelLogic::start(const std::weak_ptr<TermModel> &session, const std::shared_ptr<ForwardModel> &forward)
 {
+    const std::shared_ptr<TermModel> model = session.lock();
+    if (!model)
+        return;
     const QString name = forward->name;
-    session()->startForward(forward, [name](const ForwardRun &run) {
+    model->startForward(forward, [name](const ForwardRun &run) {
         if (run.state == ForwardRun::State::Running)
             Toast::show(text(kNoticeTitle), named(name, text(kStarted)), Toast::Kind::Success);
         else

@@ -26,7 +26,7 @@ public:
 
     TunnelLogic(std::weak_ptr<TermModel> session, ForwardServiceLogic &forwards);
 
-    // Stores the tunnel of the form and starts it; the toast tells how the start came out.
+    // Stores the tunnel of the form and, once stored, starts it; the toast tells how the start came out.
     void add(const TunnelWidgetState &form);
     // Starts a tunnel the session does not run, stops one it runs.
     void toggle(const std::shared_ptr<ForwardModel> &forward);
@@ -40,7 +40,8 @@ public:
     static QString named(const QString &name, const QString &text);
 
 private:
-    void start(const std::shared_ptr<ForwardModel> &forward);
+    // Nothing once the session is gone.
+    static void start(const std::weak_ptr<TermModel> &session, const std::shared_ptr<ForwardModel> &forward);
 
     std::weak_ptr<TermModel> m_session;
     ForwardServiceLogic &m_forwards;
