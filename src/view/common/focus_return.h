@@ -18,6 +18,10 @@ public:
     static void install();
     // `layer`, a panel or sheet inside a window, returns the focus when it hides.
     static void markLayer(QWidget *layer);
+    // For a panel that glides in and out and stays shown while it does: the focus it returns is
+    // the one it found when it began to open, given back as soon as it begins to close.
+    static void opening(QWidget *layer);
+    static void closing(QWidget *layer);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -29,8 +33,13 @@ private:
     void opened(QWidget *layer);
     void closed(QWidget *layer);
     void forget(QObject *layer);
+    void returnWaiting();
+    static void give(QWidget *to, const QWidget *layer);
 
     QHash<const QObject *, QPointer<QWidget>> m_returnTo;
     // The last widget that took typing, for a layer opened while a button held the focus.
     QPointer<QWidget> m_lastTyping;
+    // The widget a closed layer returns the focus to once it is shown again, and that layer.
+    QPointer<QWidget> m_waiting;
+    QPointer<QWidget> m_waitingFor;
 };

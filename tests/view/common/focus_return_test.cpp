@@ -18,6 +18,14 @@
 #include "view/desktop/term/widget/shortcut_overlay.h"
 #include "view/home/home_page_fixture.h"
 #include "view/look/icon_button.h"
+#include "view/desktop/ai/ai_logic.h"
+#include "view/desktop/ai/ai_page.h"
+#include "view/desktop/home/ai_panel_frame.h"
+#include "view/desktop/term/page/term_page.h"
+#include "view/desktop/term/page/tool_panel.h"
+#include "view/desktop/term/sftp/sftp_widget.h"
+#include "view/desktop/term/term_logic.h"
+#include "view/terminal/terminal_view.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -59,6 +67,9 @@ protected:
     }
 
     static void clickBeside(QWidget *layer) { QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(2, 2)); }
+
+    // Past the glide of a panel in or out.
+    static void glide() { QTest::qWait(AiPanelFrame::kAnimationMs + 100); }
 };
 
 struct LayerCase
@@ -66,13 +77,15 @@ struct LayerCase
     const char *what;
     // Opens the layer over the window, works in it as a user would and closes it.
     std::function<void(QWidget *window, HomePage *page)> openAndClose;
+    // Where the user works before the layer opens; the host list's search field when not given.
+    std::function<QWidget *()> working = {};
 };
 
 TEST_F(FocusReturnTest, KeysTypedAfterALayerClosesReachTheWidgetThatHadTheFocus)
 {
-    QLineEdit *working = fieldWithHint(QCoreApplication::translate("SearchBar", SearchBar::kSearchHint));
+    QLineEdit *hostSearch = fieldWithHint(QCoreApplication::translate("SearchBar", SearchBar::kSearchHint));
     QLineEdit *menuSearch = window->findChild<MenuSearchField *>()->edit();
-    ASSERT_TRUE(working && menuSearch);
+    ASSERT_TRUE(hostSearch && menuSearch);
 
     const LayerCase cases[] = {
         {"key-binding editor",
@@ -114,10 +127,43 @@ TEST_F(FocusReturnTest, KeysTypedAfterALayerClosesReachTheWidgetThatHadTheFocus)
              QCoreApplication::processEvents();
              clickBeside(sheet);
          }},
+        {"assistant panel, typed in and closed by its button",
+         [](QWidget *, HomePage *page) {
+             Locator::get<AiLogic>().toggleVisible();
+             glide();
+             QLineEdit *input = page->aiPanel()->findChild<AiPage *>()->input();
+             QTest::mouseClick(input, Qt::LeftButton);
+             QTest::keyClicks(input, QStringLiteral("hello"));
+             QTest::mouseClick(page->aiPanel()->closeButton(), Qt::LeftButton);
+             glide();
+         }},
+        // The last case: it leaves the host list for the terminal page.
+        {"SFTP tool panel, typed in after the terminal and closed",
+         [](QWidget *window, HomePage *) {
+             Locator::get<TermLogic>().openRight(PanelView::Sftp);
+             ToolPanel *panel = window->findChild<TermPage *>()->toolPanel();
+             // From another view the panel closes first and opens again with this one.
+             ASSERT_TRUE(waitUntil([panel] {
+                 return qobject_cast<SftpWidget *>(panel->content()) && panel->boxWidth() > 0
+                     && panel->boxWidth() == Locator::get<TermLogic>().state.panelWidth.value();
+             }));
+             auto *sftp = qobject_cast<SftpWidget *>(panel->content());
+             QTest::mouseClick(sftp->pathField(), Qt::LeftButton);
+             ASSERT_TRUE(sftp->pathField()->hasFocus());
+             sftp->pathField()->clear();
+             QTest::keyClicks(sftp->pathField(), QStringLiteral("/tmp"));
+             // As the status bar's "文件管理" does a second time.
+             Locator::get<TermLogic>().openRight(PanelView::Sftp);
+             glide();
+         },
+         [this] { return terminalOfASession(); }},
     };
     for (const LayerCase &c : cases) {
         SCOPED_TRACE(c.what);
-        working->clear();
+        QWidget *working = c.working ? c.working() : hostSearch;
+        ASSERT_NE(working, nullptr);
+        if (auto *field = qobject_cast<QLineEdit *>(working))
+            field->clear();
         QTest::mouseClick(working, Qt::LeftButton);
         ASSERT_TRUE(working->hasFocus());
         c.openAndClose(window.get(), page);
@@ -128,7 +174,9 @@ TEST_F(FocusReturnTest, KeysTypedAfterALayerClosesReachTheWidgetThatHadTheFocus)
         QWidget *focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr) << "no widget takes the keys";
         QTest::keyClicks(focus, QStringLiteral("ls"));
-        EXPECT_EQ(working->text(), QStringLiteral("ls"));
+        EXPECT_EQ(focus, working) << "the keys went to " << focus->metaObject()->className();
+        if (auto *field = qobject_cast<QLineEdit *>(working))
+            EXPECT_EQ(field->text(), QStringLiteral("ls"));
         EXPECT_EQ(menuSearch->text(), QString());
     }
 }

@@ -34,6 +34,7 @@
 #include "view/desktop/setting/background_card.h"
 #include "view/desktop/setting/configs_page.h"
 #include "view/desktop/menu/menu_search_field.h"
+#include "view/look/custom_app_theme.h"
 #include "view/common/ui_font.h"
 #include "view/desktop/setting/theme_tile.h"
 #include "core/logic/config/default_config_table.h"
@@ -233,12 +234,28 @@ protected:
     QString dataFolder() const { return m_folder.filePath(QStringLiteral("Ovrant")); }
     QString keyFolder() const { return m_folder.filePath(QStringLiteral("keys")); }
 
-    // The window as the user sees it once the theme change running now has ended.
+    // The window as the user sees it once its palette is the theme's, which may be before the blend
+    // into it has ended: by then every widget has that palette too.
     QImage shownOnceThemed(QRgb background)
     {
         EXPECT_EQ(hex(windowBackgroundOnceItIs(background)), hex(background));
         settle();
         return homeWindow()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+
+    // The palette reaches every widget while the theme blends in; the style sheet (popups, fields)
+    // follows once the blend has ended.
+    static void waitForThemeSheet()
+    {
+        const auto sheet = [] {
+            return Locator::get<ThemeColorController>().isDark.value() ? CustomAppTheme::darkStyleSheet()
+                                                                      : CustomAppTheme::lightStyleSheet();
+        };
+        QDeadlineTimer deadline(5000);
+        while (qApp->styleSheet() != sheet() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_TRUE(qApp->styleSheet() == sheet()) << "the theme's style sheet";
+        settle();
     }
 
     // The window once the strip `area` shows `expected`, give or take `tolerance`; repaints can trail the theme.
@@ -535,7 +552,7 @@ TEST_F(AppStartupTest, EveryThemeChangeShowsAtOnceOnTheOpenPageItsTitleAndItsDro
         {"/hosts", QString::fromUtf8(HostsPage::kTitle), [] { return homeWindow()->findChild<HostsPage *>(); }},
         {"/setting", QString::fromUtf8(default_config::terminalGroup), [] { return homeWindow()->findChild<ConfigsPage *>(); }},
     };
-    const char16_t *themes[] = {u"Nord Light", u"Dracula", u"Material Light", u"Dracula"};
+    const char16_t *themes[] = {u"Nord Light", u"Dracula", u"Material Light", u"Dracula", u"One Dark"};
     for (const auto &page : pages) {
         Locator::get<IndexLogic>().navigate(QString::fromLatin1(page.route));
         settle();
@@ -554,11 +571,13 @@ TEST_F(AppStartupTest, EveryThemeChangeShowsAtOnceOnTheOpenPageItsTitleAndItsDro
             ASSERT_NE(title, nullptr);
             EXPECT_LE(distance(farthest(window, inWindow(title), background), text), 40) << "the title's text";
 
+            waitForThemeSheet();
             QComboBox *combo = shown<QComboBox>([](const QComboBox *) { return true; });
             ASSERT_NE(combo, nullptr);
+            const QImage settled = homeWindow()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
             const QRect field = inWindow(combo);
-            const QRgb fieldColour = dominant(window, field);
-            EXPECT_GE(distance(farthest(window, field, fieldColour), fieldColour), 120) << "the drop-down's text";
+            const QRgb fieldColour = dominant(settled, field);
+            EXPECT_GE(distance(farthest(settled, field, fieldColour), fieldColour), 120) << "the drop-down's text";
             combo->showPopup();
             settle();
             const QImage list = combo->view()->window()->grab().toImage().convertToFormat(QImage::Format_ARGB32);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPoint>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -39,6 +40,8 @@ protected:
     ~HomePageFixture() override;
 
     void openPage();
+    // The terminal page with a session whose connection is refused at once, and its terminal.
+    QWidget *terminalOfASession();
     // Mouse events straight to the widget, as the window system delivers them.
     static void sendMouse(QWidget *to, QEvent::Type type, QPoint at, Qt::MouseButtons buttons);
 
@@ -48,6 +51,9 @@ protected:
     QStringList steps;
     // Set to answer the upload; an empty one leaves it hanging.
     std::function<void(std::function<void(Status)>)> upload;
+
+private:
+    QTemporaryDir m_keys;
 };
 
 } // namespace home_page_test

@@ -9,6 +9,12 @@
 #include "view/desktop/home/quit_dialog.h"
 #include "view/desktop/home/resize_grip.h"
 #include "view/desktop/index/index_page.h"
+#include "view/desktop/term/command/command_page.h"
+#include "view/desktop/term/monitor/cpu_info_widget.h"
+#include "view/desktop/term/page/term_page.h"
+#include "view/desktop/term/page/tool_panel.h"
+#include "view/desktop/term/sftp/sftp_widget.h"
+#include "view/desktop/term/term_logic.h"
 #include "view/home/home_page_fixture.h"
 
 #include <QDir>
@@ -251,3 +257,38 @@ TEST_F(HomePageTest, TheBackgroundPictureCoversTheWindowWhenItCanBeRead)
 }
 
 } // namespace
+
+TEST_F(HomePageTest, EveryToolOfThePanelStartsBelowTheCaptionButtons)
+{
+    openPage();
+    ASSERT_NE(terminalOfASession(), nullptr);
+    ToolPanel *panel = window->findChild<TermPage *>()->toolPanel();
+    const auto inWindow = [this](const QWidget *widget) {
+        return QRect(widget->mapTo(window.get(), QPoint()), widget->size());
+    };
+    const QRect caption = inWindow(page->captionButtons());
+    const struct
+    {
+        PanelView view;
+        std::function<bool(QWidget *)> shows;
+    } tools[] = {
+        {PanelView::Monitor, [](QWidget *tool) { return qobject_cast<CpuInfoWidget *>(tool) != nullptr; }},
+        {PanelView::Sftp, [](QWidget *tool) { return qobject_cast<SftpWidget *>(tool) != nullptr; }},
+        {PanelView::Commands, [](QWidget *tool) { return qobject_cast<CommandPage *>(tool) != nullptr; }},
+    };
+    for (const auto &tool : tools) {
+        SCOPED_TRACE(int(tool.view));
+        TermState &state = Locator::get<TermLogic>().state;
+        if (state.panelView.value() != tool.view || state.panelWidth.value() == 0)
+            Locator::get<TermLogic>().openRight(tool.view);
+        ASSERT_TRUE(waitUntil([&] {
+            return tool.shows(panel->content()) && panel->boxWidth() > 0 && panel->boxWidth() == state.panelWidth.value();
+        }));
+        settle();
+        // The tool's top row is its first line of widgets; the tool's own rect bounds it.
+        const QRect shown = inWindow(panel->content()) & inWindow(panel);
+        EXPECT_TRUE(shown.intersects(QRect(caption.left(), 0, caption.width(), window->height())))
+            << "the panel lies under the caption's columns";
+        EXPECT_FALSE(shown.intersects(caption)) << "top " << shown.top() << ", caption bottom " << caption.bottom();
+    }
+}

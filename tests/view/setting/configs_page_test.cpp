@@ -20,10 +20,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <QTest>
 
 #include <memory>
@@ -272,25 +272,36 @@ TEST_F(ConfigsPageTest, PartnerLogosFollowTheUiAndOnlyWebPagesOpen)
                                      "Could not launch "}));
 }
 
-TEST_F(ConfigsPageTest, TheTransparencySliderTakesTheWheelOnlyOnceFocused)
+TEST_F(ConfigsPageTest, TheWheelScrollsThePageOverTheTransparencySliderUntilTheSliderHasTheFocus)
 {
     openPage();
     QSlider *slider = page->findChild<BackgroundCard *>()->slider();
     ASSERT_TRUE(slider);
     slider->setValue(50);
+    // The slider at the foot of the view, with the cards below it left to scroll to.
+    page->ensureWidgetVisible(slider, 0, 0);
     settle();
+    QScrollBar *bar = page->verticalScrollBar();
+    ASSERT_LT(bar->value(), bar->maximum());
+    // Delivered as QTest delivers its mouse events, as coming from the window system: only such a
+    // wheel goes on to the parents of a widget that leaves it.
     const auto wheelDown = [slider] {
         const QPointF at = QRectF(slider->rect()).center();
         QWheelEvent wheel(at, slider->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
-        QApplication::sendEvent(slider, &wheel);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        qApp->notify(slider, &wheel);
         settle();
     };
     const int before = slider->value();
+    const int scrolled = bar->value();
     wheelDown();
     EXPECT_EQ(slider->value(), before) << "the setting stays";
+    EXPECT_GT(bar->value(), scrolled) << "the page scrolls on";
 
     slider->setFocus(Qt::MouseFocusReason);
+    const int focusedAt = bar->value();
     wheelDown();
-    EXPECT_LT(slider->value(), before);
+    EXPECT_LT(slider->value(), before) << "a focused slider takes the wheel";
+    EXPECT_EQ(bar->value(), focusedAt) << "and the page stays";
 }

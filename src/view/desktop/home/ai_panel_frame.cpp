@@ -2,6 +2,7 @@
 
 #include "view/desktop/ai/ai_logic.h"
 #include "view/desktop/ai/ai_page.h"
+#include "view/common/focus_return.h"
 #include "view/look/icon_button.h"
 
 #include <QEvent>
@@ -51,6 +52,11 @@ AiPanelFrame::AiPanelFrame(AiLogic &logic, QWidget *parent)
     connect(m_close, &IconButton::clicked, this, [this] { m_logic.hide(); });
     connect(&logic.state().visible, &ObservableBase::changed, this, &AiPanelFrame::glide);
     connect(&logic.state().onRight, &ObservableBase::changed, this, &AiPanelFrame::glide);
+    // Out of sight it is hidden too, so that neither typing nor the tab chain reaches its field.
+    connect(m_slide, &QAbstractAnimation::finished, this, [this] {
+        if (!m_logic.state().visible.value())
+            hide();
+    });
     parent->installEventFilter(this);
     settle();
 }
@@ -73,6 +79,9 @@ void AiPanelFrame::settle()
     m_fadeAnimation->stop();
     setGeometry(targetGeometry(parentWidget()->size()));
     m_fade->setOpacity(m_logic.state().visible.value() ? 1 : 0);
+    setVisible(m_logic.state().visible.value());
+    // A hidden panel hears of its size only once shown.
+    placeButtons();
 }
 
 qreal AiPanelFrame::opacity() const
@@ -94,6 +103,12 @@ void AiPanelFrame::resizeEvent(QResizeEvent *)
 
 void AiPanelFrame::glide()
 {
+    if (m_logic.state().visible.value()) {
+        show();
+        FocusReturn::opening(this);
+    } else {
+        FocusReturn::closing(this);
+    }
     const QRect target = targetGeometry(parentWidget()->size());
     resize(target.size());
     m_slide->stop();

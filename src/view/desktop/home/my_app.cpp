@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QWidget>
 
 namespace {
 
@@ -33,6 +34,19 @@ void follow(QObject *context, const ConfigValues &values, ConfigKey<T> key, Use 
                      [&values, key, use] { use(values.get(key)); });
 }
 
+// Under an application style sheet Qt hands a new application palette to the windows only, and a
+// widget under a sheet does not inherit its parent's: every widget is told, or the page keeps the
+// last polish's colours while the window around it shows the new ones.
+void showPalette(const QPalette &palette)
+{
+    QApplication::setPalette(palette);
+    QEvent changed(QEvent::ApplicationPaletteChange);
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (!widget->isWindow())
+            QCoreApplication::sendEvent(widget, &changed);
+    }
+}
+
 } // namespace
 
 MyApp::MyApp(HomeWindow &window, QObject *parent)
@@ -41,7 +55,7 @@ MyApp::MyApp(HomeWindow &window, QObject *parent)
     , m_globals(AppGlobals::shared())
     , m_colors(Locator::get<ThemeColorController>())
     , m_configs(Locator::getOrPut<ConfigServiceLogic>())
-    , m_transition([](const QPalette &palette) { QApplication::setPalette(palette); },
+    , m_transition([](const QPalette &palette) { showPalette(palette); },
                    [this](const QPalette &palette) { settleTheme(palette); })
 {
 }
@@ -90,12 +104,11 @@ void MyApp::applyTheme()
     m_transition.jumpTo(palette);
 }
 
-// Under a style sheet a widget keeps the palette it was polished with, so a new palette reaches
-// the widgets only through a fresh polish: the palette goes first, then setting the sheet (also
+// The sheet holds the theme's colours too: the palette goes first, then setting the sheet (also
 // the same one) re-polishes every widget with both.
 void MyApp::settleTheme(const QPalette &palette)
 {
-    QApplication::setPalette(palette);
+    showPalette(palette);
     qApp->setStyleSheet(m_sheet);
 }
 

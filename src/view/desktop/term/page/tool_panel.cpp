@@ -1,5 +1,6 @@
 #include "view/desktop/term/page/tool_panel.h"
 
+#include "view/common/focus_return.h"
 #include "view/desktop/term/page/panel_drag_placeholder.h"
 #include "view/desktop/term/page/panel_tools.h"
 #include "view/desktop/term/page/widget_retirement.h"
@@ -15,6 +16,8 @@ ToolPanel::ToolPanel(TermState &state, QWidget *parent)
     m_animation.setDuration(kAnimationMs);
     m_animation.setEasingCurve(QEasingCurve::InOutCubic);
     connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) { setBoxWidth(value.toInt()); });
+    // A panel open with the page took the focus from no one.
+    m_open = targetWidth() > 0;
     for (ObservableBase *observed : std::initializer_list<ObservableBase *>{
              &state.panelWidth, &state.panelDragging, &state.panelView, &state.activeMainKey, &state.mainTerms})
         connect(observed, &ObservableBase::changed, this, &ToolPanel::follow);
@@ -33,7 +36,7 @@ void ToolPanel::follow()
 {
     const bool dragging = m_state.panelDragging.value();
     m_dragBlock->setVisible(dragging);
-    m_box->setVisible(!dragging);
+    followFocus(targetWidth() > 0);
     followContent(m_state.mainTerms.find(m_state.activeMainKey.value()));
     if (dragging) {
         m_animation.stop();
@@ -66,6 +69,19 @@ void ToolPanel::followContent(const std::shared_ptr<TermModel> &session)
         m_content->show();
 }
 
+// The panel is a layer beside the terminal: the widget it took the focus from has it back as soon
+// as the panel begins to close.
+void ToolPanel::followFocus(bool open)
+{
+    if (open == m_open)
+        return;
+    m_open = open;
+    if (open)
+        FocusReturn::opening(m_box);
+    else
+        FocusReturn::closing(m_box);
+}
+
 void ToolPanel::setBoxWidth(int width)
 {
     m_boxWidth = width;
@@ -76,6 +92,8 @@ void ToolPanel::place()
 {
     const bool dragging = m_state.panelDragging.value();
     setFixedWidth(m_boxWidth + (dragging ? 0 : rightMargin()));
+    // Closed, it is hidden too, so that neither typing nor the tab chain reaches its fields.
+    m_box->setVisible(!dragging && (m_open || m_boxWidth > 0));
     m_dragBlock->setGeometry(0, 0, m_boxWidth, height());
     m_box->setGeometry(0, kTopMargin, m_boxWidth, qMax(0, height() - kTopMargin - kBottomMargin));
     if (m_content)

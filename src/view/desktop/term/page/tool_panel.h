@@ -5,6 +5,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include "view/desktop/home/caption_buttons.h"
 #include "view/desktop/term/panel_view.h"
 
 #include <memory>
@@ -22,7 +23,8 @@ class ToolPanel : public QWidget
     Q_OBJECT
 public:
     static constexpr int kAnimationMs = 200;
-    static constexpr int kTopMargin = 30;
+    // The window's caption buttons lie over the page's top right: the tools start below them.
+    static constexpr int kTopMargin = CaptionButtons::kHeight;
     static constexpr int kBottomMargin = 20;
     static constexpr int kOpenRightMargin = 10;
     // The content's width while the panel is closed, so it does not squeeze while opening.
@@ -39,6 +41,7 @@ protected:
 private:
     void follow();
     void followContent(const std::shared_ptr<TermModel> &session);
+    void followFocus(bool open);
     void setBoxWidth(int width);
     void place();
     int targetWidth() const;
@@ -53,4 +56,5 @@ private:
     std::optional<PanelView> m_contentView;
     QVariantAnimation m_animation;
     int m_boxWidth = 0;
+    bool m_open = false;
 };
