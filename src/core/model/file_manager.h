@@ -1,11 +1,13 @@
 #pragma once
 
+#include "base/result.h"
 #include "core/common/observable.h"
 
 #include <QPointer>
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class SshConnection;
@@ -61,6 +63,10 @@ public:
 
     // Where a download's bytes gather until it is complete; empty before its run has one.
     QString partPath;
+
+    // What follows the upload once its bytes are on the host (a folder is unpacked there). It stays with the
+    // task until the upload ends for good, so a resumed run ends as the first would have.
+    std::function<void(Status)> afterUpload;
 
     // The run under way: setting its token stops it at the next chunk. A new run gets a new token, so the
     // answers of an old one are known by theirs.

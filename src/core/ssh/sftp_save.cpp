@@ -22,7 +22,9 @@ const QString kCannotOpenLocal = QStringLiteral("the local file %1 could not be 
 const QString kCannotCreate = QStringLiteral("%1 could not be created: %2");
 const QString kCannotRead = QStringLiteral("%1 could not be read: %2");
 const QString kCannotSetMode = QStringLiteral("the mode of %1 could not be set: %2");
+const QString kKeptAside = QStringLiteral("%1; the new content is kept in %2");
 const QString kWritingInPlace = QStringLiteral("%1: writing in place (%2)");
+const QString kUnresolved = QStringLiteral("the server did not resolve the path");
 const QString kLinked = QStringLiteral("other hard links share the file");
 const QString kUnknownLinks = QStringLiteral("the server shows no link count");
 const QString kFolderClosed = QStringLiteral("the folder takes no new file");
@@ -46,13 +48,14 @@ void SftpSave::run(SftpService &service, const QString &localPath, const QString
     auto save = std::make_shared<SftpSave>(service, localPath, std::move(done));
     service.realPath(remotePath, [save, remotePath](Result<QString> target) {
         // A path the server cannot resolve names no file yet: the write creates it (through a dangling link too).
-        save->resolved(target ? target.value() : remotePath);
+        save->resolved(target ? target.value() : remotePath, target.ok());
     });
 }
 
-void SftpSave::resolved(QString target)
+void SftpSave::resolved(QString target, bool followed)
 {
     m_target = std::move(target);
+    m_followed = followed;
     m_service.request(SftpPacket(SftpPacket::Stat).add(m_target.toUtf8()), [self = shared_from_this()](Result<SftpReply> reply) {
         if (SftpService::statusCodeOf(reply) != kNoSuchFile) {
             Result<SftpEntry> existing = SftpService::entryOf(std::move(reply));
@@ -71,6 +74,11 @@ void SftpSave::found(const SftpEntry &existing)
     m_existing = existing;
     if (existing.isFolder || existing.permissions == 0)
         return finish(Result<Way>::failure(kNotAFile.arg(m_target)));
+    // The path may still be a link the server did not resolve: a rename would put a file in its place.
+    if (!m_followed) {
+        qInfo().noquote() << kWritingInPlace.arg(m_target, kUnresolved);
+        return writeInPlace();
+    }
     const QString name = m_target.section(QLatin1Char('/'), -1);
     m_service.list(folderOf(m_target), [self = shared_from_this(), name](Result<QList<SftpEntry>> listed) {
         quint32 links = 0;
@@ -144,9 +152,14 @@ void SftpSave::writeTemporary()
 void SftpSave::replace()
 {
     SftpReplace::run(m_service, m_temporary, m_target, [self = shared_from_this()](const Status &replaced) {
-        if (!replaced)
-            return self->dropTemporary(replaced.error());
-        self->finish(Way::Replaced);
+        if (replaced)
+            return self->finish(Way::Replaced);
+        // Without an atomic rename the target goes first; if it is gone, the new file is the only copy left.
+        self->m_service.stat(self->m_target, [self, why = replaced.error()](const Result<SftpEntry> &target) {
+            if (target)
+                return self->dropTemporary(why);
+            self->finish(Result<Way>::failure(kKeptAside.arg(why, self->m_temporary)));
+        });
     });
 }
 

@@ -26,7 +26,7 @@ public:
     SftpSave(SftpService &service, QString localPath, Done done);
 
 private:
-    void resolved(QString target);
+    void resolved(QString target, bool followed);
     void found(const SftpEntry &existing);
     void counted(quint32 links);
     void madeTemporary(const QByteArray &handle);
@@ -42,6 +42,7 @@ private:
     QString m_localPath;
     Done m_done;
     QString m_target;
+    bool m_followed = false;
     QString m_temporary;
     SftpEntry m_existing;
 };

@@ -174,6 +174,8 @@ void SftpService::close(const QString &reason)
 
 void SftpService::failAll(const QString &reason)
 {
+    // The callbacks below may ask again at once: they are refused, not queued on a pipe that is gone.
+    m_ready = false;
     for (auto &[id, waiting] : std::exchange(m_answers, {}))
         waiting.answer(Result<SftpReply>::failure(reason));
     if (m_opener)

@@ -110,6 +110,9 @@ void LottieView::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     m_timer.stop();
+    // A page out of sight keeps no frames: each view's cache runs to tens of megabytes.
+    m_frames.clear();
+    m_framesSize = QSize();
 }
 
 int LottieView::stepped(int frames) const

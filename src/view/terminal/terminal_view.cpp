@@ -412,6 +412,8 @@ void TerminalView::mousePressEvent(QMouseEvent *event)
         return;
     if (event->button() == Qt::RightButton && m_onRightClick)
         m_onRightClick(event->position().toPoint());
+    if (event->button() == Qt::MiddleButton && m_onMiddleClick)
+        m_onMiddleClick(event->position().toPoint());
     if (event->button() == Qt::LeftButton)
         m_selection.press(*m_term, cellAt(event->position().toPoint()));
 }

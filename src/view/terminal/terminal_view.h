@@ -81,6 +81,8 @@ public:
     void setSelectionFinishedCallback(TextCallback callback) { m_onSelectionFinished = std::move(callback); }
     // The right button going down, at the pointer in view coordinates.
     void setRightClickCallback(PointCallback callback) { m_onRightClick = std::move(callback); }
+    // The middle button going down while the program does not have the mouse.
+    void setMiddleClickCallback(PointCallback callback) { m_onMiddleClick = std::move(callback); }
 
     int topRow() const;
     void setTopRow(int row);
@@ -166,4 +168,5 @@ private:
     InsertCallback m_onInsert;
     TextCallback m_onSelectionFinished;
     PointCallback m_onRightClick;
+    PointCallback m_onMiddleClick;
 };

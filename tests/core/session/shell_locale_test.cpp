@@ -33,6 +33,11 @@ TEST(ShellLocale, SendsWhatOpenSshSendsAndUtf8WithoutIt)
         {"a code page session keeps the user's", {"LANG=zh_CN.GBK"}, false, {{"LANG", "zh_CN.GBK"}}},
         {"no locale at all, UTF-8", {"HOME=/home/a"}, true, {{"LANG", "C.UTF-8"}}},
         {"no locale at all, a code page", {}, false, {}},
+        {"a UTF-8 locale is not sent to a code page session", {"LANG=zh_CN.UTF-8", "LC_TIME=C"}, false,
+         {{"LC_TIME", "C"}}},
+        {"a code page locale is not sent to a UTF-8 session", {"LANG=zh_CN.GBK", "LC_CTYPE=zh_CN.utf8@x"}, true,
+         {{"LC_CTYPE", "zh_CN.utf8@x"}}},
+        {"nothing left for a UTF-8 session", {"LANG=zh_CN.GB18030"}, true, {{"LANG", "C.UTF-8"}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -105,6 +106,31 @@ TEST_F(SshStallTest, ListingOfAServerStoppedMidwayFailsInTime)
     ASSERT_FALSE(listing->ok()) << "the listing ended before the server was stopped";
     EXPECT_TRUE(listing->error().contains(folder.path()) && listing->error().contains(StepDeadline::timedOutText()))
         << listing->error().toStdString();
+    SshTestContext::expectClosesWithoutBlocking(client);
+}
+
+// The server's SFTP ends while a save waits for its answer: the save fails, and what its failure asks next is
+// refused rather than sent down the channel that is gone.
+TEST_F(SshStallTest, ASaveWhoseSftpChannelEndsFailsAndTheNextRequestsAreRefused)
+{
+    // The real server answers the start; the channel ends once the first request reaches it.
+    sshd.setSftpCommand(QStringLiteral("{ head -c 9; head -c 1 >/dev/null; } | /usr/lib/openssh/sftp-server"));
+    connect();
+    ASSERT_TRUE(isOk(openSftp()));
+    QTemporaryDir local;
+    QFile copy(local.filePath(QStringLiteral("copy.txt")));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly) && copy.write("text\n") == 5);
+    copy.close();
+
+    std::optional<Result<SftpSave::Way>> saved;
+    client->saveFile(copy.fileName(), QStringLiteral("/tmp/never-written.txt"),
+                     [&](Result<SftpSave::Way> outcome) { saved = std::move(outcome); });
+    ASSERT_TRUE(SshTestContext::waitFor([&] { return saved.has_value(); }, kFailureMs));
+    EXPECT_FALSE(saved->ok());
+    std::optional<Result<QList<SftpEntry>>> listing;
+    client->listFolder(QStringLiteral("/tmp"), [&](Result<QList<SftpEntry>> entries) { listing = std::move(entries); });
+    ASSERT_TRUE(SshTestContext::waitFor([&] { return listing.has_value(); }, kFailureMs));
+    EXPECT_FALSE(listing->ok());
     SshTestContext::expectClosesWithoutBlocking(client);
 }
 

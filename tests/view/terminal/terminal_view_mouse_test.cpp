@@ -142,9 +142,12 @@ TEST_F(TerminalViewMouse, ProgramsThatAskForTheMouseHearItsEventsShiftKeepsItFor
         {QEvent::MouseButtonPress, Qt::MiddleButton, Qt::AltModifier, 1, 1, "\033[<9;2;2M"},
         {QEvent::MouseButtonPress, Qt::LeftButton, Qt::ShiftModifier, 0, 0, ""},
         {QEvent::MouseButtonPress, Qt::RightButton, Qt::ShiftModifier, 0, 0, ""},
+        {QEvent::MouseButtonPress, Qt::MiddleButton, Qt::ShiftModifier, 1, 0, ""},
     };
     QList<QPoint> rightClicks;
+    QList<QPoint> middleClicks;
     view->setRightClickCallback([&](const QPoint &at) { rightClicks << at; });
+    view->setMiddleClickCallback([&](const QPoint &at) { middleClicks << at; });
     feedBytes(term, "\033[?1002h\033[?1006h");
     for (const Step &step : steps) {
         sent.clear();
@@ -155,6 +158,7 @@ TEST_F(TerminalViewMouse, ProgramsThatAskForTheMouseHearItsEventsShiftKeepsItFor
         EXPECT_EQ(sent, step.sent) << int(step.type) << " at " << step.row << "," << step.col;
     }
     EXPECT_EQ(rightClicks, QList<QPoint>{centreOf(0, 0)}) << "only Shift+right-click runs the view's action";
+    EXPECT_EQ(middleClicks, QList<QPoint>{centreOf(1, 0)}) << "only Shift+middle-click pastes the selection";
 
     sent.clear();
     wheel(view.get(), 1, centreOf(1, 0));

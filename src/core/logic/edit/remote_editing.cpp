@@ -95,6 +95,24 @@ bool RemoteEditing::holdsChanges(const Entry &entry)
     return entry && QFileInfo::exists(entry->localPath) && modifiedOf(entry->localPath) != entry->syncedModified;
 }
 
+// A copy no entry follows (its session ended, or the program did) is compared with its last download, the
+// newest backup: where they differ, or no backup is left, it may hold what never reached the server.
+bool RemoteEditing::differsFromLastDownload(const QString &localPath)
+{
+    const QFileInfo copy(localPath);
+    if (!copy.exists())
+        return false;
+    const QString prefix = copy.fileName() + QStringLiteral(".bak");
+    QStringList backups = copy.dir().entryList({prefix + QLatin1Char('*')}, QDir::Files, QDir::Name);
+    if (backups.isEmpty())
+        return true;
+    QFile last(copy.dir().filePath(backups.last()));
+    QFile current(localPath);
+    if (!last.open(QIODevice::ReadOnly) || !current.open(QIODevice::ReadOnly))
+        return true;
+    return last.readAll() != current.readAll();
+}
+
 void RemoteEditing::ask(const char *title, const QString &question, std::function<void(bool)> answer)
 {
     if (!m_ask)
@@ -115,7 +133,8 @@ void RemoteEditing::editFile(const QString &sessionId, const QString &hostKey, c
     FilePrivacy::restrictFolder(QFileInfo(localPath).path());
     if (!client)
         return done(Result<QString>::failure(kNoConnection));
-    if (!holdsChanges(entryOf(localPath)))
+    const Entry entry = entryOf(localPath);
+    if (entry ? !holdsChanges(entry) : !differsFromLastDownload(localPath))
         return download(sessionId, client, serverPath, localPath, mode, codePage, done);
     QPointer self(this);
     ask(kAskReplaceTitle, QString::fromUtf8(kAskReplace).arg(serverPath),

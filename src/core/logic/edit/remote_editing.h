@@ -71,6 +71,7 @@ signals:
 private:
     Entry entryOf(const QString &localPath) const;
     static bool holdsChanges(const Entry &entry);
+    static bool differsFromLastDownload(const QString &localPath);
     void download(const QString &sessionId, const QPointer<SshConnection> &client, const QString &serverPath,
                   const QString &localPath, int mode, const QByteArray &codePage,
                   const std::function<void(Result<QString>)> &done);

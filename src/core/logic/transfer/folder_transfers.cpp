@@ -117,10 +117,13 @@ void FolderTransfers::sendPacked(TransferTasks &tasks, const TransferTasks::Task
     const QString remoteTarball = QString(remoteFolder + QLatin1Char('/') + QFileInfo(tarball).fileName())
                                       .replace(QLatin1Char('\\'), QLatin1Char('/'));
     qInfo().noquote() << tarball << "-------------" << remoteTarball;
-    TransferRuns::updateFile(tasks, task, [task, client, tarball, remoteTarball, remoteFolder, refresh](Status sent) {
-        if (task->status.value() == TransferStatus::kCancelled)
+    // The task keeps this for a resumed run, so it holds the task weakly.
+    const std::weak_ptr<FileManager> held = task;
+    TransferRuns::updateFile(tasks, task, [held, client, tarball, remoteTarball, remoteFolder, refresh](Status sent) {
+        const std::shared_ptr<FileManager> task = held.lock();
+        if (!task || task->status.value() == TransferStatus::kCancelled)
             QFile::remove(tarball);
-        if (!sent)
+        if (!task || !sent)
             return;
         QFile::remove(tarball);
         Toast::show(QString::fromUtf8(kUploadedTitle), QString::fromUtf8(kUploadedText), Toast::Kind::Success);

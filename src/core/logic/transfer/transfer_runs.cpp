@@ -100,7 +100,15 @@ std::function<void(qint64)> TransferRuns::progressOf(const Task &task, qint64 of
 void TransferRuns::updateFile(TransferTasks &list, const Task &task, Ended ended_)
 {
     const QPointer<TransferTasks> tasks(&list);
-    const Ended ended = ended_ ? std::move(ended_) : [](const Status &) {};
+    if (ended_)
+        task->afterUpload = std::move(ended_);
+    const Ended ended = [task](const Status &outcome) {
+        const Ended after = task->afterUpload;
+        if (outcome || task->status.value() == TransferStatus::kCancelled)
+            task->afterUpload = nullptr;
+        if (after)
+            after(outcome);
+    };
     const QFileInfo local(task->localPath.value());
     const Token token = newRun(task);
     if (!local.isFile())
@@ -249,4 +257,7 @@ void TransferRuns::cancel(TransferTasks &tasks, const Task &task)
     // A running upload removes its temporary file once its writes have stopped; any other has none open.
     if (task->isUpload() && !running && task->totalSize.value() >= 0)
         removeRemote(task, temporaryPath(task->remotePath.value(), QFileInfo(task->localPath.value())));
+    // A paused or failed upload has no run to end: what would follow it hears of the cancel here.
+    if (!running && task->afterUpload)
+        std::exchange(task->afterUpload, nullptr)(Status::failure(QString::fromUtf8(kStopped)));
 }

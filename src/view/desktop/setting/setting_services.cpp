@@ -4,28 +4,12 @@
 #include "core/common/locator.h"
 #include "core/common/theme_color_controller.h"
 #include "core/logic/configs/configs_logic.h"
+#include "view/common/glass_dialog.h"
 #include "view/common/overlay_service.h"
 #include "view/desktop/home/app_globals.h"
 #include "view/desktop/setting/update_version.h"
 
-#include <QApplication>
 #include <QDebug>
-
-namespace {
-
-// The window the user works in: the active one, else the first one shown.
-QWidget *shownWindow()
-{
-    if (QWidget *active = QApplication::activeWindow())
-        return active;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && widget->isWindow() && !widget->parentWidget())
-            return widget;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 ConfigsLogic &SettingServices::configsLogic()
 {
@@ -33,7 +17,7 @@ ConfigsLogic &SettingServices::configsLogic()
         return *kept;
     AppGlobals &globals = AppGlobals::shared();
     const auto offer = [](const QString &path, qint64 version, const QString &note) {
-        QWidget *window = shownWindow();
+        QWidget *window = GlassDialog::hostWindow();
         if (!window) {
             qWarning().noquote() << QStringLiteral("no window to offer version %1 in").arg(version);
             return;

@@ -19,7 +19,18 @@ void TermClipboard::select(const QString &text)
 
 void TermClipboard::pasteInto(TerminalEmulator &term)
 {
-    QString text = QGuiApplication::clipboard()->text();
+    paste(term, QGuiApplication::clipboard()->text());
+}
+
+void TermClipboard::pasteSelectionInto(TerminalEmulator &term)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection())
+        paste(term, clipboard->text(QClipboard::Selection));
+}
+
+void TermClipboard::paste(TerminalEmulator &term, QString text)
+{
     if (text.isEmpty())
         return;
     term.paste(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

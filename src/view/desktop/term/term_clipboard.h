@@ -14,4 +14,9 @@ public:
     // Pastes the clipboard's text with Windows line ends made Unix ones, so a shell does not see
     // every line twice; an empty clipboard pastes nothing.
     static void pasteInto(TerminalEmulator &term);
+    // The same for the selection a middle click pastes, where the system has one.
+    static void pasteSelectionInto(TerminalEmulator &term);
+
+private:
+    static void paste(TerminalEmulator &term, QString text);
 };

@@ -200,6 +200,26 @@ TEST_F(RemoteEditingTest, ReopeningACopyWithChangesNotUploadedAsksFirst)
     EXPECT_EQ(read(copy.value()), "server");
     editing.watchFilesFun();
     EXPECT_FALSE(files.at(0)->isUploading) << "the fresh download is not taken for an edit";
+
+    // After a restart no entry follows the copy: its last download decides.
+    ObservableList<RemoteEditing::Entry> restartedFiles;
+    RemoteEditing restarted{restartedFiles};
+    restarted.setAsk([&](const QString &title, const QString &, std::function<void(bool)> answer) {
+        asked.append(title);
+        answer(false);
+    });
+    const auto reopen = [&] {
+        std::optional<Result<QString>> opened;
+        restarted.editFile("s2", "host:s1", client.get(), server, EditMode::kInternalEditor, {},
+                           [&](Result<QString> result) { opened = std::move(result); });
+        return SshTestContext::waitFor([&] { return opened.has_value(); }) && opened->ok();
+    };
+    ASSERT_TRUE(reopen());
+    EXPECT_EQ(asked.size(), 2) << "a copy as it was downloaded is replaced without a question";
+    save(copy.value(), "mine again");
+    ASSERT_TRUE(reopen());
+    EXPECT_EQ(asked.size(), 3);
+    EXPECT_EQ(read(copy.value()), "mine again");
 }
 
 TEST(EditorGrammarTest, ExtensionsPickTheirGrammarAndOffsetsTheirLines)

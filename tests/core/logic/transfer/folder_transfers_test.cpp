@@ -90,6 +90,25 @@ TEST_F(FolderTransfersTest, AFolderGoesUpAndComesBackWithItsLinksEmptyFoldersAnd
     EXPECT_TRUE(settles([&] { return QDir(remoteFolder()).entryList(QDir::Files).isEmpty(); }));
 }
 
+// A paused folder upload that is resumed still ends unpacked on the host.
+TEST_F(FolderTransfersTest, APausedFolderUploadIsUnpackedOnceResumed)
+{
+    const QString name = QStringLiteral("paused");
+    ASSERT_TRUE(QDir().mkpath(local(name)));
+    write(local(name) + "/big.bin", contentOf(64 * 1024 * 1024));
+    bool refreshed = false;
+    FolderTransfers::upload(tasks, client.get(), local(name), remoteFolder(), [&] { refreshed = true; });
+    const auto task = tasks.tasks.value().last();
+    ASSERT_TRUE(settles([&] { return task->status.value() == TransferStatus::kRunning && task->transferred.value() > 0; }));
+    TransferRuns::pauseOrResume(tasks, task);
+    ASSERT_EQ(task->status.value(), TransferStatus::kPaused);
+    QTest::qWait(300);
+    TransferRuns::pauseOrResume(tasks, task);
+    ASSERT_TRUE(settles([&] { return refreshed; })) << task->error.value().toStdString();
+    EXPECT_EQ(treeOf(remote(name)), treeOf(local(name)));
+    EXPECT_EQ(QDir(remoteFolder()).entryList(QDir::Files), QStringList()) << "the archive is removed on the host";
+}
+
 // GNU tar's exit 1 ("file changed as we read it") leaves a whole archive: the folder comes down and the row
 // shows the warning. What tar cannot pack at all stays a failure.
 TEST_F(FolderTransfersTest, AFolderWithAGrowingFileComesDownWithAWarning)

@@ -74,6 +74,18 @@ TEST_F(GroupsContentTest, AddedGroupIsStoredAtOnceWithItsNameAndPickedColour)
     EXPECT_EQ(row(0)->findChild<ColorDot *>()->color(), QColor::fromRgba(ColorPicker::kSwatches[0]));
 }
 
+// A double click while the store works stores one group.
+TEST_F(GroupsContentTest, ASecondClickBeforeTheStoreAnswersAddsNothing)
+{
+    GroupDialog *dialog = openAdd();
+    ASSERT_NE(dialog, nullptr);
+    dialog->nameField()->setText(QStringLiteral("生产"));
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(groups.state.groups.size(), 1);
+}
+
 TEST_F(GroupsContentTest, EditRenamesAndRecoloursWhileCancelKeepsTheGroupButNotTheColour)
 {
     GroupDialog *add = openAdd();

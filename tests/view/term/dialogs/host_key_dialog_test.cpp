@@ -139,7 +139,8 @@ TEST(HostKeyDialogTest, TheWholeFingerprintShowsAtEveryWidthTheDialogTakes)
                     shown = value;
             }
             ASSERT_NE(shown, nullptr);
-            // Every line fits the field, and the field is as tall as its lines: nothing is cut.
+            // Every line fits the field, and the field is as tall as its lines once laid out: nothing is cut.
+            QTest::qWaitFor([&] { return shown->height() >= qCeil(shown->document()->size().height()); }, 3000);
             EXPECT_LE(shown->document()->idealWidth(), shown->viewport()->width());
             EXPECT_GE(shown->height(), qCeil(shown->document()->size().height()));
             const QRect inPanel(shown->mapTo(dialog->panel(), QPoint()), shown->size());

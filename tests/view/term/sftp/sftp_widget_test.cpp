@@ -31,7 +31,9 @@
 #include <Qsci/qsciscintilla.h>
 #include <QUrl>
 
+#include <csignal>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -584,6 +586,33 @@ TEST_F(SftpWidgetTest, TheEditorFindsTextFromTheCursorOnWithoutWrapping)
     EXPECT_TRUE(editor.notice().contains("未找到 \"needle\"")) << editor.notice().toStdString();
     TermEditor missing(copies.filePath("gone.txt"), {});
     EXPECT_TRUE(missing.notice().contains("文件不存在："));
+}
+
+// A save the disk cannot take (here a file size limit) leaves the copy as it was, so the watch loop has
+// nothing half-written to upload, and says so in the editor.
+TEST_F(SftpWidgetTest, AFailedSaveLeavesTheCopyWhole)
+{
+    QTemporaryDir copies;
+    const QString path = copies.filePath("notes.txt");
+    QFile copy(path);
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write("old text\n");
+    copy.close();
+    TermEditor editor(path, QByteArray("UTF-8"));
+    editor.editor()->setText(QString(200, QLatin1Char('x')));
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit limited = previous;
+    limited.rlim_cur = 64;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    const bool saved = editor.saveFile();
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(editor.notice().contains("保存失败")) << editor.notice().toStdString();
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("old text\n"));
 }
 
 // Without a window manager the editor's window has no frame: it closes from inside.

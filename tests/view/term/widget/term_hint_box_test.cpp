@@ -315,3 +315,37 @@ TEST_F(TermHintBoxTest, ChosenRowCompletesTheLineOfALiveShellWithoutRunningIt)
     EXPECT_TRUE(shows(QStringLiteral("\nhint-42")));
     EXPECT_FALSE(view().terminal().bufferText().contains(QStringLiteral("not found")));
 }
+
+namespace {
+
+class PaintCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
+// The first Down selects the AI row, which leaves the list where it is: the box still repaints to show it.
+TEST_F(TermHintBoxTest, EveryMoveOfTheSelectionIsDrawn)
+{
+    openRecorded();
+    type(QStringLiteral("apt-g"));
+    ASSERT_TRUE(waitFor([&] { return box().isVisible() && box().boxRect().height() == 216; }, 5000));
+    PaintCounter painted;
+    box().installEventFilter(&painted);
+    for (const int selected : {0, 1}) {
+        QTest::qWait(300);
+        painted.count = 0;
+        press(Qt::Key_Down);
+        ASSERT_EQ(hints().selectedHint.value(), selected);
+        EXPECT_TRUE(waitFor([&] { return painted.count > 0; }, 2000)) << "row " << selected;
+    }
+}

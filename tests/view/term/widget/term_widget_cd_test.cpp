@@ -92,4 +92,28 @@ TEST_F(TermWidgetCdTest, ACdIsFollowedAfterAnyPrompt)
     }
 }
 
+// Each session of the pane keeps where its own command started: a line begun in one tab and ended after
+// another tab's cd is still followed.
+TEST_F(TermWidgetCdTest, EachTabOfThePaneKeepsItsOwnTypedLine)
+{
+    const std::shared_ptr<TermModel> first = openLive();
+    ASSERT_TRUE(first);
+    const QString firstKey = state().activeMainKey.value();
+    QTest::keyClicks(&view(), QStringLiteral("cd /v"));
+    ASSERT_TRUE(shows(QStringLiteral("cd /v")));
+
+    const std::shared_ptr<TermModel> second = openLive();
+    ASSERT_TRUE(second);
+    ASSERT_NE(state().activeMainKey.value(), firstKey);
+    ASSERT_TRUE(enters(QStringLiteral("cd /tmp"), QStringLiteral("cd /tmp")));
+    EXPECT_TRUE(waitFor([&] { return second->currentDirectory.value() == QStringLiteral("/tmp"); }));
+
+    state().activeMainKey.set(firstKey);
+    QTest::keyClicks(&view(), QStringLiteral("ar"));
+    ASSERT_TRUE(shows(QStringLiteral("cd /var")));
+    QTest::keyClick(&view(), Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return first->currentDirectory.value() == QStringLiteral("/var"); }))
+        << first->currentDirectory.value().toStdString();
+}
+
 } // namespace

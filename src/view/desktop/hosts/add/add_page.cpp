@@ -61,11 +61,7 @@ AddPage::AddPage(const QString &hostId, QWidget *parent)
 void AddPage::showDialog(const QString &hostId)
 {
     // The window the dialog opens over, as the shared dialog picks it.
-    const QWidget *window = QApplication::activeWindow();
-    for (const QWidget *each : QApplication::topLevelWidgets()) {
-        if (!window && each->isVisible())
-            window = each;
-    }
+    const QWidget *window = GlassDialog::hostWindow();
     const QSizeF area = window ? window->size() : QApplication::primaryScreen()->availableSize();
     GlassDialog::showNewDialog(false, new AddPage(hostId), area.width() * kWidthShare, area.height() * kHeightShare, 0);
 }

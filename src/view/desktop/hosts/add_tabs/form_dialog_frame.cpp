@@ -66,9 +66,29 @@ void FormDialogFrame::closeDialog()
 
 std::function<void(bool stored)> FormDialogFrame::closeWhenStored()
 {
-    return [dialog = QPointer(this)](bool stored) {
-        if (stored && dialog)
-            dialog->closeDialog();
+    // One write at a time: a second click while the store works would store a second record. The button
+    // comes back when the write fails, or when it is never made.
+    struct Pending
+    {
+        QPointer<FormDialogFrame> dialog;
+        bool answered = false;
+        ~Pending()
+        {
+            if (dialog && !answered)
+                dialog->m_confirm->setEnabled(true);
+        }
+    };
+    m_confirm->setEnabled(false);
+    auto pending = std::make_shared<Pending>();
+    pending->dialog = this;
+    return [pending](bool stored) {
+        pending->answered = true;
+        if (!pending->dialog)
+            return;
+        if (stored)
+            pending->dialog->closeDialog();
+        else
+            pending->dialog->m_confirm->setEnabled(true);
     };
 }
 

@@ -28,7 +28,8 @@ public:
     // Shows the frame in a modal dialog as high as the frame needs.
     void showDialog(int width);
     void closeDialog();
-    // Closes the dialog once told its content was stored; a failure leaves it open with the input.
+    // Closes the dialog once told its content was stored; a failure leaves it open with the input. The
+    // confirm button rests until then.
     std::function<void(bool stored)> closeWhenStored();
 
     static QColor background();

@@ -29,9 +29,9 @@ CommandGroupDialog::CommandGroupDialog(std::shared_ptr<CommandGroupModel> group,
     body()->addWidget(m_name);
     body()->addWidget(m_error);
     addButton(tr(DialogTexts::kCancel), false);
-    QPushButton *save = addButton(tr(DialogTexts::kSave), true);
-    disconnect(save, &QPushButton::clicked, this, nullptr);
-    connect(save, &QPushButton::clicked, this, &CommandGroupDialog::save);
+    m_save = addButton(tr(DialogTexts::kSave), true);
+    disconnect(m_save, &QPushButton::clicked, this, nullptr);
+    connect(m_save, &QPushButton::clicked, this, &CommandGroupDialog::save);
 }
 
 void CommandGroupDialog::save()
@@ -43,11 +43,17 @@ void CommandGroupDialog::save()
         return;
     }
     CommandServiceLogic &service = Locator::getOrPut<CommandServiceLogic>();
-    // The dialog stays open with the name when the write fails.
+    // The dialog stays open with the name when the write fails; until the store answers, a second click
+    // would store a second group.
+    m_save->setEnabled(false);
     const auto report = [dialog = QPointer(this)](Status stored) {
         SaveFailure::show(stored);
-        if (stored && dialog)
+        if (!dialog)
+            return;
+        if (stored)
             dialog->accept();
+        else
+            dialog->m_save->setEnabled(true);
     };
     if (m_group) {
         // A copy, so the listed group keeps the stored name when the write fails.

@@ -29,5 +29,6 @@ private:
 
     std::shared_ptr<CommandGroupModel> m_group;
     QLineEdit *m_name;
+    QPushButton *m_save;
     QLabel *m_error;
 };

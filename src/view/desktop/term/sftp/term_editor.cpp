@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
@@ -195,9 +196,12 @@ bool TermEditor::saveFile()
         showNotice(kSaveFailedTitle, encoded.error(), kNoticeMs);
         return false;
     }
-    QFile file(m_localPath);
+    // All or nothing: the watch loop uploads whatever the copy holds once it changes, a half-written copy too.
+    QSaveFile file(m_localPath);
     const QByteArray &content = encoded.value();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size()) {
+    // Unbuffered, so a short write shows in what write() returns: a buffered flush takes one for success.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(content) != content.size() ||
+        !file.commit()) {
         showNotice(kSaveFailedTitle, file.errorString(), kNoticeMs);
         return false;
     }

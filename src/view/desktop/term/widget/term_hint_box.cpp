@@ -135,6 +135,8 @@ void TermHintBox::scrollToSelection()
     m_scroll.setStartValue(m_scroll.currentValue().isValid() ? m_scroll.currentValue() : target);
     m_scroll.setEndValue(target);
     m_scroll.start();
+    // A selection that leaves the scroll where it is animates nothing, so nothing else repaints it.
+    update();
 }
 
 QRect TermHintBox::boxRect() const

@@ -31,6 +31,12 @@ TermKeyHandler::TermKeyHandler(TermLogic &logic, TermHintBox &hints, Session ses
 {
 }
 
+TypedCommand &TermKeyHandler::typedIn(const std::shared_ptr<TermModel> &session)
+{
+    std::erase_if(m_typed, [](const auto &entry) { return entry.first.expired(); });
+    return m_typed[session];
+}
+
 // A serial session takes every key as port input: no bindings, hints or reconnection.
 bool TermKeyHandler::handleKeyEvent(QKeyEvent *event)
 {
@@ -47,9 +53,9 @@ bool TermKeyHandler::handleKeyEvent(QKeyEvent *event)
     if (isMainEnter(*event))
         return enter(session);
     if (abandonsTheLine(*event))
-        m_typed.reset();
+        typedIn(session).reset();
     else
-        m_typed.keyPressed(session->terminal);
+        typedIn(session).keyPressed(session->terminal);
     return m_hints.handleKey(event);
 }
 
@@ -60,11 +66,12 @@ bool TermKeyHandler::enter(const std::shared_ptr<TermModel> &session)
         session->reConnect(m_logic);
         return false;
     }
-    WorkingDirectoryTracker::processCommand(*session, m_typed.command(session->terminal));
+    TypedCommand &typed = typedIn(session);
+    WorkingDirectoryTracker::processCommand(*session, typed.command(session->terminal));
     // A chosen hint is typed into the line without running it: the line goes on.
     if (m_hints.insertSelectedHint(*session))
         return true;
-    m_typed.reset();
+    typed.reset();
     m_hints.resetCommand();
     return false;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 class QKeyEvent;
@@ -31,11 +32,12 @@ public:
 
 private:
     bool enter(const std::shared_ptr<TermModel> &session);
+    TypedCommand &typedIn(const std::shared_ptr<TermModel> &session);
 
     TermLogic &m_logic;
     TermHintBox &m_hints;
     Session m_session;
     Schedule m_schedule;
-    // What the user typed since the prompt, for the cd it may hold.
-    TypedCommand m_typed;
+    // What the user typed since the prompt in each session the pane shows, for the cd it may hold.
+    std::map<std::weak_ptr<TermModel>, TypedCommand, std::owner_less<>> m_typed;
 };

@@ -127,6 +127,10 @@ void TermWidget::mountView(TerminalEmulator &term)
     });
     m_view->setSelectionFinishedCallback([this](const QString &text) { copySelection(text); });
     m_view->setRightClickCallback([this](const QPoint &position) { rightClick(position); });
+    m_view->setMiddleClickCallback([this](const QPoint &) {
+        if (const std::shared_ptr<TermModel> active = session())
+            TermClipboard::pasteSelectionInto(active->terminal);
+    });
     TermFrameClock &clock = m_view->frameClock();
     clock.setPass(TermFrameClock::Stage::Highlight, [this](const TermChangedLines &changed) {
         if (m_shown)
