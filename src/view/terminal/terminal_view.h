@@ -26,9 +26,9 @@ class TerminalEmulator;
 // Paints a terminal emulator and feeds it the user's input. Its frame clock is its window's: the
 // first change after a frame starts it, and the paint pass of each frame lays out only rows whose
 // content changed; the window puts its other passes on the same clock. The pointer is an arrow
-// while the program has the mouse. It binds no shortcut of its own: every key goes to the key callback first, and what that
-// passes on goes to the shell (Ctrl+C, Ctrl+V and Tab included). The terminal shown must outlive
-// the view, or be replaced by setTerminal() before it goes.
+// while the program has the mouse. It binds no shortcut of its own: every key goes to the key
+// callback first, and what that passes on goes to the shell (Ctrl+C, Ctrl+V and Tab included). The
+// terminal shown must outlive the view, or be replaced by setTerminal() before it goes.
 //
 //   TerminalView view(session.terminal());
 //   view.setTheme(theme); view.setTextStyle({family, 16});
