@@ -157,7 +157,8 @@ std::optional<TimedRun> runProgram(const QString &program, const QStringList &ar
     return TimedRun{timer.nsecsElapsed() / 1e9, cpuSeconds(RUSAGE_CHILDREN) - cpuBefore};
 }
 
-// The run of `PREFIX ssh -tt ... COMMAND` less its run of `PREFIX ssh -tt ... true`.
+// The run of `PREFIX ssh -tt ... COMMAND` less its quickest of three runs of `PREFIX ssh -tt ... true`: one
+// login varies by more than a short payload takes, and taking off a slow one left a negative rate.
 std::optional<TimedRun> sshRun(const QStringList &prefix, const SshdFixture &sshd, const QString &command)
 {
     const auto once = [&](const QString &remote) {
@@ -165,8 +166,15 @@ std::optional<TimedRun> sshRun(const QStringList &prefix, const SshdFixture &ssh
                                            << OpensshClient::arguments(sshd, remote, true));
         return runProgram(line.first(), line.mid(1));
     };
-    const std::optional<TimedRun> start = once(QStringLiteral("true"));
-    const std::optional<TimedRun> whole = start ? once(command) : std::nullopt;
+    std::optional<TimedRun> start;
+    for (int run = 0; run < 3; ++run) {
+        const std::optional<TimedRun> login = once(QStringLiteral("true"));
+        if (!login)
+            return std::nullopt;
+        if (!start || login->seconds < start->seconds)
+            start = login;
+    }
+    const std::optional<TimedRun> whole = once(command);
     if (!whole)
         return std::nullopt;
     return TimedRun{whole->seconds - start->seconds, whole->cpu - start->cpu};
