@@ -16,6 +16,7 @@
 #include "core/term/terminal_emulator.h"
 #include "paint_counter.h"
 #include "platform/data_protection.h"
+#include "support/highlighted_clock.h"
 #include "view/terminal/terminal_view.h"
 #include "view/desktop/term/widget/term_hint_box.h"
 #include "vt_payloads.h"
@@ -210,23 +211,13 @@ std::unique_ptr<TermModel> openSession(const QList<std::shared_ptr<HighlightMode
     return session;
 }
 
-// The frame clock of a window showing the session, running the session's highlighting.
-std::unique_ptr<TermFrameClock> showSession(TermModel &session)
-{
-    auto clock = std::make_unique<TermFrameClock>(session.terminal);
-    clock->setPass(TermFrameClock::Stage::Highlight,
-                   [&session](const TermChangedLines &changed) { session.output().highlight(changed); });
-    clock->setRunning(true);
-    return clock;
-}
-
 // Seconds for the payload through a session's output pipeline, the event loop turning after each chunk as a
 // connection's reads do.
 double floodSession(const QByteArray &payload, const QList<std::shared_ptr<HighlightModel>> &rules)
 {
     return withSettings([&] {
         const std::unique_ptr<TermModel> session = openSession(rules);
-        const std::unique_ptr<TermFrameClock> clock = showSession(*session);
+        const std::unique_ptr<TermFrameClock> clock = highlightedClock(*session);
         return secondsToFeed(payload, [&session](QByteArrayView chunk) {
             session->output().write(chunk);
             QApplication::processEvents();
@@ -239,7 +230,7 @@ double pacedSession(const QByteArray &payload, const QList<std::shared_ptr<Highl
 {
     return withSettings([&] {
         const std::unique_ptr<TermModel> session = openSession(rules);
-        const std::unique_ptr<TermFrameClock> clock = showSession(*session);
+        const std::unique_ptr<TermFrameClock> clock = highlightedClock(*session);
         qsizetype at = 0;
         const auto feed = [&](qsizetype bytes) {
             for (qsizetype end = at + bytes; at < end; at += kChunkSize) {

@@ -4,11 +4,14 @@
 #include "core/logic/config/config_service_logic.h"
 #include "core/logic/host/host_service_logic.h"
 #include "core/model/config_item.h"
+#include "core/model/term_model.h"
+#include "core/ssh/ssh_connection.h"
 #include "support/sshd_fixture.h"
 #include "view/desktop/index/index_logic.h"
 #include "view/desktop/menu/open_term_count.h"
 #include "view/desktop/term/term_logic.h"
 
+#include <QEvent>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -20,6 +23,20 @@
 namespace {
 
 constexpr int kShortWaitMs = 1500;
+
+// Counts the calls queued to the object it watches.
+class QueuedCalls : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::MetaCall;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -93,6 +110,24 @@ TEST_F(TermLogicTest, CreateTermOpensAndConnectsASessionInTheMainPane)
     EXPECT_EQ(openCount(), 1);
     ASSERT_TRUE(hasShell(model));
     EXPECT_TRUE(waitFor([&] { return heard.contains(QStringList{}); }));
+}
+
+// Output costs an event only where somebody listens: a session's whole output, a command's included, queues
+// none while nothing is connected to dataWritten.
+TEST_F(TermLogicTest, OutputNobodyListensToQueuesNoEvent)
+{
+    QueuedCalls calls;
+    logic->installEventFilter(&calls);
+    std::shared_ptr<TermModel> model = logic->createTerm(host, TermState::kMainPane);
+    ASSERT_TRUE(hasShell(model));
+    QByteArray output;
+    QObject listening;
+    QObject::connect(model->sshClient, &SshConnection::shellOutput, &listening,
+                     [&](const QByteArray &chunk) { output += chunk; });
+    model->terminal.textInput(QStringLiteral("seq 1 2000; echo quiet-$((6*7))\r"));
+    ASSERT_TRUE(waitFor([&] { return output.contains("quiet-42"); }));
+    settle();
+    EXPECT_EQ(calls.count, 0);
 }
 
 TEST_F(TermLogicTest, TabOperationsKeepOrderAndMoveTheActiveTab)

@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QMetaMethod>
 #include <QTimer>
 #include <QUuid>
 
@@ -277,9 +278,12 @@ void TermLogic::updateShortcutModel(qsizetype index, ShortcutModel binding, Shor
     m_shortcuts.updateShortcutModel(index, std::move(binding), std::move(done));
 }
 
-// Queued, so a listener never runs inside the session's output path.
+// Queued, so a listener never runs inside the session's output path; with nobody listening, output
+// costs no event.
 void TermLogic::add(const QStringList &event)
 {
+    if (!isSignalConnected(QMetaMethod::fromSignal(&TermLogic::dataWritten)))
+        return;
     QMetaObject::invokeMethod(this, [this, event] { emit dataWritten(event); }, Qt::QueuedConnection);
 }
 

@@ -8,6 +8,7 @@
 #include "core/session/term_output_pipeline.h"
 #include "core/term/term_frame_clock.h"
 #include "core/term/terminal_emulator.h"
+#include "support/highlighted_clock.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -29,16 +30,6 @@ std::shared_ptr<HighlightModel> rule(const QString &regex, const QString &color)
     made->regex = regex;
     made->color = color;
     return made;
-}
-
-// The frame clock of a window showing the session, with the session's highlighting on it.
-std::unique_ptr<TermFrameClock> shown(TermModel &model)
-{
-    auto clock = std::make_unique<TermFrameClock>(model.terminal);
-    clock->setPass(TermFrameClock::Stage::Highlight,
-                   [&model](const TermChangedLines &changed) { model.output().highlight(changed); });
-    clock->setRunning(true);
-    return clock;
 }
 
 // The columns of the row whose foreground is the colour, as one string of digits and dots ("..XX.").
@@ -170,7 +161,7 @@ TEST_F(TermHighlighterTest, SessionOutputIsColouredByTheStoredRules)
 {
     start<HighlightServiceLogic>();
     TermModel model(std::make_unique<TerminalEmulator>(40, 5, 100), std::make_shared<HostModel>(), "s", nullptr);
-    const std::unique_ptr<TermFrameClock> clock = shown(model);
+    const std::unique_ptr<TermFrameClock> clock = highlightedClock(model);
     model.terminal.writeText(QStringLiteral("ssh 10.0.0.1:22"));
     EXPECT_TRUE(soon([&] { return model.terminal.cell(0, 4).fg == kIpBlue; }));
     EXPECT_EQ(colouredColumns(model.terminal, 0, kIpBlue, 16), "....XXXXXXXXXXX.");
@@ -183,7 +174,7 @@ TEST_F(TermHighlighterTest, FramesMatchOnlyChangedRowsUntilTheRulesChange)
     HighlightState &state = Locator::put<HighlightState>();
     state.highlights.assign({rule(R"((\d+\.){3}\d+)", "#55A9D3")});
     TermModel model(std::make_unique<TerminalEmulator>(40, 5, 100), std::make_shared<HostModel>(), "s", nullptr);
-    const std::unique_ptr<TermFrameClock> clock = shown(model);
+    const std::unique_ptr<TermFrameClock> clock = highlightedClock(model);
     TerminalEmulator &terminal = model.terminal;
     terminal.writeText(QStringLiteral("host 10.0.0.1\r\n"));
     for (int line = 0; line < 10; ++line)
