@@ -5,7 +5,6 @@
 TermFrameClock::TermFrameClock(TerminalEmulator &term, QObject *parent) : QObject(parent), m_term(&term)
 {
     m_timer.setSingleShot(true);
-    m_timer.setInterval(kFrameMs);
     connect(&m_timer, &QTimer::timeout, this, &TermFrameClock::runFrame);
     m_term->addListener(*this);
 }
@@ -36,14 +35,20 @@ void TermFrameClock::setRunning(bool running)
     if (!running)
         m_timer.stop();
     else if (m_waiting && !m_timer.isActive())
-        m_timer.start();
+        scheduleFrame();
 }
 
 void TermFrameClock::outputChanged()
 {
     m_waiting = true;
     if (m_running && !m_timer.isActive())
-        m_timer.start();
+        scheduleFrame();
+}
+
+void TermFrameClock::scheduleFrame()
+{
+    const bool quiet = !m_sinceFrame.isValid() || m_sinceFrame.elapsed() >= m_intervalMs;
+    m_timer.start(quiet ? 0 : m_intervalMs);
 }
 
 void TermFrameClock::mouseTrackingChanged(bool tracking)
@@ -64,4 +69,5 @@ void TermFrameClock::runFrame()
     m_timer.stop();
     m_waiting = false;
     m_term->rearm(*this);
+    m_sinceFrame.start();
 }

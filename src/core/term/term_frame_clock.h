@@ -3,6 +3,7 @@
 #include "core/term/term_changed_lines.h"
 #include "core/term/terminal_events.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -36,7 +37,8 @@ public:
     void setMouseTrackingCallback(std::function<void(bool tracking)> callback) { m_onMouseTracking = std::move(callback); }
     // Running, the clock starts a frame at once when changes wait.
     void setRunning(bool running);
-    void setInterval(int ms) { m_timer.setInterval(ms); }
+    // The spacing of frames while changes keep coming.
+    void setInterval(int ms) { m_intervalMs = ms; }
     bool isActive() const { return m_timer.isActive(); }
     // Runs a frame now instead of at the clock's next tick.
     void runFrame();
@@ -44,11 +46,17 @@ public:
 private:
     void outputChanged() override;
     void mouseTrackingChanged(bool tracking) override;
+    // After a quiet spell of a frame's spacing, a change (a typed key's echo) is shown at the next turn of
+    // the event loop; while changes keep coming, frames stay that far apart.
+    void scheduleFrame();
 
     TerminalEmulator *m_term;
     std::array<Pass, 3> m_passes;
     std::function<void(bool tracking)> m_onMouseTracking;
     QTimer m_timer;
+    int m_intervalMs = kFrameMs;
+    // Since the end of the last frame.
+    QElapsedTimer m_sinceFrame;
     bool m_running = false;
     // A new record holds everything, so the first frame lays out the terminal as it stands.
     bool m_waiting = true;

@@ -2,6 +2,7 @@
 #include "core/term/terminal_emulator.h"
 #include "support/term_feed.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QTest>
 
@@ -42,6 +43,32 @@ TEST(TermFrameClockTest, PassesRunInOrderAndPaintWhatTheHighlightingRecoloured)
     QTest::qWait(3 * TermFrameClock::kFrameMs);
     EXPECT_EQ(ran.size(), 3) << "the recolouring started no further frame";
     EXPECT_FALSE(clock.isActive());
+}
+
+// A key's echo after a quiet spell is shown at the next turn of the event loop instead of a frame later,
+// while output that keeps coming is still shown a frame's spacing apart.
+TEST(TermFrameClockTest, AChangeAfterAQuietSpellIsShownAtOnce)
+{
+    constexpr int kSpacingMs = 60;
+    TerminalEmulator term(20, 4, 10);
+    TermFrameClock clock(term);
+    int frames = 0;
+    clock.setPass(Stage::Paint, [&](const TermChangedLines &) { ++frames; });
+    clock.setInterval(kSpacingMs);
+    clock.setRunning(true);
+    clock.runFrame();
+    frames = 0;
+
+    QTest::qWait(2 * kSpacingMs);
+    feedBytes(term, "x");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frames, 1) << "after a quiet spell";
+
+    clock.setInterval(60 * 60 * 1000);
+    feedBytes(term, "y");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frames, 1) << "right after a frame the next one waits the spacing";
+    EXPECT_TRUE(clock.isActive());
 }
 
 } // namespace
