@@ -7,6 +7,7 @@
 #include "view/desktop/term/monitor/storage_info_card.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -72,6 +73,42 @@ TEST(MonitorPanelTest, ASessionWithoutReadingsShowsTheInitialValues)
     EXPECT_EQ(panel.memoryBar().label(), QStringLiteral("已使用:0%/0 KB"));
     EXPECT_TRUE(showsText(panel, QString::fromUtf8(StorageInfoCard::kEmpty)));
     EXPECT_TRUE(showsText(panel, QString::fromUtf8(ProcessMonitorTable::kEmpty)));
+}
+
+// Counts the paints of the widget it watches.
+class PaintCount : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// A reading that moves a bar by a pixel or two is drawn a few times, not at every frame of its slide; a
+// large move still slides, and each ends at its value.
+TEST(MonitorPanelTest, ABarIsDrawnAboutOnceAPixelItsEndMoves)
+{
+    SmoothProgressBar bar(QColor(0x21, 0x96, 0xF3));
+    bar.resize(200, SmoothProgressBar::kHeight);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    PaintCount paints;
+    bar.installEventFilter(&paints);
+
+    bar.setValue(0.01);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.shown() == 0.01; }, 3000));
+    QTest::qWait(2 * SmoothProgressBar::kAnimationMs / 10);
+    EXPECT_LE(paints.count, 4);
+
+    paints.count = 0;
+    bar.setValue(0.9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.shown() == 0.9; }, 3000));
+    EXPECT_GT(paints.count, 4) << "a move across the bar slides";
 }
 
 // Each section follows the readings the probes publish, and the bars' details open and close on their own.

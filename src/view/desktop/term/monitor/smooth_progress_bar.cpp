@@ -5,10 +5,12 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int kRadius = 6;
 constexpr int kLabelSize = 11;
+constexpr int kFrameMs = 16;
 } // namespace
 
 SmoothProgressBar::SmoothProgressBar(QColor bar, QWidget *parent) : QWidget(parent), m_bar(bar)
@@ -16,20 +18,29 @@ SmoothProgressBar::SmoothProgressBar(QColor bar, QWidget *parent) : QWidget(pare
     setFixedHeight(kHeight);
     setCursor(Qt::PointingHandCursor);
     m_animation.setDuration(kAnimationMs);
-    connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &shown) {
-        m_shown = shown.toDouble();
+    m_animation.setEasingCurve(QEasingCurve::Linear);
+    connect(&m_animation, &QTimeLine::valueChanged, this, [this](qreal progress) {
+        m_shown = progress >= 1 ? m_value : m_from + (m_value - m_from) * progress;
+        update();
+    });
+    connect(&m_animation, &QTimeLine::finished, this, [this] {
+        m_shown = m_value;
         update();
     });
 }
 
+// The slide takes a step per pixel the bar's end moves, at most one a frame: the small moves of a
+// reading taken every second are drawn a few times instead of at every frame.
 void SmoothProgressBar::setValue(double value)
 {
     if (value == m_value)
         return;
     m_animation.stop();
-    m_animation.setStartValue(m_shown);
-    m_animation.setEndValue(value);
+    m_from = m_shown;
     m_value = value;
+    const double pixels = std::abs(std::clamp(value, 0.0, 1.0) - std::clamp(m_from, 0.0, 1.0)) * width() *
+                          devicePixelRatioF();
+    m_animation.setUpdateInterval(std::clamp(int(kAnimationMs / std::max(pixels, 1.0)), kFrameMs, kAnimationMs));
     m_animation.start();
 }
 

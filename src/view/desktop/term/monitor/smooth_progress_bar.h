@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QColor>
-#include <QVariantAnimation>
+#include <QTimeLine>
 #include <QWidget>
 
 // A percentage bar with its label drawn on it; a new value slides in from the previous one.
@@ -36,6 +36,8 @@ private:
     QColor m_background = QColor::fromRgba(kDefaultBackground);
     double m_value = 0;
     double m_shown = 0;
+    // Where the running slide started.
+    double m_from = 0;
     QString m_label;
-    QVariantAnimation m_animation;
+    QTimeLine m_animation;
 };
