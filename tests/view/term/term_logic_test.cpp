@@ -6,12 +6,12 @@
 #include "core/model/config_item.h"
 #include "core/model/term_model.h"
 #include "core/ssh/ssh_connection.h"
+#include "support/event_counter.h"
 #include "support/sshd_fixture.h"
 #include "view/desktop/index/index_logic.h"
 #include "view/desktop/menu/open_term_count.h"
 #include "view/desktop/term/term_logic.h"
 
-#include <QEvent>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -23,20 +23,6 @@
 namespace {
 
 constexpr int kShortWaitMs = 1500;
-
-// Counts the calls queued to the object it watches.
-class QueuedCalls : public QObject
-{
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        count += event->type() == QEvent::MetaCall;
-        return false;
-    }
-};
 
 } // namespace
 
@@ -116,7 +102,7 @@ TEST_F(TermLogicTest, CreateTermOpensAndConnectsASessionInTheMainPane)
 // none while nothing is connected to dataWritten.
 TEST_F(TermLogicTest, OutputNobodyListensToQueuesNoEvent)
 {
-    QueuedCalls calls;
+    EventCounter calls(QEvent::MetaCall);
     logic->installEventFilter(&calls);
     std::shared_ptr<TermModel> model = logic->createTerm(host, TermState::kMainPane);
     ASSERT_TRUE(hasShell(model));

@@ -1,5 +1,6 @@
 #include "core/model/term_model.h"
 #include "core/term/terminal_emulator.h"
+#include "support/event_counter.h"
 #include "view/desktop/term/monitor/cpu_info_widget.h"
 #include "view/desktop/term/monitor/process_details_sheet.h"
 #include "view/desktop/term/monitor/process_monitor_table.h"
@@ -7,7 +8,6 @@
 #include "view/desktop/term/monitor/storage_info_card.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -75,20 +75,6 @@ TEST(MonitorPanelTest, ASessionWithoutReadingsShowsTheInitialValues)
     EXPECT_TRUE(showsText(panel, QString::fromUtf8(ProcessMonitorTable::kEmpty)));
 }
 
-// Counts the paints of the widget it watches.
-class PaintCount : public QObject
-{
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        count += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 // A reading that moves a bar by a pixel or two is drawn a few times, not at every frame of its slide; a
 // large move still slides, and each ends at its value.
 TEST(MonitorPanelTest, ABarIsDrawnAboutOnceAPixelItsEndMoves)
@@ -97,7 +83,7 @@ TEST(MonitorPanelTest, ABarIsDrawnAboutOnceAPixelItsEndMoves)
     bar.resize(200, SmoothProgressBar::kHeight);
     bar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
-    PaintCount paints;
+    EventCounter paints(QEvent::Paint);
     bar.installEventFilter(&paints);
 
     bar.setValue(0.01);

@@ -3,6 +3,7 @@
 #include "../../../core/logic/hint/fresh_hints.h"
 #include "core/logic/hint/shortcut_search_service.h"
 #include "core/term/terminal_emulator.h"
+#include "support/event_counter.h"
 #include "support/fake_online_service.h"
 #include "view/desktop/home/app_startup.h"
 #include "view/terminal/terminal_view.h"
@@ -316,30 +317,13 @@ TEST_F(TermHintBoxTest, ChosenRowCompletesTheLineOfALiveShellWithoutRunningIt)
     EXPECT_FALSE(view().terminal().bufferText().contains(QStringLiteral("not found")));
 }
 
-namespace {
-
-class PaintCounter : public QObject
-{
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        count += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
-} // namespace
-
 // The first Down selects the AI row, which leaves the list where it is: the box still repaints to show it.
 TEST_F(TermHintBoxTest, EveryMoveOfTheSelectionIsDrawn)
 {
     openRecorded();
     type(QStringLiteral("apt-g"));
     ASSERT_TRUE(waitFor([&] { return box().isVisible() && box().boxRect().height() == 216; }, 5000));
-    PaintCounter painted;
+    EventCounter painted(QEvent::Paint);
     box().installEventFilter(&painted);
     for (const int selected : {0, 1}) {
         QTest::qWait(300);
