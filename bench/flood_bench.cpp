@@ -463,7 +463,8 @@ private:
         if (!command.isEmpty()) {
             flooding.terminal.textInput(QStringLiteral("\x03"));
             if (!waitForPrompt(flooding)) {
-                fail(QStringLiteral("the flood did not stop at Ctrl+C"));
+                fail(QStringLiteral("the flood did not stop at Ctrl+C; the cursor row shows \"%1\"")
+                         .arg(cursorRow(flooding)));
                 return std::nullopt;
             }
         }
