@@ -51,6 +51,7 @@ constexpr int kWindowWidth = 1300;
 constexpr int kWindowHeight = 800;
 constexpr int kScrollback = 1000;
 const QByteArray kSentinel = "e2e-sentinel-";
+constexpr int kLoginRuns = 3;
 
 bool fail(const QString &why)
 {
@@ -157,7 +158,7 @@ std::optional<TimedRun> runProgram(const QString &program, const QStringList &ar
     return TimedRun{timer.nsecsElapsed() / 1e9, cpuSeconds(RUSAGE_CHILDREN) - cpuBefore};
 }
 
-// The run of `PREFIX ssh -tt ... COMMAND` less its quickest of three runs of `PREFIX ssh -tt ... true`: one
+// The run of `PREFIX ssh -tt ... COMMAND` less its quickest of kLoginRuns runs of `PREFIX ssh -tt ... true`: one
 // login varies by more than a short payload takes, and taking off a slow one left a negative rate.
 std::optional<TimedRun> sshRun(const QStringList &prefix, const SshdFixture &sshd, const QString &command)
 {
@@ -167,7 +168,7 @@ std::optional<TimedRun> sshRun(const QStringList &prefix, const SshdFixture &ssh
         return runProgram(line.first(), line.mid(1));
     };
     std::optional<TimedRun> start;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < kLoginRuns; ++run) {
         const std::optional<TimedRun> login = once(QStringLiteral("true"));
         if (!login)
             return std::nullopt;

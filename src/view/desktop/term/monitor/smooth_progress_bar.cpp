@@ -10,7 +10,8 @@
 namespace {
 constexpr int kRadius = 6;
 constexpr int kLabelSize = 11;
-constexpr int kFrameMs = 16;
+// A slide takes at most one step a frame.
+constexpr int kShortestStepMs = 16;
 } // namespace
 
 SmoothProgressBar::SmoothProgressBar(QColor bar, QWidget *parent) : QWidget(parent), m_bar(bar)
@@ -20,11 +21,8 @@ SmoothProgressBar::SmoothProgressBar(QColor bar, QWidget *parent) : QWidget(pare
     m_animation.setDuration(kAnimationMs);
     m_animation.setEasingCurve(QEasingCurve::Linear);
     connect(&m_animation, &QTimeLine::valueChanged, this, [this](qreal progress) {
+        // The last step lands on the value itself, not on a sum that may miss it.
         m_shown = progress >= 1 ? m_value : m_from + (m_value - m_from) * progress;
-        update();
-    });
-    connect(&m_animation, &QTimeLine::finished, this, [this] {
-        m_shown = m_value;
         update();
     });
 }
@@ -40,7 +38,7 @@ void SmoothProgressBar::setValue(double value)
     m_value = value;
     const double pixels = std::abs(std::clamp(value, 0.0, 1.0) - std::clamp(m_from, 0.0, 1.0)) * width() *
                           devicePixelRatioF();
-    m_animation.setUpdateInterval(std::clamp(int(kAnimationMs / std::max(pixels, 1.0)), kFrameMs, kAnimationMs));
+    m_animation.setUpdateInterval(std::clamp(int(kAnimationMs / std::max(pixels, 1.0)), kShortestStepMs, kAnimationMs));
     m_animation.start();
 }
 
