@@ -2,12 +2,15 @@
 #include "core/term/terminal_emulator.h"
 #include "support/event_counter.h"
 #include "view/desktop/term/monitor/cpu_info_widget.h"
+#include "view/desktop/term/monitor/cpu_usage_history_chart.h"
 #include "view/desktop/term/monitor/process_details_sheet.h"
 #include "view/desktop/term/monitor/process_monitor_table.h"
 #include "view/desktop/term/monitor/smooth_progress_bar.h"
 #include "view/desktop/term/monitor/storage_info_card.h"
 
+#include <QAbstractSeries>
 #include <QApplication>
+#include <QChart>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -132,6 +135,46 @@ TEST(MonitorPanelTest, SectionsFollowTheSessionsReadings)
         EXPECT_EQ(panel.cpuDetailsShown(), expected);
         EXPECT_FALSE(panel.memoryDetailsShown());
     }
+}
+
+// The probes report every few seconds: a new reading changes what is shown in place, without making or
+// removing a widget or a chart line, which would cost the window a layout and a polish each time.
+TEST(MonitorPanelTest, ANewReadingChangesTheTextsInPlace)
+{
+    const std::shared_ptr<TermModel> session = idleSession();
+    CpuInfoWidget panel(session);
+    panel.resize(400, 1200);
+    panel.show();
+    const auto read = [&](double usage, qint64 available) {
+        CpuGroup cpu;
+        cpu.avg.system = usage;
+        cpu.avg.user = usage + 1;
+        session->monitor.cpu.set(cpu);
+        TopProcesses busiest;
+        busiest.processes = {process(10, QStringLiteral("postgres"), usage, QStringLiteral("R")),
+                             process(11, QStringLiteral("sleep"), 0, QStringLiteral("S"))};
+        session->monitor.topProcesses.set(busiest);
+        session->monitor.cpuHistory.set({{QStringLiteral("avg"), {CpuUsagePoint{1700000000, usage}}},
+                                         {QStringLiteral("cpu0"), {CpuUsagePoint{1700000000, usage / 2}}}});
+        FileSystemData disks;
+        disks.fsSize = {mounted(QStringLiteral("/"), 100 * 1024 * 1024, available)};
+        session->monitor.fileSystem.set(disks);
+        QApplication::processEvents();
+    };
+    read(12.5, 50 * 1024 * 1024);
+    const QList<QWidget *> widgets = panel.findChildren<QWidget *>();
+    const QList<QAbstractSeries *> lines = panel.chart().chart()->series();
+    ASSERT_EQ(lines.size(), 2);
+
+    // The disk's free space moves by a few bytes, below what its sizes show.
+    read(87.5, 50 * 1024 * 1024 - 7);
+    EXPECT_EQ(panel.findChildren<QWidget *>(), widgets);
+    EXPECT_EQ(panel.chart().chart()->series(), lines);
+    EXPECT_TRUE(showsText(panel, QStringLiteral("87.5%"))) << "the process's CPU";
+    EXPECT_FALSE(showsText(panel, QStringLiteral("12.5%")));
+    QTest::mouseClick(const_cast<SmoothProgressBar *>(&panel.cpuBar()), Qt::LeftButton);
+    EXPECT_TRUE(showsText(panel, QStringLiteral("88.5%"))) << "the CPU details";
+    EXPECT_FALSE(showsText(panel, QStringLiteral("13.5%")));
 }
 
 TEST(MonitorPanelTest, DiskCardListsRowsScrollsFromFourAndNeedsTheRoot)

@@ -6,13 +6,13 @@
 #include "view/look/custom_app_theme.h"
 #include "view/desktop/hosts/hosts_logic.h"
 #include "view/desktop/term/monitor/cpu_usage_history_chart.h"
+#include "view/desktop/term/monitor/monitor_detail_grid.h"
 #include "view/desktop/term/monitor/process_monitor_table.h"
 #include "view/desktop/term/monitor/smooth_progress_bar.h"
 #include "view/desktop/term/monitor/storage_info_card.h"
 
 #include <QClipboard>
 #include <QDebug>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -108,10 +108,17 @@ CpuInfoWidget::CpuInfoWidget(std::shared_ptr<TermModel> session, QWidget *parent
     barRow->addWidget(m_memoryBar);
     barsLayout->addLayout(barRow);
     barsLayout->addSpacing(10);
-    m_cpuDetails = detailRows(m_cpuGrid);
+    m_cpuDetails = new MonitorDetailGrid({QStringLiteral("内核态"), QStringLiteral("用户态"), QStringLiteral("空闲"),
+                                          QStringLiteral("总体使用率")},
+                                         bars);
+    m_cpuDetails->hide();
     barsLayout->addWidget(m_cpuDetails);
     barsLayout->addSpacing(10);
-    m_memoryDetails = detailRows(m_memoryGrid);
+    m_memoryDetails = new MonitorDetailGrid({QStringLiteral("总内存"), QStringLiteral("已用内存"), QStringLiteral("缓存"),
+                                             QStringLiteral("空闲内存"), QStringLiteral("总交换分区"),
+                                             QStringLiteral("已用交换")},
+                                            bars);
+    m_memoryDetails->hide();
     barsLayout->addWidget(m_memoryDetails);
     layout->addWidget(bars);
     connect(m_cpuBar, &SmoothProgressBar::clicked, this, [this] { m_cpuDetails->setVisible(m_cpuDetails->isHidden()); });
@@ -205,38 +212,6 @@ QWidget *CpuInfoWidget::valueRow(QLabel *left, QLabel *right)
     return row;
 }
 
-QWidget *CpuInfoWidget::detailRows(QGridLayout *&grid)
-{
-    auto *box = new QWidget;
-    grid = new QGridLayout(box);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(10);
-    box->hide();
-    return box;
-}
-
-void CpuInfoWidget::fillDetails(QGridLayout *grid, const QList<std::pair<QString, QString>> &cells)
-{
-    while (QLayoutItem *item = grid->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const QColor labelColor = ColorUtil::adjustColorBrightness(palette().color(QPalette::WindowText), 0.8);
-    for (int i = 0; i < cells.size(); ++i) {
-        auto *cell = new QWidget;
-        auto *layout = new QHBoxLayout(cell);
-        layout->setContentsMargins(0, 2, 0, 2);
-        auto *label = new QLabel(cells[i].first, cell);
-        label->setStyleSheet(QStringLiteral("font-size: 13px; color: %1").arg(labelColor.name()));
-        auto *value = new QLabel(cells[i].second, cell);
-        value->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold"));
-        layout->addWidget(label);
-        layout->addStretch();
-        layout->addWidget(value);
-        grid->addWidget(cell, i / 2, i % 2);
-    }
-}
-
 void CpuInfoWidget::showLatency()
 {
     m_latency->setText(latencyText(m_session->host->ipAddress));
@@ -247,10 +222,7 @@ void CpuInfoWidget::showCpu()
     const CpuCore cpu = m_session->monitor.cpu.value() ? m_session->monitor.cpu.value()->avg : CpuCore{"avg"};
     m_cpuBar->setValue(cpu.usage / 100.0);
     m_cpuBar->setLabel(cpuLabel(cpu.usage));
-    fillDetails(m_cpuGrid, {{QStringLiteral("内核态"), percent(cpu.system)},
-                            {QStringLiteral("用户态"), percent(cpu.user)},
-                            {QStringLiteral("空闲"), percent(cpu.idle)},
-                            {QStringLiteral("总体使用率"), percent(cpu.usage)}});
+    m_cpuDetails->setValues({percent(cpu.system), percent(cpu.user), percent(cpu.idle), percent(cpu.usage)});
 }
 
 void CpuInfoWidget::showMemory()
@@ -259,12 +231,9 @@ void CpuInfoWidget::showMemory()
     const int used = memory.usagePercent();
     m_memoryBar->setValue(used / 100.0);
     m_memoryBar->setLabel(QStringLiteral("已使用:%1%/%2").arg(used).arg(MemoryModel::formatSize(memory.used)));
-    fillDetails(m_memoryGrid, {{QStringLiteral("总内存"), MemoryModel::formatSize(memory.total)},
-                               {QStringLiteral("已用内存"), MemoryModel::formatSize(memory.used)},
-                               {QStringLiteral("缓存"), MemoryModel::formatSize(memory.buffCache)},
-                               {QStringLiteral("空闲内存"), MemoryModel::formatSize(memory.free)},
-                               {QStringLiteral("总交换分区"), MemoryModel::formatSize(memory.swapTotal)},
-                               {QStringLiteral("已用交换"), MemoryModel::formatSize(memory.swapUsed)}});
+    m_memoryDetails->setValues({MemoryModel::formatSize(memory.total), MemoryModel::formatSize(memory.used),
+                                MemoryModel::formatSize(memory.buffCache), MemoryModel::formatSize(memory.free),
+                                MemoryModel::formatSize(memory.swapTotal), MemoryModel::formatSize(memory.swapUsed)});
 }
 
 void CpuInfoWidget::showHistory()

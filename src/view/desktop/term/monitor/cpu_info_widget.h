@@ -5,7 +5,7 @@
 #include <memory>
 
 class CpuUsageHistoryChart;
-class QGridLayout;
+class MonitorDetailGrid;
 class QLabel;
 class QStackedWidget;
 class SmoothProgressBar;
@@ -37,12 +37,10 @@ public:
 private:
     QWidget *headerRow(const QString &left, const QString &right);
     QWidget *valueRow(QLabel *left, QLabel *right);
-    QWidget *detailRows(QGridLayout *&grid);
     void showLatency();
     void showCpu();
     void showMemory();
     void showHistory();
-    void fillDetails(QGridLayout *grid, const QList<std::pair<QString, QString>> &cells);
 
     std::shared_ptr<TermModel> m_session;
     QLabel *m_uptime;
@@ -51,9 +49,7 @@ private:
     CpuUsageHistoryChart *m_chart;
     SmoothProgressBar *m_cpuBar;
     SmoothProgressBar *m_memoryBar;
-    QWidget *m_cpuDetails;
-    QWidget *m_memoryDetails;
-    QGridLayout *m_cpuGrid = nullptr;
-    QGridLayout *m_memoryGrid = nullptr;
+    MonitorDetailGrid *m_cpuDetails;
+    MonitorDetailGrid *m_memoryDetails;
     StorageInfoCard *m_storage;
 };

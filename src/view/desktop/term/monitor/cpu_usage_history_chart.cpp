@@ -65,53 +65,75 @@ QString CpuUsageHistoryChart::pointText(const QString &key, const CpuUsagePoint 
 
 void CpuUsageHistoryChart::setHistory(const TermMonitor::CpuHistory &history)
 {
-    QChart *chart = this->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes())
-        chart->removeAxis(axis);
-    m_keys.clear();
     qint64 first = std::numeric_limits<qint64>::max();
     qint64 last = std::numeric_limits<qint64>::min();
+    QStringList keys;
     for (const auto &[key, points] : history) {
+        keys << key;
         for (const CpuUsagePoint &point : points) {
             first = std::min(first, point.timestamp);
             last = std::max(last, point.timestamp);
         }
     }
     if (first > last) {
-        chart->setTitle(QString::fromUtf8(kNoData));
+        makeLines({});
+        chart()->setTitle(QString::fromUtf8(kNoData));
         return;
     }
-    chart->setTitle(QString());
-    auto *x = new QValueAxis(chart);
-    auto *y = new QValueAxis(chart);
-    x->setRange(double(first), double(std::max(last, first + 1)));
-    y->setRange(0, 100);
-    const QColor grid = withAlpha(palette().color(QPalette::Mid), kGridOpacity);
-    for (QValueAxis *axis : {x, y}) {
+    chart()->setTitle(QString());
+    // The lines stay while the keys do: a new sample only moves their points.
+    if (keys != m_keys || m_lines.isEmpty())
+        makeLines(keys);
+    m_x->setRange(double(first), double(std::max(last, first + 1)));
+    const QPen grid(withAlpha(palette().color(QPalette::Mid), kGridOpacity), kGridWidth);
+    for (QValueAxis *axis : {m_x, m_y}) {
+        if (axis->gridLinePen() != grid)
+            axis->setGridLinePen(grid);
+    }
+    for (qsizetype i = 0; i < history.size(); ++i) {
+        QList<QPointF> points;
+        points.reserve(history[i].second.size());
+        for (const CpuUsagePoint &point : history[i].second)
+            points.append({double(point.timestamp), point.usage});
+        m_lines[i]->replace(points);
+    }
+}
+
+void CpuUsageHistoryChart::makeLines(const QStringList &keys)
+{
+    QChart *chart = this->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis *axis : chart->axes())
+        chart->removeAxis(axis);
+    m_lines.clear();
+    m_keys = keys;
+    m_x = m_y = nullptr;
+    if (keys.isEmpty())
+        return;
+    m_x = new QValueAxis(chart);
+    m_y = new QValueAxis(chart);
+    m_y->setRange(0, 100);
+    for (QValueAxis *axis : {m_x, m_y}) {
         axis->setLabelsVisible(false);
         axis->setLineVisible(false);
-        axis->setGridLinePen(QPen(grid, kGridWidth));
     }
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (const auto &[key, points] : history) {
-        auto *upper = new QLineSeries(chart);
-        for (const CpuUsagePoint &point : points)
-            upper->append(double(point.timestamp), point.usage);
+    chart->addAxis(m_x, Qt::AlignBottom);
+    chart->addAxis(m_y, Qt::AlignLeft);
+    for (const QString &key : keys) {
+        auto *upper = new QLineSeries;
         auto *area = new QAreaSeries(upper);
+        upper->setParent(area);
         const QColor color = lineColor(key);
         QPen pen(color, kLineWidth);
         pen.setCapStyle(Qt::RoundCap);
         area->setPen(pen);
         area->setBrush(withAlpha(color, kAreaOpacity));
         chart->addSeries(area);
-        area->attachAxis(x);
-        area->attachAxis(y);
-        const QString name = key;
+        area->attachAxis(m_x);
+        area->attachAxis(m_y);
         connect(area, &QAreaSeries::hovered, this,
-                [this, name](const QPointF &point, bool state) { showPoint(name, point, state); });
-        m_keys << key;
+                [this, key](const QPointF &point, bool state) { showPoint(key, point, state); });
+        m_lines << upper;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QColor>
 
 class QLineSeries;
+class QValueAxis;
 
 // The CPU usage of the last samples: one line per series key, the whole machine first.
 class CpuUsageHistoryChart : public QChartView
@@ -28,7 +29,12 @@ public:
     const QStringList &keys() const { return m_keys; }
 
 private:
+    // One line per key on new axes; none and no axes for no keys.
+    void makeLines(const QStringList &keys);
     void showPoint(const QString &key, const QPointF &point, bool state);
 
     QStringList m_keys;
+    QList<QLineSeries *> m_lines;
+    QValueAxis *m_x = nullptr;
+    QValueAxis *m_y = nullptr;
 };

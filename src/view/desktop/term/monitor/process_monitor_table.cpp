@@ -47,24 +47,80 @@ const StateInfo *stateInfo(const QString &state)
     return nullptr;
 }
 
-// A row of a process. The rows are built again at every probe, also between the press and the
-// release of a click: the release then reaches whichever new row lies under the pointer, so the row
-// only tells the table of the press and the release, and the table opens the process pressed.
-class ProcessRow : public QWidget
+QLabel *cell(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setToolTip(text);
+    label->setMinimumWidth(1);
+    return label;
+}
+
+// Sets a label's text and style only where they change: a style sheet polishes the label again even when
+// it is the same one.
+void showIn(QLabel *label, const QString &text, const QString &toolTip, const QString &style)
+{
+    if (label->text() != text)
+        label->setText(text);
+    if (label->toolTip() != toolTip)
+        label->setToolTip(toolTip);
+    if (label->styleSheet() != style)
+        label->setStyleSheet(style);
+}
+
+} // namespace
+
+// A row of a process. The rows stay and show the next probe's processes in place, also between the press
+// and the release of a click: the release then reaches a row that may show another process by now, so
+// the row only tells the table of the press and the release, and the table opens the process pressed.
+class ProcessMonitorTable::Row : public QWidget
 {
 public:
-    ProcessRow(std::function<void()> pressed, std::function<void()> released, QWidget *parent)
+    Row(std::function<void(const TopProcess &)> pressed, std::function<void()> released, QWidget *parent)
         : QWidget(parent), m_pressed(std::move(pressed)), m_released(std::move(released))
     {
+        setObjectName(QStringLiteral("processRow"));
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_StyledBackground);
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(16, 12, 16, 12);
+        for (std::size_t column = 0; column < kColumns.size(); ++column) {
+            m_cells[column] = cell(QString(), this);
+            layout->addWidget(m_cells[column], kColumns[column].second);
+        }
+        m_cells[kStateColumn]->setAlignment(Qt::AlignCenter);
+    }
+
+    void showProcess(const TopProcess &process, const QString &background)
+    {
+        m_process = process;
+        const QString state = process.state.value_or(QString());
+        const QStringList texts = ProcessMonitorTable::cells(process);
+        const QList<QColor> colors = {QColor(), QColor(), QColor(), levelColor(process.cpu), levelColor(process.mem),
+                                      QColor()};
+        for (std::size_t column = 0; column < m_cells.size(); ++column) {
+            const QString &text = texts[qsizetype(column)];
+            if (column == kStateColumn)
+                showIn(m_cells[column], text, state,
+                       QStringLiteral("background: %1; color: white; border-radius: 8px; padding: 2px 4px")
+                           .arg(stateColor(state).name()));
+            else if (const QColor color = colors[qsizetype(column)]; color.isValid())
+                showIn(m_cells[column], text, text, QStringLiteral("color: %1; font-weight: 500").arg(color.name()));
+            else
+                showIn(m_cells[column], text, text, QString());
+        }
+        QColor hover = QColor::fromRgba(CustomAppTheme::kPrimary);
+        hover.setAlphaF(0.1f);
+        const QString style = QStringLiteral("#processRow { background: %1 } #processRow:hover { background: %2 }")
+                                  .arg(background, hover.name(QColor::HexArgb));
+        if (styleSheet() != style)
+            setStyleSheet(style);
     }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton)
-            m_pressed();
+            m_pressed(m_process);
     }
 
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -74,19 +130,13 @@ protected:
     }
 
 private:
-    std::function<void()> m_pressed;
+    static constexpr std::size_t kStateColumn = 2;
+
+    std::function<void(const TopProcess &)> m_pressed;
     std::function<void()> m_released;
+    std::array<QLabel *, kColumns.size()> m_cells{};
+    TopProcess m_process;
 };
-
-QLabel *cell(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setToolTip(text);
-    label->setMinimumWidth(1);
-    return label;
-}
-
-} // namespace
 
 ProcessMonitorTable::ProcessMonitorTable(std::shared_ptr<TermModel> session, QWidget *parent)
     : QFrame(parent), m_session(std::move(session)), m_layout(new QVBoxLayout(this))
@@ -94,8 +144,15 @@ ProcessMonitorTable::ProcessMonitorTable(std::shared_ptr<TermModel> session, QWi
     setObjectName(QStringLiteral("processMonitorTable"));
     m_layout->setContentsMargins(10, 20, 10, 10);
     m_layout->setSpacing(0);
-    connect(&m_session->monitor.topProcesses, &ObservableBase::changed, this, &ProcessMonitorTable::rebuild);
-    rebuild();
+    m_empty = new QLabel(QString::fromUtf8(kEmpty), this);
+    m_empty->setObjectName(QStringLiteral("processEmpty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setContentsMargins(24, 24, 24, 24);
+    m_layout->addWidget(m_empty);
+    m_header = header();
+    m_layout->addWidget(m_header);
+    connect(&m_session->monitor.topProcesses, &ObservableBase::changed, this, &ProcessMonitorTable::showProcesses);
+    showProcesses();
 }
 
 QString ProcessMonitorTable::getStateMeaning(const QString &state)
@@ -137,25 +194,34 @@ QStringList ProcessMonitorTable::cells(const TopProcess &process)
             process.user.value_or(QString())};
 }
 
-void ProcessMonitorTable::rebuild()
+void ProcessMonitorTable::changeEvent(QEvent *event)
 {
-    while (QLayoutItem *item = m_layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        showProcesses();
+}
+
+void ProcessMonitorTable::showProcesses()
+{
     const QList<TopProcess> &processes = m_session->monitor.topProcesses.value().processes;
-    m_rows = int(processes.size());
-    if (processes.isEmpty()) {
-        auto *empty = new QLabel(QString::fromUtf8(kEmpty), this);
-        empty->setObjectName(QStringLiteral("processEmpty"));
-        empty->setAlignment(Qt::AlignCenter);
-        empty->setContentsMargins(24, 24, 24, 24);
-        m_layout->addWidget(empty);
-        return;
+    m_empty->setVisible(processes.isEmpty());
+    m_header->setVisible(!processes.isEmpty());
+    while (m_rows.size() > processes.size())
+        delete m_rows.takeLast();
+    while (m_rows.size() < processes.size()) {
+        auto *row = new Row([this](const TopProcess &process) { m_pressed = process; },
+                            [this] {
+                                if (const std::optional<TopProcess> pressed = std::exchange(m_pressed, std::nullopt))
+                                    open(*pressed);
+                            },
+                            this);
+        m_layout->addWidget(row);
+        m_rows << row;
     }
-    m_layout->addWidget(header());
-    for (int i = 0; i < processes.size(); ++i)
-        m_layout->addWidget(row(processes[i], i));
+    QColor even = palette().color(QPalette::Base);
+    even.setAlphaF(0.3f);
+    for (qsizetype i = 0; i < processes.size(); ++i)
+        m_rows[i]->showProcess(processes[i], i % 2 == 0 ? even.name(QColor::HexArgb) : QStringLiteral("transparent"));
 }
 
 QWidget *ProcessMonitorTable::header()
@@ -170,42 +236,6 @@ QWidget *ProcessMonitorTable::header()
         layout->addWidget(label, share);
     }
     return header;
-}
-
-QWidget *ProcessMonitorTable::row(const TopProcess &process, int index)
-{
-    auto *row = new ProcessRow([this, process] { m_pressed = process; },
-                               [this] {
-                                   if (const std::optional<TopProcess> pressed = std::exchange(m_pressed, std::nullopt))
-                                       open(*pressed);
-                               },
-                               this);
-    row->setObjectName(QStringLiteral("processRow"));
-    QColor even = palette().color(QPalette::Base);
-    even.setAlphaF(0.3f);
-    QColor hover = QColor::fromRgba(CustomAppTheme::kPrimary);
-    hover.setAlphaF(0.1f);
-    row->setStyleSheet(QStringLiteral("#processRow { background: %1 } #processRow:hover { background: %2 }")
-                           .arg(index % 2 == 0 ? even.name(QColor::HexArgb) : QStringLiteral("transparent"),
-                                hover.name(QColor::HexArgb)));
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(16, 12, 16, 12);
-    const QStringList texts = cells(process);
-    const QList<QColor> colors = {QColor(), QColor(), QColor(), levelColor(process.cpu), levelColor(process.mem),
-                                  QColor()};
-    for (int column = 0; column < texts.size(); ++column) {
-        QLabel *label = cell(texts[column], row);
-        if (column == 2) {
-            label->setAlignment(Qt::AlignCenter);
-            label->setToolTip(process.state.value_or(QString()));
-            label->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 8px; padding: 2px 4px")
-                                     .arg(stateColor(process.state.value_or(QString())).name()));
-        } else if (colors[column].isValid()) {
-            label->setStyleSheet(QStringLiteral("color: %1; font-weight: 500").arg(colors[column].name()));
-        }
-        layout->addWidget(label, kColumns[column].second);
-    }
-    return row;
 }
 
 void ProcessMonitorTable::open(const TopProcess &process)

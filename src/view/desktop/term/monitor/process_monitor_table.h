@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
 class QVBoxLayout;
 class TermModel;
 
@@ -29,20 +30,26 @@ public:
     static QString memoryText(const TopProcess &process);
     // One row's cells: name, pid, state, CPU, memory, user.
     static QStringList cells(const TopProcess &process);
-    int rows() const { return m_rows; }
+    int rows() const { return int(m_rows.size()); }
 
 signals:
     void opened(const TopProcess &process);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
-    void rebuild();
+    class Row;
+
+    void showProcesses();
     QWidget *header();
-    QWidget *row(const TopProcess &process, int index);
     void open(const TopProcess &process);
 
     std::shared_ptr<TermModel> m_session;
     QVBoxLayout *m_layout;
-    int m_rows = 0;
+    QLabel *m_empty;
+    QWidget *m_header;
+    QList<Row *> m_rows;
     // The process of the row a press went to, as it was then, until the release.
     std::optional<TopProcess> m_pressed;
 };

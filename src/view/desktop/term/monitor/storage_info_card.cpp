@@ -87,8 +87,29 @@ QString StorageInfoCard::formatKBRounded(qint64 kb)
     return SizeFormatter::formatSize(kb, 1, SizeFormatter::Unit::Kilobyte);
 }
 
+// What the card shows of the disks: a new reading that changes none of it leaves the card as it is.
+QStringList StorageInfoCard::shownOf(const FileSystemData &data)
+{
+    const std::optional<FileSystemInfo> root = data.getRoot();
+    if (!root)
+        return {};
+    QStringList shown = {root->percent};
+    for (const FileSystemInfo &info : data.fsSize)
+        shown << info.mount << sizesText(info) << QString::number(usedRatio(info));
+    return shown;
+}
+
+QString StorageInfoCard::sizesText(const FileSystemInfo &info)
+{
+    return formatKBRounded(info.size - info.available) + QStringLiteral(" / ") + formatKBRounded(info.size);
+}
+
 void StorageInfoCard::setData(const FileSystemData &data)
 {
+    QStringList shown = shownOf(data);
+    if (m_shown && *m_shown == shown)
+        return;
+    m_shown = std::move(shown);
     while (QLayoutItem *item = m_layout->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -153,7 +174,6 @@ double StorageInfoCard::usedRatio(const FileSystemInfo &info)
 
 QWidget *StorageInfoCard::row(const FileSystemInfo &info)
 {
-    const qint64 used = info.size - info.available;
     const double ratio = usedRatio(info);
     const QColor color = usageColor(ratio);
     auto *row = new QWidget;
@@ -166,7 +186,7 @@ QWidget *StorageInfoCard::row(const FileSystemInfo &info)
     dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px").arg(color.name()));
     QLabel *mount = label(info.mount, 14, row);
     mount->setMinimumWidth(1);
-    QLabel *sizes = label(formatKBRounded(used) + QStringLiteral(" / ") + formatKBRounded(info.size), 12, row);
+    QLabel *sizes = label(sizesText(info), 12, row);
     line->addWidget(dot);
     line->addSpacing(8);
     line->addWidget(mount, 1);

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QFrame>
 
+#include <optional>
+
 class QVBoxLayout;
 
 // The disks of the server: the root's use in the header, then one bar per mounted file system.
@@ -30,8 +32,11 @@ public:
     bool scrolls() const { return m_scrolls; }
 
 private:
+    static QStringList shownOf(const FileSystemData &data);
+    static QString sizesText(const FileSystemInfo &info);
     QWidget *row(const FileSystemInfo &info);
 
     QVBoxLayout *m_layout;
+    std::optional<QStringList> m_shown;
     bool m_scrolls = false;
 };
