@@ -13,6 +13,7 @@
 #include <QChart>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -175,6 +176,22 @@ TEST(MonitorPanelTest, ANewReadingChangesTheTextsInPlace)
     QTest::mouseClick(const_cast<SmoothProgressBar *>(&panel.cpuBar()), Qt::LeftButton);
     EXPECT_TRUE(showsText(panel, QStringLiteral("88.5%"))) << "the CPU details";
     EXPECT_FALSE(showsText(panel, QStringLiteral("13.5%")));
+}
+
+// The panel sits beside a terminal: opening a bar's details must not take the keys from it.
+TEST(MonitorPanelTest, AClickOnABarLeavesTheFocusWhereItWas)
+{
+    QWidget window;
+    auto *terminal = new QLineEdit(&window);
+    auto *panel = new CpuInfoWidget(idleSession(), &window);
+    panel->setGeometry(0, 40, 400, 800);
+    window.resize(400, 840);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    terminal->setFocus();
+    QTest::mouseClick(const_cast<SmoothProgressBar *>(&panel->cpuBar()), Qt::LeftButton);
+    EXPECT_TRUE(panel->cpuDetailsShown());
+    EXPECT_TRUE(terminal->hasFocus());
 }
 
 TEST(MonitorPanelTest, DiskCardListsRowsScrollsFromFourAndNeedsTheRoot)

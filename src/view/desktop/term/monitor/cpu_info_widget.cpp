@@ -66,6 +66,8 @@ CpuInfoWidget::CpuInfoWidget(std::shared_ptr<TermModel> session, QWidget *parent
     setObjectName(QStringLiteral("cpuInfoWidget"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    // A click on the readings leaves the keys with the terminal beside them.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget(this);
     auto *layout = new QVBoxLayout(content);
