@@ -1,5 +1,6 @@
 #include "ssh_test_context.h"
 
+#include "support/closed_port.h"
 #include "support/is_ok.h"
 
 #include <QRandomGenerator>
@@ -213,10 +214,9 @@ TEST_P(PortForwardKindTest, ListeningOnABusyPortFailsWithTheReason)
 // Only that connection ends: the forward takes the next one, which fails the same way.
 TEST_P(PortForwardKindTest, AnUnreachableTargetFailsEachConnectionAloneAndSaysWhy)
 {
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-    const quint16 target = closed.serverPort();
-    closed.close();
+    const ClosedPort closed;
+    const quint16 target = closed.port();
+    ASSERT_NE(target, 0);
     const Result<StartedForward> forward = start(GetParam(), 0, target);
     ASSERT_TRUE(isOk(forward));
 

@@ -1,6 +1,7 @@
 #include "ssh_test_context.h"
 
 #include "core/ssh/ssh_chain.h"
+#include "support/closed_port.h"
 #include "support/is_ok.h"
 
 #include <QTest>
@@ -29,11 +30,12 @@ protected:
         });
     }
 
-    void open()
+    void open(std::optional<SshHop> secondJump = std::nullopt)
     {
         opened = false;
         failedHop.reset();
-        chain->open({SshTestContext::hopTo(jump1), SshTestContext::hopTo(jump2)}, SshTestContext::hopTo(target));
+        chain->open({SshTestContext::hopTo(jump1), secondJump.value_or(SshTestContext::hopTo(jump2))},
+                    SshTestContext::hopTo(target));
     }
 
     bool settled()
@@ -86,11 +88,13 @@ TEST_F(SshChainTest, TargetThroughTwoJumpHostsRunsShellAndExec)
 
 TEST_F(SshChainTest, FailingHopClosesTheHopsBeforeIt)
 {
-    jump2.stop();
-    open();
+    const ClosedPort closed;
+    SshHop refusing = SshTestContext::hopTo(jump2);
+    refusing.port = closed.port();
+    open(refusing);
     ASSERT_TRUE(settled());
     ASSERT_EQ(failedHop, 2);
-    EXPECT_TRUE(failure_.terminalText().startsWith(QStringLiteral("Connection Failed: ")));
+    EXPECT_TRUE(failure_.terminalText().startsWith(QStringLiteral("Connection Failed: "))) << failure_.terminalText().toStdString();
     EXPECT_EQ(chain->openClients(), 0);
     EXPECT_TRUE(sawClientLeave(jump1));
 }
