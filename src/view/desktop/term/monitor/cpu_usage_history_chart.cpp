@@ -82,7 +82,7 @@ void CpuUsageHistoryChart::setHistory(const TermMonitor::CpuHistory &history)
     }
     chart()->setTitle(QString());
     // The lines stay while the keys do: a new sample only moves their points.
-    if (keys != m_keys || m_lines.isEmpty())
+    if (keys != m_keys)
         makeLines(keys);
     m_x->setRange(double(first), double(std::max(last, first + 1)));
     const QPen grid(withAlpha(palette().color(QPalette::Mid), kGridOpacity), kGridWidth);
