@@ -2,6 +2,7 @@
 // beside alacritty and xterm running OpenSSH's client on the same payloads, and the transport's own ceiling.
 #include "bench_peers.h"
 #include "bench_session_world.h"
+#include "loopback_cpus.h"
 #include "core/common/current_term_theme.h"
 #include "core/common/locator.h"
 #include "core/model/term_model.h"
@@ -46,7 +47,9 @@ constexpr char kUsage[] =
     "  --alacritty-runs times (--runs by default, 0 leaves it out), in rounds that each\n"
     "  start with the next contender; every figure is the median of its runs. --payload picks payloads\n"
     "  (scrolling, alt-random, unicode; all by default).\n"
-    "  Rates in MB/s (10^6 bytes); ratios are the peer's time over ours; CPU in ms per MB, the peers' with ssh.\n";
+    "  Rates in MB/s (10^6 bytes); ratios are the peer's time over ours; CPU in ms per MB, the peers' with ssh.\n"
+    "  On four CPUs or more, the sshd and what it starts get the upper half of them and the rest the lower half,\n"
+    "  as a remote server's work would not take the client's CPUs.\n";
 constexpr int kWindowWidth = 1300;
 constexpr int kWindowHeight = 800;
 constexpr int kScrollback = 1000;
@@ -307,6 +310,7 @@ bool run(const Options &options)
     SshdFixture sshd;
     if (Status started = sshd.start(); !started)
         return fail(started.error());
+    std::fprintf(stderr, "e2e_bench: %s\n", qPrintable(LoopbackCpus::split(sshd.processId())));
     BenchSessionWorld world(folder.filePath(QStringLiteral("data")));
     const Result<std::shared_ptr<HostModel>> host = world.hostOf(sshd, QStringLiteral("e2e"));
     if (!host)

@@ -2,6 +2,7 @@
 // window and views under an X server, against sessions to a local sshd.
 #include "bench_peers.h"
 #include "bench_session_world.h"
+#include "loopback_cpus.h"
 #include "openssh_client.h"
 #include "payload_generator.h"
 #include "support/sshd_fixture.h"
@@ -68,7 +69,9 @@ constexpr char kUsage[] =
     "  (`cat /dev/urandom | base64` or the scrolling payload in a loop) in a background tab and in a visible\n"
     "  split, beside the same with A idle; ui_thread_busy (%) and the largest RSS (MB) during each flood; and\n"
     "  ctrl_c_to_prompt (ms, median of 10) from Ctrl+C typed into a flooding session to its prompt painted,\n"
-    "  beside `ssh -tt` in a pty that gets the same Ctrl+C and waits for the prompt's bytes.\n";
+    "  beside `ssh -tt` in a pty that gets the same Ctrl+C and waits for the prompt's bytes, the two taking turns.\n"
+    "  On four CPUs or more, the sshd and what it starts get the upper half of them and the rest the lower half,\n"
+    "  as a remote server's work would not take the client's CPUs.\n";
 // A login shell may take long to start on a busy machine.
 constexpr int kConnectMs = BenchSessionWorld::kTimeoutMs;
 constexpr int kSettleMs = 3000;
@@ -563,27 +566,43 @@ private:
         TerminalView *view = viewOf(termPage()->mainPane());
         if (!view || !waitForPrompt(session))
             return fail(QStringLiteral("the prompt was not set"));
+        SshTtPty ssh(m_sshd);
+        if (!ssh.started() || !ssh.send(kSetPrompt.toUtf8()) || !ssh.readUntilPrompt())
+            return fail(QStringLiteral("ssh -tt in a pty did not give a prompt"));
+        // Ours and the peer's runs take turns, so the server's other work (the monitor's scripts, a closed
+        // session's last ones) weighs on both alike.
         std::vector<double> ours;
+        std::vector<double> theirs;
         for (int run = 0; run < kCtrlCRuns; ++run) {
-            session.terminal.textInput(kBase64Flood);
-            BenchSessionWorld::runEventsFor(kFloodStartMs);
-            std::optional<qint64> painted;
-            PromptPaint watch(view, session, painted, m_clock);
-            const qint64 typed = m_clock.nsecsElapsed();
-            QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier,
-                                                            QStringLiteral("\x03")));
-            if (!BenchSessionWorld::waitFor([&] { return painted.has_value(); }, kPromptMs))
+            const std::optional<double> our = ourCtrlC(session, view);
+            if (!our)
                 return fail(QStringLiteral("the prompt was never painted after Ctrl+C"));
-            ours.push_back(double(*painted - typed) / 1e6);
+            ours.push_back(*our);
+            const std::optional<double> their = sshTtCtrlC(ssh);
+            if (!their)
+                return fail(QStringLiteral("ssh -tt gave no prompt after Ctrl+C"));
+            theirs.push_back(*their);
         }
-        const std::optional<double> theirs = sshTtCtrlC();
-        if (!theirs)
-            return false;
         const double median = TimedSamples::median(ours);
+        const double peer = TimedSamples::median(theirs);
         std::printf("ctrl_c_to_prompt: %.1f ms\nssh_tt_ctrl_c_to_prompt: %.1f ms\nctrl_c_to_prompt_ratio: %.2f x\n",
-                    median, *theirs, ratio(median, *theirs));
+                    median, peer, ratio(median, peer));
         std::fflush(stdout);
         return true;
+    }
+
+    std::optional<double> ourCtrlC(TermModel &session, TerminalView *view)
+    {
+        session.terminal.textInput(kBase64Flood);
+        BenchSessionWorld::runEventsFor(kFloodStartMs);
+        std::optional<qint64> painted;
+        PromptPaint watch(view, session, painted, m_clock);
+        const qint64 typed = m_clock.nsecsElapsed();
+        QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier,
+                                                        QStringLiteral("\x03")));
+        if (!BenchSessionWorld::waitFor([&] { return painted.has_value(); }, kPromptMs))
+            return std::nullopt;
+        return double(*painted - typed) / 1e6;
     }
 
     // Notes the first paint of the view whose cursor row is the prompt.
@@ -612,29 +631,6 @@ private:
         std::optional<qint64> &m_painted;
         const QElapsedTimer &m_clock;
     };
-
-    // The same runs through OpenSSH's client in a pty of its own; the time until the prompt's bytes come.
-    std::optional<double> sshTtCtrlC()
-    {
-        SshTtPty ssh(m_sshd);
-        if (!ssh.started() || !ssh.send(kSetPrompt.toUtf8()) || !ssh.readUntilPrompt()) {
-            fail(QStringLiteral("ssh -tt in a pty did not give a prompt"));
-            return std::nullopt;
-        }
-        std::vector<double> runs;
-        for (int run = 0; run < kCtrlCRuns; ++run) {
-            ssh.send(kBase64Flood.toUtf8());
-            ssh.drainFor(kFloodStartMs);
-            QElapsedTimer timer;
-            timer.start();
-            if (!ssh.send("\x03") || !ssh.readUntilPrompt()) {
-                fail(QStringLiteral("ssh -tt gave no prompt after Ctrl+C"));
-                return std::nullopt;
-            }
-            runs.push_back(timer.nsecsElapsed() / 1e6);
-        }
-        return TimedSamples::median(runs);
-    }
 
     // OpenSSH's client on the pty's slave side, read and written by us at the master.
     class SshTtPty
@@ -702,6 +698,18 @@ private:
         pid_t m_pid = -1;
         int m_master = -1;
     };
+
+    // The same run through OpenSSH's client in a pty of its own; the time until the prompt's bytes come.
+    static std::optional<double> sshTtCtrlC(SshTtPty &ssh)
+    {
+        ssh.send(kBase64Flood.toUtf8());
+        ssh.drainFor(kFloodStartMs);
+        QElapsedTimer timer;
+        timer.start();
+        if (!ssh.send("\x03") || !ssh.readUntilPrompt())
+            return std::nullopt;
+        return timer.nsecsElapsed() / 1e6;
+    }
 
     bool idleSession()
     {
@@ -800,6 +808,7 @@ int main(int argc, char **argv)
         fail(started.error());
         return 1;
     }
+    std::fprintf(stderr, "flood_bench: %s\n", qPrintable(LoopbackCpus::split(sshd.processId())));
     FloodRun run(*options, sshd, root.filePath(QStringLiteral("scrolling.vte")));
     return run.run() ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // scrolling payload through TermModel's shell into the emulator core, and `ssh ... cat` into /dev/null.
 #include "bench_peers.h"
 #include "bench_session_world.h"
+#include "loopback_cpus.h"
 #include "core/model/term_model.h"
 #include "core/ssh/ssh_connection.h"
 #include "core/term/terminal_emulator.h"
@@ -36,7 +37,9 @@ constexpr char kUsage[] =
     "  is the same with a pty (ssh -tt), which the session's shell always has. Then, on the idle session:\n"
     "  idle_wakeups, how often a second its connection thread is woken over 10 s (the server monitor's\n"
     "  probes included), and key_latency, the median of 200\n"
-    "  key presses from typing to their echo arriving.\n";
+    "  key presses from typing to their echo arriving.\n"
+    "  On four CPUs or more, the sshd and what it starts get the upper half of them and the rest the lower half,\n"
+    "  as a remote server's work would not take the client's CPUs.\n";
 const QByteArray kReadyMarker = "bench-ready-marker";
 const QByteArray kDoneMarker = "bench-done-marker";
 constexpr int kTimeoutMs = BenchSessionWorld::kTimeoutMs;
@@ -116,6 +119,7 @@ bool run(int mebibytes)
     SshdFixture sshd;
     if (Status started = sshd.start(); !started)
         return fail(started.error());
+    std::fprintf(stderr, "session_bench: %s\n", qPrintable(LoopbackCpus::split(sshd.processId())));
 
     BenchSessionWorld world(folder.filePath(QStringLiteral("data")));
     const Result<std::shared_ptr<HostModel>> host = world.hostOf(sshd, QStringLiteral("bench"));

@@ -73,7 +73,7 @@ QList<qint64> SshdFixture::processTree() const
     QList<qint64> tree;
     if (!isRunning())
         return tree;
-    tree.append(m_process->processId());
+    tree.append(processId());
     QMultiMap<qint64, qint64> children;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
     for (const QString &entry : entries) {
@@ -160,6 +160,11 @@ QString SshdFixture::host()
 quint16 SshdFixture::port() const
 {
     return m_port;
+}
+
+qint64 SshdFixture::processId() const
+{
+    return isRunning() ? m_process->processId() : 0;
 }
 
 QString SshdFixture::hostKeyFingerprint() const

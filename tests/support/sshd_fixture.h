@@ -41,6 +41,8 @@ public:
 
     static QString host();
     quint16 port() const;
+    // sshd's own process; the sessions it serves are started under it.
+    qint64 processId() const;
     // Of the Ed25519 host key, the one libssh and OpenSSH clients choose first.
     QString hostKeyFingerprint() const;
     QString hostPublicKeyPath() const;
