@@ -156,7 +156,7 @@ std::optional<TimedRun> runProgram(const QString &program, const QStringList &ar
     QElapsedTimer timer;
     timer.start();
     process.start(program, arguments);
-    if (!process.waitForFinished(BenchSessionWorld::kTimeoutMs) || process.exitStatus() != QProcess::NormalExit)
+    if (!BenchSessionWorld::waitForFinished(process) || process.exitStatus() != QProcess::NormalExit)
         return std::nullopt;
     return TimedRun{timer.nsecsElapsed() / 1e9, cpuSeconds(RUSAGE_CHILDREN) - cpuBefore};
 }

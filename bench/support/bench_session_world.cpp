@@ -20,6 +20,7 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QProcess>
 #include <QTimer>
 
 #include <optional>
@@ -99,6 +100,11 @@ bool BenchSessionWorld::waitFor(const std::function<bool()> &condition, int time
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
+}
+
+bool BenchSessionWorld::waitForFinished(QProcess &process)
+{
+    return waitFor([&] { return process.state() == QProcess::NotRunning; });
 }
 
 void BenchSessionWorld::runEventsFor(int milliseconds)

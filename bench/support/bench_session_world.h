@@ -10,6 +10,7 @@
 #include <memory>
 
 class HostModel;
+class QProcess;
 class SshdFixture;
 class TermModel;
 
@@ -33,6 +34,9 @@ public:
     // Turns the event loop until the condition holds or the time runs out.
     static bool waitFor(const std::function<bool()> &condition, int timeoutMs = kTimeoutMs);
     static void runEventsFor(int milliseconds);
+    // Waits for a peer's program with the event loop turning, so an open session's monitor goes on running
+    // its scripts and the peer meets the server as loaded as our runs do. False when it did not end in time.
+    static bool waitForFinished(QProcess &process);
 
 private:
     Status storeKey(const QString &id, const QString &keyPath);

@@ -33,6 +33,6 @@ double OpensshClient::seconds(const SshdFixture &sshd, const QString &command, b
     QElapsedTimer timer;
     timer.start();
     ssh.start(program(), arguments(sshd, command, pty));
-    ssh.waitForFinished(BenchSessionWorld::kTimeoutMs);
+    BenchSessionWorld::waitForFinished(ssh);
     return timer.nsecsElapsed() / 1e9;
 }
