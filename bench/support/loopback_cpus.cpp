@@ -33,6 +33,9 @@ cpu_set_t setOf(const std::vector<int> &cpus)
 
 QString LoopbackCpus::split(qint64 serverPid)
 {
+    // To the kernel pid 0 is the caller, which would put this thread on the server's CPUs.
+    if (serverPid <= 0)
+        return QStringLiteral("CPUs not split: the server is not running");
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)

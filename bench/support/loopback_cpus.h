@@ -11,6 +11,7 @@ class LoopbackCpus
 public:
     // Pins every thread of this process, and what it starts later, to the lower half of the CPUs it may use,
     // and the server process, and what it starts later, to the upper half. Changes nothing and answers why
-    // when there are fewer than four CPUs or the kernel refuses; otherwise says which CPUs each side has.
+    // when the server is not running, there are fewer than four CPUs or the kernel refuses; otherwise says
+    // which CPUs each side has.
     static QString split(qint64 serverPid);
 };
