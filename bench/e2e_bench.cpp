@@ -2,6 +2,7 @@
 // beside alacritty and xterm running OpenSSH's client on the same payloads, and the transport's own ceiling.
 #include "bench_peers.h"
 #include "bench_session_world.h"
+#include "contender_rounds.h"
 #include "loopback_cpus.h"
 #include "core/common/current_term_theme.h"
 #include "core/common/locator.h"
@@ -22,7 +23,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -49,25 +49,17 @@ constexpr char kUsage[] =
     "  (scrolling, alt-random, unicode; all by default).\n"
     "  Rates in MB/s (10^6 bytes); ratios are the peer's time over ours; CPU in ms per MB, the peers' with ssh.\n"
     "  On four CPUs or more, the sshd and what it starts get the upper half of them and the rest the lower half,\n"
-    "  as a remote server's work would not take the client's CPUs.\n";
+    "  as a remote server's work would not take the client's CPUs. Its logins get a home of their own, so\n"
+    "  they run none of this account's start-up files.\n";
 constexpr int kWindowWidth = 1300;
 constexpr int kWindowHeight = 800;
 constexpr int kScrollback = 1000;
 const QByteArray kSentinel = "e2e-sentinel-";
-constexpr int kLoginRuns = 3;
 
 bool fail(const QString &why)
 {
     std::fprintf(stderr, "e2e_bench: %s\n", qPrintable(why));
     return false;
-}
-
-double cpuSeconds(int who)
-{
-    rusage usage{};
-    getrusage(who, &usage);
-    const auto seconds = [](const timeval &time) { return double(time.tv_sec) + time.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // One session shown as the terminal page shows it: default theme and font, in a window of the given size.
@@ -147,43 +139,6 @@ private:
 };
 
 // One run of a program to its end, with the CPU of it and its children; none when it did not finish.
-std::optional<TimedRun> runProgram(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, arguments);
-    if (!BenchSessionWorld::waitForFinished(process) || process.exitStatus() != QProcess::NormalExit)
-        return std::nullopt;
-    return TimedRun{timer.nsecsElapsed() / 1e9, cpuSeconds(RUSAGE_CHILDREN) - cpuBefore};
-}
-
-// The run of `PREFIX ssh -tt ... COMMAND` less its quickest of kLoginRuns runs of `PREFIX ssh -tt ... true`: one
-// login varies by more than a short payload takes, and taking off a slow one left a negative rate.
-std::optional<TimedRun> sshRun(const QStringList &prefix, const SshdFixture &sshd, const QString &command)
-{
-    const auto once = [&](const QString &remote) {
-        const QStringList line = prefix + (QStringList{OpensshClient::program()}
-                                           << OpensshClient::arguments(sshd, remote, true));
-        return runProgram(line.first(), line.mid(1));
-    };
-    std::optional<TimedRun> start;
-    for (int run = 0; run < kLoginRuns; ++run) {
-        const std::optional<TimedRun> login = once(QStringLiteral("true"));
-        if (!login)
-            return std::nullopt;
-        if (!start || login->seconds < start->seconds)
-            start = login;
-    }
-    const std::optional<TimedRun> whole = once(command);
-    if (!whole)
-        return std::nullopt;
-    return TimedRun{whole->seconds - start->seconds, whole->cpu - start->cpu};
-}
-
 // A terminal emulator peer running OpenSSH's client at the session's size.
 struct Peer
 {
@@ -218,40 +173,6 @@ struct Options
     QStringList payloads;
 };
 
-// One of the programs timed on a payload, with the runs it gets and what it measured so far.
-struct Contender
-{
-    using Once = std::function<std::optional<TimedRun>()>;
-    Contender(const char *name, int runs, Once once) : name(name), runs(runs), once(std::move(once)) {}
-
-    const char *name;
-    int runs;
-    Once once;
-    TimedSamples samples;
-};
-
-// Every contender's runs in rounds, each round starting one contender further on, so a slow spell of the
-// machine falls on each of them in turn rather than always on the same one.
-bool runRounds(std::vector<Contender> &contenders)
-{
-    int rounds = 0;
-    for (const Contender &contender : contenders)
-        rounds = std::max(rounds, contender.runs);
-    const int count = int(contenders.size());
-    for (int round = 0; round < rounds; ++round) {
-        for (int step = 0; step < count; ++step) {
-            Contender &contender = contenders[(round + step) % count];
-            if (round >= contender.runs)
-                continue;
-            const std::optional<TimedRun> run = contender.once();
-            if (!run)
-                return fail(QStringLiteral("%1 did not finish").arg(QLatin1String(contender.name)));
-            contender.samples.add(*run);
-        }
-    }
-    return true;
-}
-
 QString figureName(const char *payload)
 {
     return QString::fromLatin1(payload).replace(QLatin1Char('-'), QLatin1Char('_'));
@@ -265,7 +186,9 @@ bool measure(ShownSession &session, const SshdFixture &sshd, const QString &payl
     std::vector<double> frames;
     int shown = 0;
     const auto peer = [&](int which) {
-        return [&, which] { return sshRun(kPeers[which].commandLine(session.cols(), session.rows()), sshd, command); };
+        return [&, which] {
+            return OpensshClient::copy(sshd, command, true, kPeers[which].commandLine(session.cols(), session.rows()));
+        };
     };
     std::vector<Contender> contenders = {
         {"e2e", options.runs,
@@ -276,11 +199,11 @@ bool measure(ShownSession &session, const SshdFixture &sshd, const QString &payl
              return run;
          }},
         {kPeers[kAlacritty].name, options.alacrittyRuns.value_or(options.runs), peer(kAlacritty)},
-        {kSshTt, options.runs, [&] { return sshRun({}, sshd, command); }},
+        {kSshTt, options.runs, [&] { return OpensshClient::copy(sshd, command, true); }},
         {kPeers[kXterm].name, options.xtermRuns, peer(kXterm)},
     };
-    if (!runRounds(contenders))
-        return false;
+    if (Status finished = ContenderRounds::run(contenders); !finished)
+        return fail(finished.error());
 
     const QByteArray figure = figureName(name).toLatin1();
     const TimedSamples &ours = contenders[0].samples;
@@ -308,7 +231,7 @@ bool run(const Options &options)
     if (!folder.isValid() || !PayloadGenerator::make(folder.path(), options.mebibytes))
         return fail(QStringLiteral("could not make the payloads with ") + PayloadGenerator::script());
     SshdFixture sshd;
-    if (Status started = sshd.start(); !started)
+    if (Status started = BenchSessionWorld::startServer(sshd); !started)
         return fail(started.error());
     std::fprintf(stderr, "e2e_bench: %s\n", qPrintable(LoopbackCpus::split(sshd.processId())));
     BenchSessionWorld world(folder.filePath(QStringLiteral("data")));

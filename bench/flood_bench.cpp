@@ -71,7 +71,8 @@ constexpr char kUsage[] =
     "  ctrl_c_to_prompt (ms, median of 10) from Ctrl+C typed into a flooding session to its prompt painted,\n"
     "  beside `ssh -tt` in a pty that gets the same Ctrl+C and waits for the prompt's bytes, the two taking turns.\n"
     "  On four CPUs or more, the sshd and what it starts get the upper half of them and the rest the lower half,\n"
-    "  as a remote server's work would not take the client's CPUs.\n";
+    "  as a remote server's work would not take the client's CPUs. Its logins get a home of their own, so\n"
+    "  they run none of this account's start-up files.\n";
 // A login shell may take long to start on a busy machine.
 constexpr int kConnectMs = BenchSessionWorld::kTimeoutMs;
 constexpr int kSettleMs = 3000;
@@ -804,7 +805,7 @@ int main(int argc, char **argv)
         return 1;
     }
     SshdFixture sshd;
-    if (Status started = sshd.start(); !started) {
+    if (Status started = BenchSessionWorld::startServer(sshd); !started) {
         fail(started.error());
         return 1;
     }

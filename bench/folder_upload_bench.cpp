@@ -119,7 +119,7 @@ void printFrames(const char *name, const FrameGaps &gaps)
 bool run(int gibibytes)
 {
     SshdFixture sshd;
-    if (Status started = sshd.start(); !started)
+    if (Status started = BenchSessionWorld::startServer(sshd); !started)
         return fail(started.error());
     QTemporaryDir folder;
     QTemporaryDir remote;

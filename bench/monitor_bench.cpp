@@ -4,6 +4,7 @@
 #include "core/model/term_model.h"
 #include "core/term/terminal_emulator.h"
 #include "support/sshd_fixture.h"
+#include "timed_samples.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -33,19 +34,11 @@ bool fail(const QString &why)
     return false;
 }
 
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &time) { return double(time.tv_sec) + time.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 bool run(int sessions, int seconds)
 {
     QTemporaryDir folder;
     SshdFixture sshd;
-    if (Status started = sshd.start(); !started)
+    if (Status started = BenchSessionWorld::startServer(sshd); !started)
         return fail(started.error());
     BenchSessionWorld world(folder.filePath(QStringLiteral("data")));
     std::vector<std::unique_ptr<TermModel>> models;
@@ -61,9 +54,9 @@ bool run(int sessions, int seconds)
     // The first readings of each connection are behind us; what follows is the steady tick.
     BenchSessionWorld::runEventsFor(2000);
     const qsizetype execsBefore = sshd.log().count(kExecLogLine);
-    const double cpuBefore = cpuSeconds();
+    const double cpuBefore = cpuSeconds(RUSAGE_SELF);
     BenchSessionWorld::runEventsFor(seconds * 1000);
-    const double cpu = cpuSeconds() - cpuBefore;
+    const double cpu = cpuSeconds(RUSAGE_SELF) - cpuBefore;
     const qsizetype execs = sshd.log().count(kExecLogLine) - execsBefore;
     std::printf("monitor_cpu: %.3f %%\n", cpu / seconds / sessions * 100.0);
     std::printf("monitor_execs: %.2f /s\n", double(execs) / seconds / sessions);

@@ -2,6 +2,7 @@
 // scrolling payload through TermModel's shell into the emulator core, and `ssh ... cat` into /dev/null.
 #include "bench_peers.h"
 #include "bench_session_world.h"
+#include "contender_rounds.h"
 #include "loopback_cpus.h"
 #include "core/model/term_model.h"
 #include "core/ssh/ssh_connection.h"
@@ -17,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -29,23 +29,25 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: session_bench [MiB]\n"
+    "usage: session_bench [--runs N] [MiB]\n"
     "  Makes the scrolling payload of shared/bench/vt_gen.py (100 MiB by default), starts an sshd on\n"
     "  127.0.0.1 (run as root: key login as root) and prints session and openssh in MB/s (10^6 bytes)\n"
     "  and their ratio. The session's figure runs from the typed command to the last byte in the emulator;\n"
-    "  OpenSSH's is the run of `ssh cat` less a run of `ssh true`, so both leave the login out; openssh_pty\n"
-    "  is the same with a pty (ssh -tt), which the session's shell always has. Then, on the idle session:\n"
+    "  OpenSSH's is the run of `ssh cat` less the quickest of a few runs of `ssh true`, so both leave the\n"
+    "  login out; openssh_pty is the same with a pty (ssh -tt), which the session's shell always has. Each\n"
+    "  runs --runs times (5) in rounds that each start with the next one; every figure is the median of\n"
+    "  its runs. Then, on the idle session:\n"
     "  idle_wakeups, how often a second its connection thread is woken over 10 s (the server monitor's\n"
     "  probes included), and key_latency, the median of 200\n"
     "  key presses from typing to their echo arriving.\n"
     "  On four CPUs or more, the sshd and what it starts get the upper half of them and the rest the lower half,\n"
-    "  as a remote server's work would not take the client's CPUs.\n";
+    "  as a remote server's work would not take the client's CPUs. Its logins get a home of their own, so\n"
+    "  they run none of this account's start-up files.\n";
 const QByteArray kReadyMarker = "bench-ready-marker";
 const QByteArray kDoneMarker = "bench-done-marker";
 constexpr int kTimeoutMs = BenchSessionWorld::kTimeoutMs;
 constexpr int kIdleMs = 10000;
 constexpr int kKeyPresses = 200;
-constexpr int kLoginRuns = 3;
 
 bool fail(const QString &why)
 {
@@ -109,7 +111,7 @@ std::optional<double> keyLatency(TermModel &model)
     return samples[kKeyPresses / 2];
 }
 
-bool run(int mebibytes)
+bool run(int mebibytes, int runs)
 {
     QTemporaryDir folder;
     if (!folder.isValid() || !PayloadGenerator::make(folder.path(), mebibytes))
@@ -117,7 +119,7 @@ bool run(int mebibytes)
     const QString payload = folder.filePath(QStringLiteral("scrolling.vte"));
     const qint64 size = QFileInfo(payload).size();
     SshdFixture sshd;
-    if (Status started = sshd.start(); !started)
+    if (Status started = BenchSessionWorld::startServer(sshd); !started)
         return fail(started.error());
     std::fprintf(stderr, "session_bench: %s\n", qPrintable(LoopbackCpus::split(sshd.processId())));
 
@@ -133,29 +135,30 @@ bool run(int mebibytes)
     // The login shell's start-up is no part of the figure.
     if (!ShellMarker::run(model, QStringLiteral("true"), kReadyMarker))
         return fail(QStringLiteral("the shell did not start"));
-    QElapsedTimer timer;
-    timer.start();
-    if (!ShellMarker::run(model, QStringLiteral("cat ") + payload, kDoneMarker))
-        return fail(QStringLiteral("the payload did not arrive"));
-    const double sessionSeconds = timer.nsecsElapsed() / 1e9;
-
-    const double session = VtPayloads::megabytesPerSecond(size, sessionSeconds);
-    // The quickest of a few logins, so a slow one never leaves the copy less than no time.
-    const auto opensshRate = [&](bool pty) -> std::optional<double> {
-        double login = OpensshClient::seconds(sshd, QStringLiteral("true"), pty);
-        for (int run = 1; run < kLoginRuns; ++run)
-            login = std::min(login, OpensshClient::seconds(sshd, QStringLiteral("true"), pty));
-        const double copy = OpensshClient::seconds(sshd, QStringLiteral("cat ") + payload, pty) - login;
-        if (copy <= 0)
-            return std::nullopt;
-        return VtPayloads::megabytesPerSecond(size, copy);
+    const QString command = QStringLiteral("cat ") + payload;
+    int copies = 0;
+    std::vector<Contender> contenders = {
+        {"session", runs,
+         [&]() -> std::optional<TimedRun> {
+             QElapsedTimer timer;
+             timer.start();
+             if (!ShellMarker::run(model, command, kDoneMarker + QByteArray::number(copies++)))
+                 return std::nullopt;
+             return TimedRun{timer.nsecsElapsed() / 1e9, 0};
+         }},
+        {"openssh", runs, [&] { return OpensshClient::copy(sshd, command, false); }},
+        {"openssh_pty", runs, [&] { return OpensshClient::copy(sshd, command, true); }},
     };
-    const std::optional<double> measuredOpenssh = opensshRate(false);
-    const std::optional<double> measuredPty = opensshRate(true);
-    if (!measuredOpenssh || !measuredPty)
+    if (Status finished = ContenderRounds::run(contenders); !finished)
+        return fail(finished.error());
+    const auto rate = [size](const Contender &contender) {
+        return VtPayloads::megabytesPerSecond(size, contender.samples.seconds());
+    };
+    if (contenders[1].samples.seconds() <= 0 || contenders[2].samples.seconds() <= 0)
         return fail(QStringLiteral("the payload is too small to time beside OpenSSH's login"));
-    const double openssh = *measuredOpenssh;
-    const double opensshPty = *measuredPty;
+    const double session = rate(contenders[0]);
+    const double openssh = rate(contenders[1]);
+    const double opensshPty = rate(contenders[2]);
     std::printf("session: %.1f MB/s\nopenssh: %.1f MB/s\nratio: %.2f x\nopenssh_pty: %.1f MB/s\nratio_pty: %.2f x\n",
                 session, openssh, session / openssh, opensshPty, session / opensshPty);
     std::printf("idle_wakeups: %.1f /s\n", idleWakeups());
@@ -172,14 +175,19 @@ bool run(int mebibytes)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments().mid(1);
+    QStringList arguments = app.arguments().mid(1);
     bool isNumber = true;
-    const int mebibytes = arguments.value(0, QStringLiteral("100")).toInt(&isNumber);
-    if (arguments.size() > 1 || !isNumber || mebibytes < 1) {
+    int runs = 5;
+    if (arguments.size() >= 2 && arguments.first() == QLatin1String("--runs")) {
+        runs = arguments[1].toInt(&isNumber);
+        arguments = arguments.mid(2);
+    }
+    const int mebibytes = isNumber ? arguments.value(0, QStringLiteral("100")).toInt(&isNumber) : 0;
+    if (arguments.size() > 1 || !isNumber || mebibytes < 1 || runs < 1) {
         std::fputs(kUsage, stderr);
         return 2;
     }
     if (!BenchPeers::present("session_bench", {"ssh"}))
         return 1;
-    return run(mebibytes) ? 0 : 1;
+    return run(mebibytes, runs) ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // SFTP transfers of one file through our client beside OpenSSH's sftp client, in one run against one sshd:
 // a download and an upload each, and the shell of the same connection typed into while ours run.
 #include "bench_peers.h"
+#include "bench_session_world.h"
 #include "core/ssh/ssh_connection.h"
 #include "support/sshd_fixture.h"
 #include "support/test_account.h"
@@ -145,7 +146,7 @@ private:
 bool run(qint64 mebibytes)
 {
     SshdFixture sshd;
-    if (Status started = sshd.start(); !started)
+    if (Status started = BenchSessionWorld::startServer(sshd); !started)
         return fail(started.error());
     QTemporaryDir folder;
     const QString source = folder.filePath(QStringLiteral("source.bin"));

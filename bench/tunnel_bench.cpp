@@ -164,7 +164,7 @@ bool run(qint64 mebibytes)
     const qint64 total = mebibytes * kChunk;
     QTemporaryDir folder;
     SshdFixture sshd;
-    if (Status started = sshd.start(); !started)
+    if (Status started = BenchSessionWorld::startServer(sshd); !started)
         return fail(started.error());
     Sink sink;
 

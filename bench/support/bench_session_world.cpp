@@ -79,6 +79,12 @@ Result<std::shared_ptr<HostModel>> BenchSessionWorld::hostOf(const SshdFixture &
     return host;
 }
 
+Status BenchSessionWorld::startServer(SshdFixture &sshd)
+{
+    sshd.setOwnHome(true);
+    return sshd.start();
+}
+
 Status BenchSessionWorld::connect(TermModel &model)
 {
     static NoEvents events;

@@ -26,6 +26,10 @@ public:
     BenchSessionWorld(const BenchSessionWorld &) = delete;
     BenchSessionWorld &operator=(const BenchSessionWorld &) = delete;
 
+    // Starts the loopback server with a home of its own for the logins, so they run none of the start-up
+    // files of this machine's account: those time the account (a hook that forks on every prompt, a rehash
+    // that waits on a lock for every command) and not the client or its peers.
+    static Status startServer(SshdFixture &sshd);
     // Stores the fixture's client key and returns a UTF-8 host of the fixture that logs in with it.
     Result<std::shared_ptr<HostModel>> hostOf(const SshdFixture &sshd, const QString &id);
     // Connects the session and waits until its SFTP client is open, the last step of a connection.

@@ -7,6 +7,29 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+#include <sys/resource.h>
+
+namespace {
+
+// One login varies by more than a short payload takes, and taking off a slow one left a negative rate.
+constexpr int kLoginRuns = 3;
+
+std::optional<TimedRun> runProgram(const QStringList &line)
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(line.first(), line.mid(1));
+    if (!BenchSessionWorld::waitForFinished(process) || process.exitStatus() != QProcess::NormalExit)
+        return std::nullopt;
+    return TimedRun{timer.nsecsElapsed() / 1e9, cpuSeconds(RUSAGE_CHILDREN) - cpuBefore};
+}
+
+} // namespace
+
 QString OpensshClient::program()
 {
     return QStringLiteral("ssh");
@@ -26,13 +49,22 @@ QStringList OpensshClient::arguments(const SshdFixture &sshd, const QString &com
     return QStringList{pty ? QStringLiteral("-tt") : QStringLiteral("-T")} << login(sshd) << command;
 }
 
-double OpensshClient::seconds(const SshdFixture &sshd, const QString &command, bool pty)
+std::optional<TimedRun> OpensshClient::copy(const SshdFixture &sshd, const QString &command, bool pty,
+                                            const QStringList &prefix)
 {
-    QProcess ssh;
-    ssh.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    ssh.start(program(), arguments(sshd, command, pty));
-    BenchSessionWorld::waitForFinished(ssh);
-    return timer.nsecsElapsed() / 1e9;
+    const auto once = [&](const QString &remote) {
+        return runProgram(prefix + (QStringList{program()} << arguments(sshd, remote, pty)));
+    };
+    std::optional<TimedRun> login;
+    for (int run = 0; run < kLoginRuns; ++run) {
+        const std::optional<TimedRun> next = once(QStringLiteral("true"));
+        if (!next)
+            return std::nullopt;
+        if (!login || next->seconds < login->seconds)
+            login = next;
+    }
+    const std::optional<TimedRun> whole = once(command);
+    if (!whole)
+        return std::nullopt;
+    return TimedRun{whole->seconds - login->seconds, whole->cpu - login->cpu};
 }

@@ -1,7 +1,19 @@
 #pragma once
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <vector>
+
+// CPU seconds, user and system, of this process (RUSAGE_SELF) or of its children that were waited for
+// (RUSAGE_CHILDREN).
+inline double cpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval &time) { return double(time.tv_sec) + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 // The wall time and CPU of one timed run.
 struct TimedRun
