@@ -2,6 +2,8 @@
 
 #include "core/term/terminal_emulator.h"
 
+#include <algorithm>
+
 TermFrameClock::TermFrameClock(TerminalEmulator &term, QObject *parent) : QObject(parent), m_term(&term)
 {
     m_timer.setSingleShot(true);
@@ -47,8 +49,8 @@ void TermFrameClock::outputChanged()
 
 void TermFrameClock::scheduleFrame()
 {
-    const bool quiet = !m_sinceFrame.isValid() || m_sinceFrame.elapsed() >= m_intervalMs;
-    m_timer.start(quiet ? 0 : m_intervalMs);
+    const qint64 since = m_sinceFrame.isValid() ? m_sinceFrame.elapsed() : m_intervalMs;
+    m_timer.start(int(std::max<qint64>(0, m_intervalMs - since)));
 }
 
 void TermFrameClock::mouseTrackingChanged(bool tracking)

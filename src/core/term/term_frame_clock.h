@@ -47,7 +47,8 @@ private:
     void outputChanged() override;
     void mouseTrackingChanged(bool tracking) override;
     // After a quiet spell of a frame's spacing, a change (a typed key's echo) is shown at the next turn of
-    // the event loop; while changes keep coming, frames stay that far apart.
+    // the event loop; a change within the spacing is shown once the spacing since the last frame is up, so
+    // while changes keep coming frames stay that far apart, and no farther.
     void scheduleFrame();
 
     TerminalEmulator *m_term;

@@ -3,6 +3,7 @@
 #include "support/term_feed.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTest>
 
@@ -45,30 +46,57 @@ TEST(TermFrameClockTest, PassesRunInOrderAndPaintWhatTheHighlightingRecoloured)
     EXPECT_FALSE(clock.isActive());
 }
 
+// A running clock at a spacing of its own, counting the frames it paints after a first one.
+struct CountedFrames
+{
+    explicit CountedFrames(int spacingMs)
+    {
+        clock.setPass(Stage::Paint, [this](const TermChangedLines &) { ++frames; });
+        clock.setInterval(spacingMs);
+        clock.setRunning(true);
+        clock.runFrame();
+        sinceFrame.start();
+        frames = 0;
+    }
+
+    TerminalEmulator term{20, 4, 10};
+    TermFrameClock clock{term};
+    int frames = 0;
+    QElapsedTimer sinceFrame;
+};
+
 // A key's echo after a quiet spell is shown at the next turn of the event loop instead of a frame later,
 // while output that keeps coming is still shown a frame's spacing apart.
 TEST(TermFrameClockTest, AChangeAfterAQuietSpellIsShownAtOnce)
 {
     constexpr int kSpacingMs = 60;
-    TerminalEmulator term(20, 4, 10);
-    TermFrameClock clock(term);
-    int frames = 0;
-    clock.setPass(Stage::Paint, [&](const TermChangedLines &) { ++frames; });
-    clock.setInterval(kSpacingMs);
-    clock.setRunning(true);
-    clock.runFrame();
-    frames = 0;
+    CountedFrames counted(kSpacingMs);
 
     QTest::qWait(2 * kSpacingMs);
-    feedBytes(term, "x");
+    feedBytes(counted.term, "x");
     QCoreApplication::processEvents();
-    EXPECT_EQ(frames, 1) << "after a quiet spell";
+    EXPECT_EQ(counted.frames, 1) << "after a quiet spell";
 
-    clock.setInterval(60 * 60 * 1000);
-    feedBytes(term, "y");
+    counted.clock.setInterval(60 * 60 * 1000);
+    feedBytes(counted.term, "y");
     QCoreApplication::processEvents();
-    EXPECT_EQ(frames, 1) << "right after a frame the next one waits the spacing";
-    EXPECT_TRUE(clock.isActive());
+    EXPECT_EQ(counted.frames, 1) << "right after a frame the next one waits the spacing";
+    EXPECT_TRUE(counted.clock.isActive());
+}
+
+// The spacing counts from the last frame: a change part way into it (the prompt after a stopped flood)
+// waits only the rest of it, not a whole spacing of its own.
+TEST(TermFrameClockTest, AChangeWithinTheSpacingWaitsOnlyItsRest)
+{
+    constexpr int kSpacingMs = 400;
+    constexpr int kChangeAfterMs = 300;
+    CountedFrames counted(kSpacingMs);
+
+    QTest::qWait(kChangeAfterMs);
+    feedBytes(counted.term, "x");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counted.frames == 1; }, 5000));
+    EXPECT_GE(counted.sinceFrame.elapsed(), kSpacingMs * 9 / 10) << "the spacing is kept";
+    EXPECT_LT(counted.sinceFrame.elapsed(), kChangeAfterMs + kSpacingMs - 100) << "a whole spacing after the change";
 }
 
 } // namespace
