@@ -45,7 +45,6 @@ constexpr char kUsage[] =
     "  they run none of this account's start-up files.\n";
 const QByteArray kReadyMarker = "bench-ready-marker";
 const QByteArray kDoneMarker = "bench-done-marker";
-constexpr int kTimeoutMs = BenchSessionWorld::kTimeoutMs;
 constexpr int kIdleMs = 10000;
 constexpr int kKeyPresses = 200;
 
