@@ -24,6 +24,9 @@ class MonitorProbesTest : public SessionFixture
 protected:
     void SetUp() override
     {
+        // The probes run none of this account's start-up files, which on a machine with a pyenv hook hold
+        // each command on a shared lock for up to a minute.
+        sshd.setOwnHome(true);
         ASSERT_TRUE(isOk(sshd.start()));
         model = &openSession(storeHost(sshd, QStringLiteral("monitored")));
         model->reConnect(*this);
